@@ -1,0 +1,4 @@
+#include "console/console.h"
+// TODO(import helper): replace stubs.
+void AnsiWrite(VirtualDisplay&, const Text&) {}
+void AnsiReset() {}

@@ -1,0 +1,185 @@
+// The virtual display and the screen and keyboard operations. The programs
+// change only this display; the installed back-end presents it.
+#include <algorithm>
+
+#include "console/console.h"
+
+namespace {
+
+constexpr Cell kBlankCell = MakeCell(' ', kAttrNormal);
+
+VirtualDisplay gDisplay;
+ConsoleBackEnd gBackEnd{};
+bool gInstalled = false;
+Text gCommandTail;
+HangupHandler gHangupHandler = nullptr;
+void* gHangupContext = nullptr;
+
+ConsoleBackEnd& BackEnd() {
+  if (!gInstalled) InstallHeadless();
+  return gBackEnd;
+}
+
+bool IsVga(int code) { return code == 6 || code == 7 || code == 11; }
+
+void BlankText(int rows) {
+  std::fill_n(gDisplay.TextMemory.begin(), std::min(rows * kColumns, kTextMemoryCells), kBlankCell);
+}
+
+void SetMode(int mode, int textLines, int characterHeight) {
+  gDisplay.Mode = mode;
+  gDisplay.TextLines = textLines;
+  gDisplay.CharacterHeight = characterHeight;
+  gDisplay.CursorRow = 1;
+  gDisplay.CursorColumn = 1;
+  // A mode set clears all of the text memory, and the graphics planes to colour 0.
+  std::fill(gDisplay.TextMemory.begin(), gDisplay.TextMemory.end(), kBlankCell);
+  gDisplay.Graphics.fill(GraphicsCell{});
+  AnsiReset();
+  BackEnd().Cleared();
+}
+
+void PutText(int index, std::uint8_t character, Attribute attribute) {
+  if (index >= 0 && index < kTextMemoryCells) gDisplay.TextMemory[index] = MakeCell(character, attribute);
+}
+
+// Cells at or beyond the last pixel row of the form are not on the screen.
+void PutGraphics(int index, std::uint8_t character, int foreground, int background) {
+  if (index < 0 || index >= ScreenRows() * kColumns) return;
+  gDisplay.Graphics[index] = GraphicsCell{character, static_cast<std::uint8_t>(foreground & 15),
+                                          static_cast<std::uint8_t>(background & 15)};
+}
+
+}  // namespace
+
+void InstallBackEnd(const ConsoleBackEnd& backEnd) {
+  gBackEnd = backEnd;
+  gInstalled = true;
+  gDisplay = VirtualDisplay{};
+  std::fill(gDisplay.TextMemory.begin(), gDisplay.TextMemory.end(), kBlankCell);
+  gHangupHandler = nullptr;
+  gHangupContext = nullptr;
+  AnsiReset();
+}
+
+const VirtualDisplay& Screen() { return gDisplay; }
+VirtualDisplay& MutableScreen() { return gDisplay; }
+
+bool ScreenIsGraphics() { return gDisplay.Mode > 7; }
+
+int ScreenRows() {
+  return ScreenIsGraphics() ? 480 / gDisplay.CharacterHeight : gDisplay.TextLines;
+}
+
+ShownCell ShownCellAt(int row, int column) {
+  ShownCell shown;
+  if (row < 1 || column < 1 || column > kColumns || row > ScreenRows()) return shown;
+  const int index = (row - 1) * kColumns + column - 1;
+  if (ScreenIsGraphics()) {
+    const GraphicsCell& cell = gDisplay.Graphics[index];
+    shown.Character = cell.Character;
+    shown.Foreground = cell.Foreground;
+    shown.Background = cell.Background;
+  } else {
+    const Cell cell = gDisplay.TextMemory[index];
+    const Attribute attribute = CellAttribute(cell);
+    shown.Character = CellCharacter(cell);
+    shown.Foreground = attribute & 15;
+    shown.Background = (attribute >> 4) & 7;
+    shown.Blink = (attribute & 0x80) != 0;
+  }
+  return shown;
+}
+
+int DetectDisplay() {
+  if (gDisplay.DisplayCode == 0) gDisplay.DisplayCode = BackEnd().Detect();
+  return gDisplay.DisplayCode;
+}
+
+void SetTextLines(int lines) {
+  if (lines != 25 && lines != 43 && lines != 50) return;
+  const int code = DetectDisplay();
+  const bool allowed = lines == 25 || IsVga(code) || (lines == 43 && code == 5);
+  if (!allowed) return;
+  SetMode(kModeColourText, lines, lines == 25 ? 16 : 8);
+}
+
+void SetGraphicsLines(int lines) {
+  if (lines != 30 && lines != 60) return;
+  if (!IsVga(DetectDisplay())) return;
+  SetMode(kModeVgaGraphics, gDisplay.TextLines, lines == 30 ? 16 : 8);
+}
+
+void ResetTextMode() { SetMode(kModeColourText, 25, 16); }
+
+void PrintAt(const Text& text, int row, int column, Attribute attribute) {
+  const int count = std::min(static_cast<int>(text.size()), kColumns - column + 1);
+  if (count <= 0 || column < 1) return;
+  const int start = (row - 1) * kColumns + column - 1;
+  for (int i = 0; i < count; ++i) {
+    const auto character = static_cast<std::uint8_t>(text[i]);
+    if (ScreenIsGraphics()) {
+      if (row >= 1) PutGraphics(start + i, character, attribute & 15, attribute >> 4);
+    } else {
+      PutText(start + i, character, attribute);
+    }
+  }
+}
+
+void PrintAtDirect(const Text& text, int row, int column, Attribute attribute) {
+  const int start = (row - 1) * kColumns + column - 1;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    PutText(start + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), attribute);
+}
+
+void PrintAtGraphics(int row, int column, const Text& text, int foreground, int background) {
+  const int start = (row - 1) * kColumns + column - 1;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    PutGraphics(start + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), foreground, background);
+}
+
+KeyCode ReadKey() { return BackEnd().ReadKey(); }
+
+void HideCursor() { gDisplay.CursorHidden = true; }
+void ShowCursor() { gDisplay.CursorHidden = false; }
+
+void ClearScreen() {
+  if (ScreenIsGraphics()) {
+    gDisplay.Graphics.fill(GraphicsCell{});
+  } else {
+    BlankText(gDisplay.TextLines);
+  }
+  gDisplay.CursorRow = 1;
+  gDisplay.CursorColumn = 1;
+  BackEnd().Cleared();
+}
+
+void Beep() { BackEnd().Bell(); }
+
+void PrintLine(const Text& text) {
+  const Text line = text + "\r\n";
+  BackEnd().WriteStdout(line.data(), line.size());
+}
+
+void ConsoleWrite(const Text& text) { AnsiWrite(gDisplay, text); }
+
+void SetCommandTail(const Text& tail) { gCommandTail = tail; }
+
+Text CommandLine() {
+  const std::size_t start = gCommandTail.find_first_not_of(" \t");
+  return start == Text::npos ? Text() : gCommandTail.substr(start);
+}
+
+void EndProgram(int code) { BackEnd().End(code & 0xFF); }
+
+void SetFocus(int row, int column) {
+  gDisplay.FocusRow = row;
+  gDisplay.FocusColumn = column;
+}
+
+void SetHangupHandler(HangupHandler handler, void* context) {
+  gHangupHandler = handler;
+  gHangupContext = context;
+}
+
+Text RunHangupHandler() { return gHangupHandler ? gHangupHandler(gHangupContext) : Text(); }

@@ -1,0 +1,63 @@
+// File services. They sit below the model (block files use them), so they
+// have a header of their own; console.h includes it as part of the layer's map.
+//
+// One error state per process: every operation clears it when it starts and
+// sets it when it fails; callers ask FileError() right after each step.
+// Nothing here throws, prompts or lets a signal end the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+using FileHandle = std::int16_t;  // -1: no file
+constexpr FileHandle kNoFile = -1;
+constexpr int kMaxFileName = 78;
+
+// ---------------------------------------------------------------------------
+// files.cpp: the operations
+// ---------------------------------------------------------------------------
+
+// True when the most recent file operation failed.
+bool FileError();
+// Find-first: a directory never counts, a hidden file does, wildcards answer
+// for their first match. "Not found" is false with no error; a missing
+// directory or bad name is false with the error set.
+bool FileExists(const std::string& name);
+// Size in bytes of the first match, -1 on any failure.
+std::int32_t FileSize(const std::string& name);
+// Creates or truncates to 0 bytes, then closes. Refuses a read-only file.
+void CreateFile(const std::string& name);
+// Opens an existing file for reading and writing; -1 stored on failure.
+// A file without write permission counts as read-only for every user.
+void OpenFile(const std::string& name, FileHandle& handle);
+// Handles 0 to 4 are refused and left open.
+void CloseFile(FileHandle handle);
+// A count of 0 fails; fewer bytes than asked fails.
+void ReadBlock(FileHandle handle, void* address, std::uint16_t count);
+void WriteBlock(FileHandle handle, const void* address, std::uint16_t count);
+// ReadBlock of buffer.size() bytes into the buffer's storage.
+void ReadString(FileHandle handle, std::string& buffer);
+// Reads up to buffer.size() bytes into the buffer and returns the next line
+// without its line end. A line ends at CR (an LF right after it is skipped)
+// or at a lone LF; one trailing Ctrl-Z is dropped. Fails at end of file
+// (empty line) and when no line end lies within buffer.size() bytes.
+std::string ReadLine(FileHandle handle, std::string& buffer);
+
+// Writing a file safely: the new bytes go into a fresh file beside the target
+// and replace it only when all of them are written. CreateFileBeside fails
+// like CreateFile would (read-only target, bad path, bad name) and leaves the
+// target alone; it stores the fresh file's name. ReplaceFile moves it over the
+// target, keeping the target's permissions; DiscardFile removes it.
+void CreateFileBeside(const std::string& name, std::string& freshName);
+void ReplaceFile(const std::string& freshName, const std::string& name);
+void DiscardFile(const std::string& freshName);
+
+// ---------------------------------------------------------------------------
+// file_names.cpp: DOS names on a case-sensitive file system
+// ---------------------------------------------------------------------------
+
+// Backslash separates components as a slash does. Every component that does
+// not exist as written is matched case-insensitively in its directory; a
+// component with no match keeps its spelling. The result names the file the
+// operations act on.
+std::string ResolveFileName(const std::string& name);

@@ -1,0 +1,4 @@
+#include "editor/editor.h"
+// TODO(blocks helper): replace stubs.
+void BlockMenu(EditorState&) {}
+bool SelectRectangle(EditorState&) { return false; }

@@ -1,0 +1,3 @@
+#include "editor/editor.h"
+// TODO(drawing helper): replace stub.
+void CharacterChart(EditorState&) {}

@@ -1,0 +1,4 @@
+#include "editor/editor.h"
+// TODO(drawing helper): replace stubs.
+void ColorMenu(EditorState&) {}
+int ColorChooser(EditorState&, int) { return -1; }

@@ -1,0 +1,109 @@
+// The screen model both programs share: cells, attributes, geometry, texts
+// and block records. Nothing here knows of terminals; block files go through
+// the file services of console/.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// cell.cpp: cells, attributes, screen forms and numbering
+// ---------------------------------------------------------------------------
+
+// Low byte the CP437 character, high byte the Attribute; 0 is the empty cell.
+using Cell = std::uint16_t;
+// Bits 0-3 foreground, 4-6 background, 7 blink (text forms).
+using Attribute = std::uint8_t;
+
+constexpr int kColumns = 80;
+constexpr int kMaxRows = 60;
+constexpr int kPageCells = kColumns * kMaxRows;  // 4800, the largest page
+
+// The editor's own fixed attributes.
+constexpr Attribute kAttrBlank = 0x00;   // black on black: blanks the bottom line
+constexpr Attribute kAttrMarker = 0x04;  // red on black: cursor and chart markers
+constexpr Attribute kAttrNormal = 0x07;  // light grey on black: start colour, banner
+constexpr Attribute kAttrPrompt = 0x0F;  // white on black: prompts, status line
+
+constexpr Cell MakeCell(std::uint8_t character, Attribute attribute) {
+  return static_cast<Cell>(attribute << 8 | character);
+}
+constexpr std::uint8_t CellCharacter(Cell cell) { return cell & 0xFF; }
+constexpr Attribute CellAttribute(Cell cell) { return cell >> 8; }
+
+// Foreground 0-31 (16-31 blink) and background 0-7, masked, never refused.
+Attribute MakeAttribute(int foreground, int background);
+// Inverse of MakeAttribute for every attribute.
+void SplitAttribute(Attribute attribute, int& foreground, int& background);
+
+// (row - 1) * 80 + column, both counted from 1.
+constexpr int CellIndex(int row, int column) { return (row - 1) * kColumns + column; }
+
+// The five screen forms, always 80 columns.
+enum class ScreenMode { Text25, Text43, Text50, Graphics30, Graphics60 };
+int LineCount(ScreenMode mode);
+bool IsGraphics(ScreenMode mode);
+
+// ---------------------------------------------------------------------------
+// text.cpp: byte strings with explicit length (byte 0 is an ordinary char)
+// ---------------------------------------------------------------------------
+
+using Text = std::string;
+
+// Decimal, minus sign for negatives, no leading blank.
+Text IntToText(long value);
+// Blanks skipped anywhere, optional sign, digits; 32-bit accumulation, low 16 bits.
+std::int16_t TextToInt(std::string_view text);
+// Remove blanks and NULs at both ends / at the end / at the start.
+Text TrimText(std::string_view text);
+Text TrimRight(std::string_view text);
+Text TrimLeft(std::string_view text);
+// Only a-z change.
+Text UpperText(std::string_view text);
+// 1-based position of the first occurrence of needle, 0 when absent.
+std::size_t FindText(std::string_view haystack, std::string_view needle);
+
+// ---------------------------------------------------------------------------
+// screen_block.cpp: the block record and block files
+// ---------------------------------------------------------------------------
+
+constexpr std::int32_t kMaxBlockFileSize = 2 + 2 * kPageCells;  // 9602 bytes
+
+// Element 0 the header word (width * 256 + height), then the cells row by row.
+struct ScreenBlock {
+  std::vector<std::uint16_t> Words;
+};
+
+// Width from the header taken as a signed 16-bit word, truncated toward zero.
+int BlockWidth(const ScreenBlock& block);
+// Low byte of the header word.
+int BlockHeight(const ScreenBlock& block);
+// Zero-filled array of width * height + 1 words.
+void SizeBlock(ScreenBlock& block, int width, int height);
+
+enum class BlockReadResult {
+  Ok,
+  Empty,      // FileSize 0 or less: nothing read, block untouched
+  TooLarge,   // over 9602 bytes: nothing read, block untouched
+  ReadFailed, // open, read or close failed: block replaced by an empty one
+  BadHeader,  // width 0 or less, or height 0: block replaced by an empty one
+};
+
+// The readers' common steps. On Ok the block holds at least width * height + 1
+// words; cells a short file does not hold are empty cells (0).
+BlockReadResult ReadBlockFile(const Text& name, ScreenBlock& block);
+
+enum class BlockWriteResult {
+  Ok,
+  CreateFailed,  // nothing written, any old file untouched
+  WriteFailed,   // any old file untouched
+};
+
+// Sets element 0 and writes 2 + 2 * width * height bytes. The new bytes are
+// moved into place only once all of them are written, so a failure never
+// damages the file being replaced.
+BlockWriteResult WriteBlockFile(const Text& name, ScreenBlock& block, int width, int height);
