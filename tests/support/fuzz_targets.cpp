@@ -1,0 +1,109 @@
+#include "support/fuzz_targets.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "display/display.h"
+#include "editor/editor.h"
+
+namespace {
+
+// A private scratch directory per process; fuzz inputs never land in the
+// directory the fuzzer runs in.
+const std::string& ScratchDirectory() {
+  static const std::string directory = [] {
+    char pattern[] = "/tmp/zenfuzz.XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return std::string(made ? made : "/tmp");
+  }();
+  return directory;
+}
+
+std::string WriteScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  const std::string path = ScratchDirectory() + "/" + name;
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+  }
+  return path;
+}
+
+}  // namespace
+
+void FuzzBlockFile(const std::uint8_t* data, std::size_t size) {
+  const std::string path = WriteScratch("FUZZ.BIN", data, size);
+  ScreenBlock block;
+  if (ReadBlockFile(path, block) == BlockReadResult::Ok) {
+    InstallHeadless();
+    for (const int row : {1, -3, 20}) DrawBlock(block, row, row + 7, BlockHeight(block), BlockWidth(block), 25, true);
+  }
+  // Both programs' whole read paths, clipped placing included.
+  InstallHeadless();
+  SetCommandTail(path + " 3,70");
+  RunZenview();
+  auto state = std::make_unique<EditorState>();
+  InstallHeadless();
+  SetCommandTail(path);
+  RunZentile(*state);
+}
+
+void FuzzReadLine(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::size_t length = 1 + data[0] % 130;
+  const std::string path = WriteScratch("FUZZ.TXT", data + 1, size - 1);
+  FileHandle handle = kNoFile;
+  OpenFile(path, handle);
+  if (FileError()) return;
+  std::string buffer(length, ' ');
+  // Every call either consumes bytes or fails; the bound only guards a fault.
+  for (std::size_t calls = 0; calls <= size + 2; ++calls) {
+    const std::string line = ReadLine(handle, buffer);
+    if (line.size() > length) std::abort();
+    if (FileError() && line.empty()) break;
+  }
+  CloseFile(handle);
+}
+
+void FuzzAnsi(const std::uint8_t* data, std::size_t size) {
+  InstallHeadless();
+  const std::size_t split = size == 0 ? 0 : data[0] % (size + 1);
+  ConsoleWrite(Text(reinterpret_cast<const char*>(data), split));
+  ConsoleWrite(Text(reinterpret_cast<const char*>(data) + split, size - split));
+  const VirtualDisplay& screen = Screen();
+  if (screen.CursorRow < 1 || screen.CursorRow > screen.TextLines || screen.CursorColumn < 1 ||
+      screen.CursorColumn > kColumns + 1)
+    std::abort();
+}
+
+void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 0;
+  while (at < size) {
+    const DecodedKey key = DecodeKey(data + at, size - at, true);
+    if (key.Result == DecodeResult::NeedMore || key.Length == 0 || key.Length > size - at) std::abort();
+    at += key.Length;
+  }
+}
+
+void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
+  const std::string tail(reinterpret_cast<const char*>(data), size);
+  InstallHeadless();
+  SetCommandTail(tail);
+  RunZenview();
+  InstallHeadless();
+  SetCommandTail(tail);
+  auto state = std::make_unique<EditorState>();
+  RunZentile(*state);
+}
+
+FuzzTarget FindFuzzTarget(const std::string& name) {
+  if (name == "block_file") return FuzzBlockFile;
+  if (name == "read_line") return FuzzReadLine;
+  if (name == "ansi") return FuzzAnsi;
+  if (name == "key_decoder") return FuzzKeyDecoder;
+  if (name == "command_line") return FuzzCommandLine;
+  return nullptr;
+}
