@@ -1,10 +1,82 @@
+// The page's rectangle operations. Every change lands in the page first and
+// is then drawn from it, one cell at a time.
+#include <algorithm>
+
 #include "editor/editor.h"
-// TODO(editor core helper): replace stubs.
-void RedrawRect(EditorState&, int, int, int, int) {}
-void PaintRect(EditorState&, int, int, int, int, Attribute) {}
-void CopyRectOut(EditorState&, int, int, int, int, Cell*) {}
-void CopyRectIn(EditorState&, int, int, int&, int&, const Cell*) {}
-void SaveBottomRow(EditorState&) {}
-void RestoreBottomRow(EditorState&) {}
-void PlaceCharacter(EditorState&, int) {}
-void PenPaint(EditorState&) {}
+
+namespace {
+
+// Callers keep their rectangles on the page; a stray one must still never
+// reach outside the page's storage.
+bool OnPage(int row, int column) { return row >= 1 && row <= kMaxRows && column >= 1 && column <= kColumns; }
+
+void DrawCell(EditorState& s, int row, int column) {
+  if (!OnPage(row, column)) return;
+  const Cell cell = PageCell(s, row, column);
+  PrintAt(Text(1, static_cast<char>(CellCharacter(cell))), row, column, CellAttribute(cell));
+}
+
+}  // namespace
+
+void RedrawRect(EditorState& s, int row1, int column1, int row2, int column2) {
+  for (int row = row1; row <= row2; ++row)
+    for (int column = column1; column <= column2; ++column) DrawCell(s, row, column);
+}
+
+void PaintRect(EditorState& s, int row1, int column1, int row2, int column2, Attribute attribute) {
+  for (int row = row1; row <= row2; ++row) {
+    for (int column = column1; column <= column2; ++column) {
+      if (!OnPage(row, column)) continue;
+      Cell& cell = PageCell(s, row, column);
+      cell = MakeCell(CellCharacter(cell), attribute);
+      DrawCell(s, row, column);
+    }
+  }
+}
+
+void CopyRectOut(EditorState& s, int row1, int column1, int row2, int column2, Cell* destination) {
+  const int width = column2 - column1 + 1;
+  if (width <= 0) return;
+  for (int row = row1; row <= row2; ++row)
+    for (int column = column1; column <= column2; ++column)
+      *destination++ = OnPage(row, column) ? PageCell(s, row, column) : 0;
+}
+
+void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, const Cell* source) {
+  // The source keeps its own row length even where the page cuts it short.
+  const int stride = column2 - column1 + 1;
+  if (row2 > s.LineCount) row2 = s.LineCount;
+  int count = stride;
+  if (column2 > kColumns) {
+    column2 = kColumns;
+    count = kColumns - column1 + 1;
+  }
+  if (count > 0 && row1 >= 1 && column1 >= 1) {
+    for (int row = row1; row <= row2; ++row) {
+      std::copy(source, source + count, &PageCell(s, row, column1));
+      source += stride;
+    }
+  }
+  RedrawRect(s, row1, column1, row2, column2);
+}
+
+void SaveBottomRow(EditorState& s) {
+  CopyRectOut(s, s.LineCount, 1, s.LineCount, kColumns, s.BottomRowSave.data());
+}
+
+void RestoreBottomRow(EditorState& s) {
+  int row2 = s.LineCount;
+  int column2 = kColumns;
+  CopyRectIn(s, s.LineCount, 1, row2, column2, s.BottomRowSave.data());
+}
+
+void PlaceCharacter(EditorState& s, int character) {
+  PageCell(s, s.CursorRow, s.CursorColumn) =
+      MakeCell(static_cast<std::uint8_t>(character), s.CurrentAttribute);
+  RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
+}
+
+void PenPaint(EditorState& s) {
+  if (!s.PenDown) return;
+  PaintRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn, s.CurrentAttribute);
+}
