@@ -1,3 +1,63 @@
+// The character chart (F1): all 256 codes in a 16 x 16 grid over the page's
+// top-left corner, drawn on the screen only.
 #include "editor/editor.h"
-// TODO(drawing helper): replace stub.
-void CharacterChart(EditorState&) {}
+
+namespace {
+
+constexpr Attribute kChartAttribute = 0x70;   // black on light grey
+constexpr Attribute kChartPromptAttr = 0x74;  // red on light grey
+constexpr int kChartRows = 17;                // the grid and its prompt line
+constexpr int kChartColumns = 48;             // 16 columns of 3 cells
+
+const Text kChartPrompt = "    Move cursor, press ENTER --- ESC aborts     ";
+
+// Column i holds the 16 consecutive codes from 16 * (i - 1), top to bottom.
+int ChartCode(int i, int j) { return 16 * (i - 1) + (j - 1); }
+int ChartColumn(int i) { return 3 * (i - 1) + 1; }
+
+}  // namespace
+
+void CharacterChart(EditorState& s) {
+  for (int i = 1; i <= 16; ++i) {
+    for (int j = 1; j <= 16; ++j) {
+      const Text entry = {' ', static_cast<char>(ChartCode(i, j)), ' '};
+      PrintAt(entry, j, ChartColumn(i), kChartAttribute);
+    }
+  }
+  PrintAt(kChartPrompt, kChartRows, 1, kChartPromptAttr);
+
+  int i = 1;
+  int j = 1;
+  KeyCode key = 0;
+  do {
+    PrintAt(">", j, ChartColumn(i), kAttrMarker);
+    PrintAt("<", j, ChartColumn(i) + 2, kAttrMarker);
+    key = ReadKey();
+    PrintAt(" ", j, ChartColumn(i), kChartAttribute);
+    PrintAt(" ", j, ChartColumn(i) + 2, kChartAttribute);
+    switch (key) {
+      case kKeyUp: --j; break;
+      case kKeyDown: ++j; break;
+      case kKeyLeft: --i; break;
+      case kKeyRight: ++i; break;
+      case kKeyHome: i = 1; j = 1; break;
+      case kKeyEnd: i = 16; j = 16; break;
+      case kKeyEnter: s.CurrentCharacter = ChartCode(i, j); break;
+      default: break;
+    }
+    // Up and Down run through the codes one by one; Left and Right stay on
+    // the chart row.
+    if (j < 1) {
+      j = 16;
+      --i;
+    }
+    if (j > 16) {
+      j = 1;
+      ++i;
+    }
+    if (i < 1) i = 16;
+    if (i > 16) i = 1;
+  } while (key != kKeyEsc && key != kKeyEnter);
+
+  RedrawRect(s, 1, 1, kChartRows, kChartColumns);
+}

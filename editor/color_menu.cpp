@@ -1,4 +1,72 @@
+// The colour menu (F2) and its chooser: a row of colour numbers, each in its
+// own colour, and a two-digit field on the bottom line.
 #include "editor/editor.h"
-// TODO(drawing helper): replace stubs.
-void ColorMenu(EditorState&) {}
-int ColorChooser(EditorState&, int) { return -1; }
+
+namespace {
+
+constexpr int kForegroundLimit = 31;          // 16-31 blink
+constexpr int kGraphicsForegroundLimit = 15;  // the graphics forms have no blink
+constexpr int kBackgroundLimit = 7;
+constexpr int kColorLabelColumn = 68;
+constexpr int kColorFieldColumn = 77;
+
+const Text kColorPrompt = "F1 - Foreground, F2 - Background, ESC = Exit";
+const Text kColorLabel = "Color ?:   ";
+
+}  // namespace
+
+void ColorMenu(EditorState& s) {
+  if (!s.StatusShown) SaveBottomRow(s);
+  BlankBottomLine(s);
+  const KeyCode key = StatusPrompt(s, kColorPrompt);
+  if (key == kKeyF1) {
+    const int limit = s.GraphicsMode ? kGraphicsForegroundLimit : kForegroundLimit;
+    const int value = ColorChooser(s, limit);
+    if (value >= 0 && value <= limit) {
+      s.Foreground = value;
+      s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
+    }
+  } else if (key == kKeyF2) {
+    const int value = ColorChooser(s, kBackgroundLimit);
+    if (value >= 0 && value <= kBackgroundLimit) {
+      s.Background = value;
+      s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
+    }
+  }
+  // The pen takes the colour whatever closed the menu.
+  PenPaint(s);
+  if (!s.StatusShown) RestoreBottomRow(s);
+}
+
+int ColorChooser(EditorState& s, int limit) {
+  const bool background = limit == kBackgroundLimit;
+  BlankBottomLine(s);
+  for (int v = 0; v <= limit; ++v) {
+    Text number = IntToText(v);
+    if (v < 10) number += ' ';
+    const Attribute colour = background ? MakeAttribute(s.Foreground, v) : MakeAttribute(v, s.Background);
+    PrintAt(number, s.LineCount, 1 + 2 * v, colour);
+  }
+  PrintAt(kColorLabel, s.LineCount, kColorLabelColumn, s.CurrentAttribute);
+
+  Text field(2, ' ');
+  int n = 0;  // digits entered
+  for (;;) {
+    const KeyCode key = ReadKey();
+    if (key >= '0' && key <= '9') {
+      // A third digit replaces the second.
+      if (n < 2) ++n;
+      field[n - 1] = static_cast<char>(key);
+      PrintAt(field, s.LineCount, kColorFieldColumn, kAttrPrompt);
+    } else if (key == kKeyBackspace) {
+      if (n == 0) n = 1;
+      field[n - 1] = ' ';
+      PrintAt(field, s.LineCount, kColorFieldColumn, kAttrPrompt);
+      --n;
+    } else if (key == kKeyEnter) {
+      return TextToInt(field);
+    } else if (key == kKeyEsc) {
+      return -1;
+    }
+  }
+}

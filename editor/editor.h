@@ -137,6 +137,20 @@ extern const std::array<std::array<std::uint8_t, 4>, 100> JunctionTable;
 // The 24 junction codes that have an entry of their own, index 1 to 24.
 extern const std::array<int, 24> JunctionCodeList;
 
+// The side of the cursor cell on which a neighbour lies; also the order of
+// ArmWeightLists.
+enum class NeighbourSide { East, West, North, South };
+// The 13 characters with a single and the 13 with a double arm toward the
+// cursor cell.
+struct ArmWeightList {
+  std::array<std::uint8_t, 13> Single;
+  std::array<std::uint8_t, 13> Double;
+};
+extern const std::array<ArmWeightList, 4> ArmWeightLists;
+// 0 (no line), 1 (single) or 2 (double) reaching toward the cursor cell from
+// a neighbour on that side holding the character.
+int ArmWeight(NeighbourSide side, std::uint8_t character);
+
 // ---------------------------------------------------------------------------
 // file_menu.cpp: save and load
 // ---------------------------------------------------------------------------
