@@ -74,6 +74,8 @@ extern const Text kBlankLine;    // 80 blanks
 void RunZentile(EditorState& s);
 // The exit banner, unscrambled; empty when the stored text is not intact.
 Text UnscrambleBanner();
+// Each stored byte b gives 256 - b; empty when the result's checksum differs.
+Text UnscrambleText(std::string_view stored, std::uint32_t checksum);
 
 // ---------------------------------------------------------------------------
 // editing_loop.cpp: the loop, the status line and the menu frame

@@ -1,7 +1,202 @@
+// The editor from its first step to its last: the display check, the command
+// line, the screen form, the first values, filling the page, the loop, and
+// the way back to the ordinary text screen.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <string_view>
+
 #include "editor/editor.h"
-// TODO(editor core helper): replace stubs.
+
 const Text kPenUpHint = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgDn-PenDn        ";
 const Text kPenDownHint = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgUp-PenUp        ";
 const Text kBlankLine(80, ' ');
-void RunZentile(EditorState&) { EndProgram(0); }
-Text UnscrambleBanner() { return {}; }
+
+namespace {
+
+constexpr int kColourVga = 7;  // DetectDisplay: VGA with a colour monitor
+
+const Text kDisplayRefused = "ERROR! Color VGA required.";
+const Text kOutOfMemory = "zentile: not enough memory for the page and the clipboard\n";
+
+const char* const kSyntaxText[] = {
+    "SYNTAX: ZENTILE [filename] [option]",
+    "",
+    "        filename = File to edit (.BIN extension assumed).",
+    "        option   = /A  - Import ASCII data from filename",
+    "                   /N  - Import ANSI data from filename (text modes only).",
+    "                   /30 - 30 line VGA graphics mode",
+    "                   /43 - 43 line text mode",
+    "                   /50 - 50 line text mode",
+    "                   /60 - 60 line VGA graphics mode",
+    "Defaults are Binary screen image, 25 lines per screen (text mode).",
+};
+
+// The screen forms in the order they are tested; the first one present wins.
+struct FormOption {
+  const char* Option;
+  int Lines;
+  bool Graphics;
+};
+constexpr FormOption kFormOptions[] = {
+    {"/30", 30, true},   // VGA graphics, 8 x 16 font
+    {"/43", 43, false},  // text, 8 x 8 font
+    {"/50", 50, false},  // text, 8 x 8 font
+    {"/60", 60, true},   // VGA graphics, 8 x 8 font
+};
+
+// The banner is kept in the program only in scrambled form, each byte as
+// 256 minus its value, with a checksum of the plain text beside it.
+constexpr std::string_view kBannerPlain = "ZENTILE 1.0 - screen block editor for 80-column text screens";
+
+constexpr std::uint32_t Checksum(std::string_view text) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return hash;
+}
+
+template <std::size_t N>
+constexpr std::array<char, N> Scramble(std::string_view plain) {
+  std::array<char, N> stored{};
+  for (std::size_t i = 0; i < N; ++i) stored[i] = static_cast<char>(256 - static_cast<std::uint8_t>(plain[i]));
+  return stored;
+}
+
+constexpr auto kBannerStored = Scramble<kBannerPlain.size()>(kBannerPlain);
+constexpr std::uint32_t kBannerChecksum = Checksum(kBannerPlain);
+
+bool Contains(const Text& text, std::string_view part) { return FindText(text, part) != 0; }
+
+// First values of the state; the page and the clipboard are already reserved.
+void SetFirstValues(EditorState& s) {
+  s.LineCount = 25;
+  s.GraphicsMode = false;
+  s.StartMode = StartMode::Load;
+  s.FileName.clear();
+  s.CursorRow = 1;
+  s.CursorColumn = 1;
+  s.StatusShown = true;
+  s.LastRow = s.LineCount - 1;
+  s.PenDown = false;
+  s.Foreground = 7;
+  s.Background = 0;
+  s.CurrentAttribute = static_cast<Attribute>(s.Background * 16 + s.Foreground);
+  s.CurrentCharacter = 0;
+  s.DrawStyle = 0;
+  s.HintLine = kPenUpHint;
+  s.PositionField = Text(5, ' ');
+  s.SingleCorner = false;
+  s.Selection = Selection{};
+  s.Quit = false;
+}
+
+// File name and options from a non-empty command tail, already upper case.
+void ReadCommandTail(EditorState& s, const Text& tail) {
+  Text options;
+  const std::size_t slash = tail.find('/');
+  if (slash != Text::npos) {
+    s.FileName = TrimRight(tail.substr(0, slash));
+    options = tail.substr(slash);
+  } else {
+    s.FileName = TrimRight(tail);
+  }
+  if (!Contains(s.FileName, ".")) s.FileName += ".BIN";
+
+  if (Contains(options, "/A")) s.StartMode = StartMode::ImportAscii;
+  if (Contains(options, "/N")) s.StartMode = StartMode::ImportAnsi;
+
+  for (const FormOption& form : kFormOptions) {
+    if (!Contains(options, form.Option)) continue;
+    s.LineCount = form.Lines;
+    if (form.Graphics) {
+      SetGraphicsLines(form.Lines);
+      s.GraphicsMode = true;
+    } else {
+      SetTextLines(form.Lines);
+    }
+    break;
+  }
+}
+
+void FillPage(EditorState& s) {
+  switch (s.StartMode) {
+    case StartMode::ImportAscii:
+      ImportAscii(s);
+      break;
+    case StartMode::ImportAnsi:
+      ImportAnsi(s);
+      break;
+    case StartMode::Load:
+      LoadBlock(s);
+      break;
+  }
+}
+
+}  // namespace
+
+Text UnscrambleText(std::string_view stored, std::uint32_t checksum) {
+  Text plain;
+  plain.reserve(stored.size());
+  for (char b : stored) plain += static_cast<char>(256 - static_cast<std::uint8_t>(b));
+  if (plain.empty() || Checksum(plain) != checksum) return {};
+  return plain;
+}
+
+Text UnscrambleBanner() {
+  return UnscrambleText(std::string_view(kBannerStored.data(), kBannerStored.size()), kBannerChecksum);
+}
+
+void RunZentile(EditorState& s) {
+  try {
+    s.Page.fill(0);
+    s.Clipboard.Block.Words.assign(kPageCells + 1, 0);
+    s.Clipboard.Width = 0;
+    s.Clipboard.Height = 0;
+  } catch (const std::bad_alloc&) {
+    std::fputs(kOutOfMemory.c_str(), stderr);
+    EndProgram(1);
+    return;
+  }
+
+  if (DetectDisplay() != kColourVga) {
+    PrintLine(kDisplayRefused);
+    EndProgram(1);
+    return;
+  }
+  // The line-drawing tables are constants of the program; nothing to set up.
+  ClearScreen();
+  SetFirstValues(s);
+
+  const Text banner = UnscrambleBanner();
+  if (banner.empty()) {
+    EndProgram(1);
+    return;
+  }
+
+  const Text tail = UpperText(CommandLine());
+  if (Contains(tail, "?")) {
+    for (const char* line : kSyntaxText) PrintLine(line);
+    EndProgram(0);
+    return;
+  }
+  if (!tail.empty()) ReadCommandTail(s, tail);
+
+  s.PositionField = Text(5, ' ');
+  s.LastRow = s.LineCount - 1;
+  s.CurrentAttribute = static_cast<Attribute>(s.Background * 16 + s.Foreground);
+  HideCursor();
+
+  FillPage(s);
+  SaveBottomRow(s);
+  s.StartPage = s.Page;
+  InstallRecovery(s);
+
+  EditingLoop(s);
+
+  ResetTextMode();
+  SetTextLines(25);
+  PrintAtDirect(banner, 1, 1, kAttrNormal);
+  ShowCursor();
+  EndProgram(0);
+}
