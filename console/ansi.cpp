@@ -1,4 +1,402 @@
+// The ANSI interpreter behind ConsoleWrite: a console driver of our own that
+// renders escape sequences into the display's text memory. Nothing it reads
+// ever reaches the terminal; sequences it does not know are swallowed.
+//
+// Like a DOS console driver it keeps its state between writes: the colours,
+// the saved cursor, the wrap mode, a sequence cut in two by the caller, and
+// whether a Ctrl-Z has ended the text. The cursor is the display's.
+#include <algorithm>
+#include <array>
+
 #include "console/console.h"
-// TODO(import helper): replace stubs.
-void AnsiWrite(VirtualDisplay&, const Text&) {}
-void AnsiReset() {}
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kCtrlZ = 0x1A;
+constexpr std::uint8_t kBel = 0x07;
+constexpr Attribute kScrollAttribute = kAttrNormal;  // the new bottom row after a scroll
+
+constexpr int kMaxParameters = 32;   // SGR lists longer than this lose their tail
+constexpr int kMaxParameter = 9999;  // larger numbers clamp here; every use clamps further
+constexpr int kDefaultParameter = -1;
+
+// ANSI colour number to the PC's colour number (attribute bits).
+constexpr std::array<std::uint8_t, 8> kPcColour = {
+    0,  // 0 black
+    4,  // 1 red
+    2,  // 2 green
+    6,  // 3 yellow, brown on the PC
+    1,  // 4 blue
+    5,  // 5 magenta
+    3,  // 6 cyan
+    7,  // 7 white, light grey on the PC
+};
+
+enum class ParseState {
+  Ground,        // text
+  Escape,        // after ESC
+  EscapeInter,   // ESC and intermediate bytes, waiting for the final byte
+  Csi,           // ESC [ and parameters
+  CsiIgnore,     // a CSI we cannot use, consumed up to its final byte
+  String,        // OSC, DCS, SOS, PM or APC text, consumed up to its end
+  StringEscape,  // ESC inside such a string: the start of ST
+};
+
+struct Colours {
+  int Foreground = 7;             // PC colour 0-7
+  int Background = 0;             // PC colour 0-7
+  bool Bold = false;              // SGR 1: bright foreground, also for later colours
+  bool BrightForeground = false;  // SGR 90-97
+  bool Blink = false;             // SGR 5
+  bool Reverse = false;           // SGR 7
+  bool Conceal = false;           // SGR 8
+};
+
+struct AnsiState {
+  ParseState State = ParseState::Ground;
+  std::array<int, kMaxParameters> Parameters{};
+  // Parameters begun, including one still being read; one past the table
+  // while the ones beyond it are dropped.
+  int ParameterCount = 0;
+  char Private = 0;        // '?', '=', '<' or '>' right after the '['
+  bool Intermediate = false;
+  Colours Colour;
+  int SavedRow = 1;
+  int SavedColumn = 1;
+  bool Wrap = true;
+  bool Ended = false;  // a Ctrl-Z came: nothing more is drawn
+};
+
+AnsiState gAnsi;
+
+Attribute CurrentAttribute() {
+  const Colours& c = gAnsi.Colour;
+  const int intensity = (c.Bold || c.BrightForeground) ? 8 : 0;
+  int foreground = c.Foreground;
+  int background = c.Background;
+  if (c.Reverse) std::swap(foreground, background);
+  foreground |= intensity;
+  if (c.Conceal) foreground = background;
+  return static_cast<Attribute>((c.Blink ? 0x80 : 0) | background << 4 | foreground);
+}
+
+// The rows the interpreter works on: the current text lines, never more than
+// the text memory holds.
+int Rows(const VirtualDisplay& display) {
+  return std::clamp(display.TextLines, 1, kTextMemoryCells / kColumns);
+}
+
+void KeepCursorOnScreen(VirtualDisplay& display) {
+  display.CursorRow = std::clamp(display.CursorRow, 1, Rows(display));
+  display.CursorColumn = std::clamp(display.CursorColumn, 1, kColumns);
+}
+
+Cell* RowStart(VirtualDisplay& display, int row) { return &display.TextMemory[(row - 1) * kColumns]; }
+
+void FillCells(VirtualDisplay& display, int row, int firstColumn, int lastColumn, Cell cell) {
+  if (firstColumn > lastColumn) return;
+  std::fill(RowStart(display, row) + firstColumn - 1, RowStart(display, row) + lastColumn, cell);
+}
+
+void ScrollUp(VirtualDisplay& display) {
+  const int rows = Rows(display);
+  std::copy(RowStart(display, 2), RowStart(display, rows) + kColumns, RowStart(display, 1));
+  FillCells(display, rows, 1, kColumns, MakeCell(' ', kScrollAttribute));
+}
+
+void LineFeed(VirtualDisplay& display) {
+  display.CursorColumn = 1;
+  if (display.CursorRow < Rows(display)) {
+    ++display.CursorRow;
+  } else {
+    ScrollUp(display);
+  }
+}
+
+void DrawCharacter(VirtualDisplay& display, std::uint8_t character) {
+  RowStart(display, display.CursorRow)[display.CursorColumn - 1] = MakeCell(character, CurrentAttribute());
+  if (display.CursorColumn < kColumns) {
+    ++display.CursorColumn;
+  } else if (gAnsi.Wrap) {
+    // The PC's console moved on at once, so a full 80-column line followed
+    // by CR LF leaves an empty line: art made for it expects that.
+    LineFeed(display);
+  }
+}
+
+// A parameter as given, with 0 or none meaning the default.
+int Parameter(int index, int fallback) {
+  if (index >= gAnsi.ParameterCount || index >= kMaxParameters) return fallback;
+  const int value = gAnsi.Parameters[index];
+  return value <= 0 ? fallback : value;
+}
+
+// A parameter where 0 is a value of its own (ED, EL, SGR).
+int Selector(int index) {
+  if (index >= gAnsi.ParameterCount || index >= kMaxParameters) return 0;
+  return std::max(gAnsi.Parameters[index], 0);
+}
+
+void SelectGraphicRendition() {
+  Colours& c = gAnsi.Colour;
+  const int count = std::max(std::min(gAnsi.ParameterCount, kMaxParameters), 1);
+  for (int i = 0; i < count; ++i) {
+    const int code = Selector(i);
+    if (code >= 30 && code <= 37) {
+      c.Foreground = kPcColour[code - 30];
+      c.BrightForeground = false;
+    } else if (code >= 40 && code <= 47) {
+      c.Background = kPcColour[code - 40];
+    } else if (code >= 90 && code <= 97) {
+      c.Foreground = kPcColour[code - 90];
+      c.BrightForeground = true;
+    } else if (code >= 100 && code <= 107) {
+      // The attribute has no bright backgrounds; its bit 7 is blink.
+      c.Background = kPcColour[code - 100];
+    } else if (code == 38 || code == 48) {
+      // Extended colours are not ours, but their arguments must not be taken
+      // for codes of their own (the 5 of 38;5;n is no blink).
+      const int form = Selector(i + 1);
+      i += form == 5 ? 2 : form == 2 ? 4 : 1;
+    } else {
+      switch (code) {
+        case 0: c = Colours{}; break;                        // all off
+        case 1: c.Bold = true; break;                        // bright foreground
+        case 5: c.Blink = true; break;                       // blink bit
+        case 7: c.Reverse = true; break;                     // swap the colours
+        case 8: c.Conceal = true; break;                     // foreground as background
+        case 22: c.Bold = false; break;                      // normal intensity
+        case 25: c.Blink = false; break;                     // blink off
+        case 27: c.Reverse = false; break;                   // reverse off
+        case 28: c.Conceal = false; break;                   // reveal
+        case 39: c.Foreground = 7; c.BrightForeground = false; break;  // default foreground
+        case 49: c.Background = 0; break;                    // default background
+        default: break;                                      // unknown: ignored
+      }
+    }
+  }
+}
+
+void EraseInDisplay(VirtualDisplay& display) {
+  const Cell blank = MakeCell(' ', CurrentAttribute());
+  const int rows = Rows(display);
+  const int row = display.CursorRow;
+  switch (Selector(0)) {
+    case 0:  // cursor to the end of the screen
+      FillCells(display, row, display.CursorColumn, kColumns, blank);
+      for (int r = row + 1; r <= rows; ++r) FillCells(display, r, 1, kColumns, blank);
+      break;
+    case 1:  // start of the screen to the cursor
+      for (int r = 1; r < row; ++r) FillCells(display, r, 1, kColumns, blank);
+      FillCells(display, row, 1, display.CursorColumn, blank);
+      break;
+    case 2:  // everything, and home as the PC's driver did
+      for (int r = 1; r <= rows; ++r) FillCells(display, r, 1, kColumns, blank);
+      display.CursorRow = 1;
+      display.CursorColumn = 1;
+      break;
+    default: break;
+  }
+}
+
+void EraseInLine(VirtualDisplay& display) {
+  const Cell blank = MakeCell(' ', CurrentAttribute());
+  const int row = display.CursorRow;
+  switch (Selector(0)) {
+    case 0: FillCells(display, row, display.CursorColumn, kColumns, blank); break;
+    case 1: FillCells(display, row, 1, display.CursorColumn, blank); break;
+    case 2: FillCells(display, row, 1, kColumns, blank); break;
+    default: break;
+  }
+}
+
+void SaveCursor(const VirtualDisplay& display) {
+  gAnsi.SavedRow = display.CursorRow;
+  gAnsi.SavedColumn = display.CursorColumn;
+}
+
+void RestoreCursor(VirtualDisplay& display) {
+  display.CursorRow = gAnsi.SavedRow;
+  display.CursorColumn = gAnsi.SavedColumn;
+  KeepCursorOnScreen(display);
+}
+
+void ExecuteCsi(VirtualDisplay& display, std::uint8_t final) {
+  const int rows = Rows(display);
+  if (gAnsi.Private != 0) {
+    // Line wrap: ESC[?7h / ESC[?7l, and the DOS driver's ESC[=7h / ESC[=7l.
+    if ((gAnsi.Private == '?' || gAnsi.Private == '=') && (final == 'h' || final == 'l') &&
+        gAnsi.ParameterCount == 1 && Selector(0) == 7)
+      gAnsi.Wrap = final == 'h';
+    return;
+  }
+  switch (final) {
+    case 'H':  // CUP
+    case 'f':  // HVP
+      display.CursorRow = std::min(Parameter(0, 1), rows);
+      display.CursorColumn = std::min(Parameter(1, 1), kColumns);
+      break;
+    case 'A': display.CursorRow = std::max(display.CursorRow - Parameter(0, 1), 1); break;
+    case 'B': display.CursorRow = std::min(display.CursorRow + Parameter(0, 1), rows); break;
+    case 'C': display.CursorColumn = std::min(display.CursorColumn + Parameter(0, 1), kColumns); break;
+    case 'D': display.CursorColumn = std::max(display.CursorColumn - Parameter(0, 1), 1); break;
+    case 'J': EraseInDisplay(display); break;
+    case 'K': EraseInLine(display); break;
+    case 'm': SelectGraphicRendition(); break;
+    case 's': SaveCursor(display); break;
+    case 'u': RestoreCursor(display); break;
+    default: break;  // anything else (device queries included) is swallowed
+  }
+}
+
+void BeginCsi() {
+  gAnsi.State = ParseState::Csi;
+  gAnsi.ParameterCount = 0;
+  gAnsi.Private = 0;
+  gAnsi.Intermediate = false;
+}
+
+void Ground(VirtualDisplay& display, std::uint8_t byte) {
+  switch (byte) {
+    case kEsc: gAnsi.State = ParseState::Escape; break;
+    case kCtrlZ: gAnsi.Ended = true; break;
+    case kBel: break;
+    case '\r': display.CursorColumn = 1; break;
+    case '\n': LineFeed(display); break;
+    case '\b': display.CursorColumn = std::max(display.CursorColumn - 1, 1); break;
+    case '\t': display.CursorColumn = std::min((display.CursorColumn - 1) / 8 * 8 + 9, kColumns); break;
+    default: DrawCharacter(display, byte); break;
+  }
+}
+
+// Feeds one byte of a CSI. False when the byte does not belong to one: the
+// sequence is then dropped and the byte is taken as text.
+bool CsiByte(VirtualDisplay& display, std::uint8_t byte) {
+  if (byte >= '0' && byte <= '9') {
+    if (gAnsi.Intermediate) {
+      gAnsi.State = ParseState::CsiIgnore;
+      return true;
+    }
+    if (gAnsi.ParameterCount == 0) gAnsi.ParameterCount = 1, gAnsi.Parameters[0] = kDefaultParameter;
+    const int index = gAnsi.ParameterCount - 1;
+    if (index < kMaxParameters) {
+      const int digit = byte - '0';
+      const int value = std::max(gAnsi.Parameters[index], 0);
+      gAnsi.Parameters[index] = std::min(value * 10 + digit, kMaxParameter);
+    }
+    return true;
+  }
+  if (byte == ';' || byte == ':') {
+    if (gAnsi.Intermediate) {
+      gAnsi.State = ParseState::CsiIgnore;
+      return true;
+    }
+    if (gAnsi.ParameterCount == 0) gAnsi.ParameterCount = 1, gAnsi.Parameters[0] = kDefaultParameter;
+    if (gAnsi.ParameterCount < kMaxParameters) gAnsi.Parameters[gAnsi.ParameterCount] = kDefaultParameter;
+    gAnsi.ParameterCount = std::min(gAnsi.ParameterCount + 1, kMaxParameters + 1);
+    return true;
+  }
+  if (byte >= '<' && byte <= '?') {
+    // A marker is private only right after the '['; anywhere else it spoils the sequence.
+    if (gAnsi.ParameterCount == 0 && gAnsi.Private == 0 && !gAnsi.Intermediate) {
+      gAnsi.Private = static_cast<char>(byte);
+    } else {
+      gAnsi.State = ParseState::CsiIgnore;
+    }
+    return true;
+  }
+  if (byte >= 0x20 && byte <= 0x2F) {
+    gAnsi.Intermediate = true;
+    return true;
+  }
+  if (byte >= 0x40 && byte <= 0x7E) {
+    gAnsi.State = ParseState::Ground;
+    if (!gAnsi.Intermediate) ExecuteCsi(display, byte);
+    return true;
+  }
+  return false;
+}
+
+void Feed(VirtualDisplay& display, std::uint8_t byte) {
+  // Ctrl-Z ends the text wherever it comes, inside a sequence too: what
+  // follows it (an art file's SAUCE record) is never drawn.
+  if (byte == kCtrlZ) {
+    gAnsi.State = ParseState::Ground;
+    gAnsi.Ended = true;
+    return;
+  }
+  switch (gAnsi.State) {
+    case ParseState::Ground:
+      Ground(display, byte);
+      return;
+    case ParseState::Escape:
+      gAnsi.State = ParseState::Ground;
+      if (byte == '[') {
+        BeginCsi();
+      } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
+        gAnsi.State = ParseState::String;
+      } else if (byte == '7') {
+        SaveCursor(display);
+      } else if (byte == '8') {
+        RestoreCursor(display);
+      } else if (byte >= 0x20 && byte <= 0x2F) {
+        gAnsi.State = ParseState::EscapeInter;
+      } else if (byte == kEsc) {
+        gAnsi.State = ParseState::Escape;
+      } else if (byte < 0x20 || byte > 0x7E) {
+        Ground(display, byte);  // not a sequence after all: the byte is text
+      }
+      // Any other final byte is an escape we do not know: swallowed.
+      return;
+    case ParseState::EscapeInter:
+      if (byte >= 0x20 && byte <= 0x2F) return;
+      gAnsi.State = ParseState::Ground;
+      if (byte == kEsc) {
+        gAnsi.State = ParseState::Escape;
+      } else if (byte < 0x30 || byte > 0x7E) {
+        Ground(display, byte);
+      }
+      return;
+    case ParseState::Csi:
+    case ParseState::CsiIgnore:
+      if (gAnsi.State == ParseState::CsiIgnore) {
+        if (byte >= 0x20 && byte <= 0x3F) return;
+        if (byte >= 0x40 && byte <= 0x7E) {
+          gAnsi.State = ParseState::Ground;
+          return;
+        }
+      } else if (CsiByte(display, byte)) {
+        return;
+      }
+      // A byte no CSI may hold ends the broken sequence and counts as text.
+      gAnsi.State = ParseState::Ground;
+      Ground(display, byte);
+      return;
+    case ParseState::String:
+      if (byte == kBel) gAnsi.State = ParseState::Ground;
+      if (byte == kEsc) gAnsi.State = ParseState::StringEscape;
+      return;
+    case ParseState::StringEscape:
+      // ESC \ ends the string; an ESC with anything else ends it too and
+      // starts a sequence of its own.
+      gAnsi.State = ParseState::Ground;
+      if (byte != '\\') {
+        gAnsi.State = ParseState::Escape;
+        Feed(display, byte);
+      }
+      return;
+  }
+}
+
+}  // namespace
+
+void AnsiWrite(VirtualDisplay& display, const Text& bytes) {
+  KeepCursorOnScreen(display);
+  for (const char c : bytes) {
+    if (gAnsi.Ended) return;
+    Feed(display, static_cast<std::uint8_t>(c));
+  }
+}
+
+void AnsiReset() { gAnsi = AnsiState{}; }
