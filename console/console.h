@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "console/files.h"
 #include "model/model.h"
@@ -195,6 +197,13 @@ struct DecodedKey {
 // Decodes the first key of the bytes. With final set no more bytes will come
 // soon (the lone-Esc timeout ran out), so a prefix is decided as it stands.
 DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final);
+// One entry of the decoder's table: the bytes a terminal sends for a key.
+struct KeySequence {
+  std::string_view Bytes;
+  KeyCode Key;
+};
+// The whole table, for tests that walk it.
+std::span<const KeySequence> KeySequenceTable();
 
 // ---------------------------------------------------------------------------
 // ansi.cpp: the ANSI interpreter that ConsoleWrite feeds

@@ -1,4 +1,128 @@
+// CP437, the PC's character set, and Unicode: the glyphs the terminal shows
+// for each code, and the code a character typed on the terminal stands for.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "console/console.h"
-// TODO(decoder helper): replace stubs.
-char32_t Cp437ToUnicode(std::uint8_t code) { return code; }
-int UnicodeToCp437(char32_t c) { return c < 128 ? static_cast<int>(c) : -1; }
+
+namespace {
+
+// The glyph of every CP437 code. The control codes show the graphic glyphs
+// the PC's display draws for them; 00h and FFh (a no-break space) are blank.
+constexpr std::array<char32_t, 256> kGlyphs = {
+    // 00-0F: blank, faces, card suits, bullet and circles, male/female, notes, sun
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    // 10-1F: pointers, double arrow, double exclamation, pilcrow, section,
+    // bar, up-down arrow with base, four arrows, right angle, left-right, triangles
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    // 20-2F: ASCII punctuation
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    // 30-3F: digits and punctuation
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    // 40-4F: @ A-O
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    // 50-5F: P-Z [ \ ] ^ _
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    // 60-6F: ` a-o
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    // 70-7F: p-z { | } ~ and the house
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    // 80-8F: Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    // 90-9F: É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    // A0-AF: á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    // B0-BF: ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    // C0-CF: └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    // D0-DF: ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    // E0-EF: α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    // F0-FF: ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ blank
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,
+};
+
+struct TypedAlias {
+  char32_t Character;
+  std::uint8_t Code;
+};
+
+// Characters that keyboards and input methods send for a glyph CP437 shows
+// under another code point: the PC's font draws them alike.
+constexpr std::array<TypedAlias, 9> kTypedAliases = {{
+    {0x00A0, 0xFF},  // no-break space: FFh is the PC's no-break space
+    {0x03B2, 0xE1},  // Greek small beta, drawn as ß
+    {0x03BC, 0xE6},  // Greek small mu, drawn as µ
+    {0x2126, 0xEA},  // ohm sign, drawn as Ω
+    {0x2211, 0xE4},  // n-ary summation, drawn as Σ
+    {0x2208, 0xEE},  // element of, drawn as ε
+    {0x03D5, 0xED},  // phi symbol, drawn as φ
+    {0x2205, 0xED},  // empty set, drawn as φ
+    {0x00F0, 0xEB},  // eth, drawn as δ
+}};
+
+struct ReverseEntry {
+  char32_t Character;
+  std::uint8_t Code;
+};
+
+// Every non-ASCII glyph of 01h-FEh plus the aliases, sorted for a binary
+// search. The blanks of 00h and FFh are left out: a typed space is 20h.
+constexpr std::size_t kReverseCount = 31 + 1 + 127 + kTypedAliases.size();
+
+constexpr std::array<ReverseEntry, kReverseCount> MakeReverse() {
+  std::array<ReverseEntry, kReverseCount> entries{};
+  std::size_t at = 0;
+  for (int code = 0x01; code <= 0xFE; ++code) {
+    if (code >= 0x20 && code <= 0x7E) continue;
+    entries[at++] = {kGlyphs[code], static_cast<std::uint8_t>(code)};
+  }
+  for (const TypedAlias& alias : kTypedAliases) entries[at++] = {alias.Character, alias.Code};
+  std::sort(entries.begin(), entries.end(),
+            [](const ReverseEntry& a, const ReverseEntry& b) { return a.Character < b.Character; });
+  return entries;
+}
+
+constexpr std::array<ReverseEntry, kReverseCount> kReverse = MakeReverse();
+
+constexpr bool NoCharacterTwice() {
+  for (std::size_t i = 1; i < kReverse.size(); ++i)
+    if (kReverse[i - 1].Character == kReverse[i].Character) return false;
+  return true;
+}
+static_assert(NoCharacterTwice(), "a character must stand for one CP437 code");
+
+}  // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
+
+int UnicodeToCp437(char32_t character) {
+  // ASCII, and the C0 controls and DEL, are the same bytes in CP437.
+  if (character < 0x80) return static_cast<int>(character);
+  const auto found = std::lower_bound(
+      kReverse.begin(), kReverse.end(), character,
+      [](const ReverseEntry& entry, char32_t wanted) { return entry.Character < wanted; });
+  if (found == kReverse.end() || found->Character != character) return -1;
+  return found->Code;
+}

@@ -1,4 +1,346 @@
+// Terminal input bytes to key codes. Every escape sequence we know is in one
+// table, grouped by the terminals that send it; the code around it only
+// decides where an escape sequence, an Alt prefix or a UTF-8 character ends,
+// so that nothing a terminal sends is ever typed as stray characters.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "console/console.h"
-// TODO(decoder helper): replace stubs.
-KeyCode AltLetterKey(char) { return 0; }
-DecodedKey DecodeKey(const std::uint8_t*, std::size_t, bool) { return {}; }
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+
+// PC scan codes of keys with a Shift, Ctrl or Alt held, where the PC has
+// them: Shift+F1 -84 ... Shift+F10 -93, Ctrl+F1 -94 ..., Alt+F1 -104 ...
+constexpr KeyCode ShiftF(int n) { return static_cast<KeyCode>(-83 - n); }
+constexpr KeyCode CtrlF(int n) { return static_cast<KeyCode>(-93 - n); }
+constexpr KeyCode AltF(int n) { return static_cast<KeyCode>(-103 - n); }
+constexpr KeyCode kKeyShiftTab = -15;
+
+// xterm encodes modifiers as a parameter: 2 Shift, 3 Alt, 5 Ctrl.
+constexpr KeySequence kTable[] = {
+    // --- xterm, VTE terminals (GNOME Terminal, Tilix, ...), kitty; tmux and
+    // screen pass these on unchanged ---
+    {"\033OP", kKeyF1},  // SS3 P..S: F1-F4
+    {"\033OQ", kKeyF2},
+    {"\033OR", kKeyF3},
+    {"\033OS", kKeyF4},
+    {"\033[15~", kKeyF5},  // F5-F10 skip 16~, as the VT220 did
+    {"\033[17~", kKeyF6},
+    {"\033[18~", kKeyF7},
+    {"\033[19~", kKeyF8},
+    {"\033[20~", kKeyF9},
+    {"\033[21~", kKeyF10},
+    {"\033[1;2P", ShiftF(1)},  // F1-F4 with Shift: CSI 1;2 P..S
+    {"\033[1;2Q", ShiftF(2)},
+    {"\033[1;2R", ShiftF(3)},
+    {"\033[1;2S", ShiftF(4)},
+    {"\033[1;3P", kKeyAltF1},  // F1-F4 with Alt: CSI 1;3 P..S
+    {"\033[1;3Q", AltF(2)},
+    {"\033[1;3R", AltF(3)},
+    {"\033[1;3S", AltF(4)},
+    {"\033[1;5P", CtrlF(1)},  // F1-F4 with Ctrl: CSI 1;5 P..S
+    {"\033[1;5Q", CtrlF(2)},
+    {"\033[1;5R", CtrlF(3)},
+    {"\033[1;5S", CtrlF(4)},
+    {"\033[15;2~", ShiftF(5)},  // F5-F10 with Shift
+    {"\033[17;2~", ShiftF(6)},
+    {"\033[18;2~", ShiftF(7)},
+    {"\033[19;2~", ShiftF(8)},
+    {"\033[20;2~", ShiftF(9)},
+    {"\033[21;2~", ShiftF(10)},
+    {"\033[15;3~", AltF(5)},  // F5-F10 with Alt
+    {"\033[17;3~", AltF(6)},
+    {"\033[18;3~", AltF(7)},
+    {"\033[19;3~", AltF(8)},
+    {"\033[20;3~", AltF(9)},
+    {"\033[21;3~", AltF(10)},
+    {"\033[15;5~", CtrlF(5)},  // F5-F10 with Ctrl
+    {"\033[17;5~", CtrlF(6)},
+    {"\033[18;5~", CtrlF(7)},
+    {"\033[19;5~", CtrlF(8)},
+    {"\033[20;5~", CtrlF(9)},
+    {"\033[21;5~", CtrlF(10)},
+    {"\033[A", kKeyUp},  // cursor keys, normal mode
+    {"\033[B", kKeyDown},
+    {"\033[C", kKeyRight},
+    {"\033[D", kKeyLeft},
+    {"\033OA", kKeyUp},  // cursor keys, application mode
+    {"\033OB", kKeyDown},
+    {"\033OC", kKeyRight},
+    {"\033OD", kKeyLeft},
+    {"\033[H", kKeyHome},  // Home and End, normal mode
+    {"\033[F", kKeyEnd},
+    {"\033OH", kKeyHome},  // Home and End, application mode
+    {"\033OF", kKeyEnd},
+    {"\033[2~", kKeyInsert},  // the editing keypad
+    {"\033[3~", kKeyDelete},
+    {"\033[5~", kKeyPgUp},
+    {"\033[6~", kKeyPgDn},
+    {"\033[1;5H", kKeyCtrlHome},
+    {"\033[1;5F", kKeyCtrlEnd},
+    {"\033[Z", kKeyShiftTab},  // back tab
+
+    // --- kitty: F1, F2 and F4 as CSI P, Q, S; F3 as CSI 13~, because
+    // CSI 1;m R would read as a cursor position report ---
+    {"\033[P", kKeyF1},
+    {"\033[Q", kKeyF2},
+    {"\033[S", kKeyF4},
+    {"\033[13;2~", ShiftF(3)},
+    {"\033[13;3~", AltF(3)},
+    {"\033[13;5~", CtrlF(3)},
+
+    // --- rxvt-unicode: F1-F4 as CSI 11~..14~ (F3 also kitty's), Home and End
+    // as 7~ and 8~, Ctrl turns the final ~ into ^ ---
+    {"\033[11~", kKeyF1},
+    {"\033[12~", kKeyF2},
+    {"\033[13~", kKeyF3},
+    {"\033[14~", kKeyF4},
+    {"\033[7~", kKeyHome},
+    {"\033[8~", kKeyEnd},
+    {"\033[7^", kKeyCtrlHome},
+    {"\033[8^", kKeyCtrlEnd},
+    {"\033[11^", CtrlF(1)},
+    {"\033[12^", CtrlF(2)},
+    {"\033[13^", CtrlF(3)},
+    {"\033[14^", CtrlF(4)},
+    {"\033[15^", CtrlF(5)},
+    {"\033[17^", CtrlF(6)},
+    {"\033[18^", CtrlF(7)},
+    {"\033[19^", CtrlF(8)},
+    {"\033[20^", CtrlF(9)},
+    {"\033[21^", CtrlF(10)},
+
+    // --- the Linux console: F1-F5 as CSI [A..E (F6-F10 as xterm's) ---
+    {"\033[[A", kKeyF1},
+    {"\033[[B", kKeyF2},
+    {"\033[[C", kKeyF3},
+    {"\033[[D", kKeyF4},
+    {"\033[[E", kKeyF5},
+
+    // --- the Linux console, tmux and screen: Home and End as VT220 Find
+    // and Select ---
+    {"\033[1~", kKeyHome},
+    {"\033[4~", kKeyEnd},
+
+    // --- the numeric keypad in application mode (DECKPAM), sent by every
+    // family above once the keypad is switched to it ---
+    {"\033OM", kKeyEnter},
+    {"\033Oj", '*'},
+    {"\033Ok", '+'},
+    {"\033Ol", ','},
+    {"\033Om", '-'},
+    {"\033On", '.'},
+    {"\033Oo", '/'},
+    {"\033OX", '='},
+    {"\033Op", '0'},
+    {"\033Oq", '1'},
+    {"\033Or", '2'},
+    {"\033Os", '3'},
+    {"\033Ot", '4'},
+    {"\033Ou", '5'},
+    {"\033Ov", '6'},
+    {"\033Ow", '7'},
+    {"\033Ox", '8'},
+    {"\033Oy", '9'},
+};
+
+// The decoder finds at most one full match because no entry is a prefix of
+// another, and it can leave the rest to the CSI and SS3 rules because every
+// entry is one of those.
+constexpr bool TableIsSound() {
+  for (const KeySequence& entry : kTable) {
+    if (entry.Bytes.size() < 3 || entry.Bytes[0] != '\033') return false;
+    if (entry.Bytes[1] != '[' && entry.Bytes[1] != 'O') return false;
+    for (const KeySequence& other : kTable)
+      if (&entry != &other && other.Bytes.starts_with(entry.Bytes)) return false;
+  }
+  return true;
+}
+static_assert(TableIsSound(), "key table: entries must be CSI or SS3 and prefix-free");
+
+// Minus the PC scan code of each letter key, A to Z.
+constexpr std::array<KeyCode, 26> kAltLetters = {
+    -30,  // A
+    -48,  // B
+    -46,  // C
+    -32,  // D
+    -18,  // E
+    -33,  // F
+    -34,  // G
+    -35,  // H
+    -23,  // I
+    -36,  // J
+    -37,  // K
+    -38,  // L
+    -50,  // M
+    -49,  // N
+    -24,  // O
+    -25,  // P
+    -16,  // Q
+    -19,  // R
+    -31,  // S
+    -20,  // T
+    -22,  // U
+    -47,  // V
+    -17,  // W
+    -45,  // X
+    -21,  // Y
+    -44,  // Z
+};
+
+constexpr DecodedKey Key(std::size_t length, KeyCode key) {
+  return {DecodeResult::Consumed, length, key};
+}
+constexpr DecodedKey Swallow(std::size_t length) { return {DecodeResult::Consumed, length, 0}; }
+constexpr DecodedKey kNeedMore = {DecodeResult::NeedMore, 0, 0};
+constexpr DecodedKey kNoMatch = {DecodeResult::NoMatch, 0, 0};
+
+bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool IsParameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+// The end of a CSI sequence (ESC [ ... final) whose bytes the table does not
+// know: it is swallowed whole. A byte that cannot be part of it (a control
+// byte, another ESC, a UTF-8 byte) cuts it off there and starts the next key.
+DecodedKey CsiEnd(const std::uint8_t* bytes, std::size_t count, bool final) {
+  std::size_t at = 2;
+  // The Linux console's function keys, ESC [ [ letter, carry one byte more
+  // than ECMA-48 allows.
+  if (at < count && bytes[at] == '[') {
+    if (at + 1 == count) return final ? Swallow(count) : kNeedMore;
+    return Swallow(bytes[at + 1] >= 0x20 && bytes[at + 1] <= 0x7E ? 4 : 3);
+  }
+  while (at < count && IsParameterOrIntermediate(bytes[at])) ++at;
+  if (at == count) return final ? Swallow(count) : kNeedMore;
+  if (IsFinal(bytes[at])) return Swallow(at + 1);
+  return Swallow(at);
+}
+
+// The end of an unknown SS3 sequence (ESC O [parameters] final). ESC O that
+// goes on with something else is no sequence: NoMatch, and the caller reads
+// it as Alt+O.
+DecodedKey Ss3End(const std::uint8_t* bytes, std::size_t count, bool final) {
+  std::size_t at = 2;
+  while (at < count && IsParameter(bytes[at])) ++at;
+  if (at == count) {
+    if (at == 2) return final ? kNoMatch : kNeedMore;
+    return final ? Swallow(count) : kNeedMore;
+  }
+  if (IsFinal(bytes[at])) return Swallow(at + 1);
+  return at == 2 ? kNoMatch : Swallow(at);
+}
+
+// A sequence that starts ESC [ or ESC O: a table entry, a prefix of one, or
+// an unknown sequence to swallow.
+DecodedKey DecodeSequence(const std::uint8_t* bytes, std::size_t count, bool final) {
+  bool prefixOfEntry = false;
+  for (const KeySequence& entry : kTable) {
+    const std::size_t compared = std::min(entry.Bytes.size(), count);
+    if (std::memcmp(entry.Bytes.data(), bytes, compared) != 0) continue;
+    if (entry.Bytes.size() <= count) return Key(entry.Bytes.size(), entry.Key);
+    prefixOfEntry = true;
+  }
+  if (prefixOfEntry && !final) return kNeedMore;
+  return bytes[1] == '[' ? CsiEnd(bytes, count, final) : Ss3End(bytes, count, final);
+}
+
+// ESC before a function key is Alt held with it; other keys we do not know
+// with Alt, and they are swallowed.
+KeyCode WithAlt(KeyCode key) {
+  if (key <= kKeyF1 && key >= kKeyF10) return AltF(kKeyF1 - key + 1);
+  return 0;
+}
+
+DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final) {
+  if (count == 1) return final ? Key(1, kKeyEsc) : kNeedMore;
+  const std::uint8_t next = bytes[1];
+  if (next == '[') return DecodeSequence(bytes, count, final);
+  if (next == 'O') {
+    const DecodedKey sequence = DecodeSequence(bytes, count, final);
+    return sequence.Result == DecodeResult::NoMatch ? Key(2, AltLetterKey('O')) : sequence;
+  }
+  if (next == kEsc) {
+    // Esc pressed twice, or Alt with a key that sends a sequence itself.
+    if (count == 2) return final ? Key(1, kKeyEsc) : kNeedMore;
+    if (bytes[2] != '[' && bytes[2] != 'O') return Key(1, kKeyEsc);
+    const DecodedKey inner = DecodeSequence(bytes + 1, count - 1, final);
+    if (inner.Result == DecodeResult::NeedMore) return kNeedMore;
+    if (inner.Result == DecodeResult::NoMatch) return Key(1, kKeyEsc);
+    return Key(inner.Length + 1, inner.Key == 0 ? 0 : WithAlt(inner.Key));
+  }
+  const KeyCode alt = AltLetterKey(static_cast<char>(next));
+  if (alt != 0) return Key(2, alt);
+  // Alt+1 ... Alt+9 and Alt+0 stand in for F1 ... F10, which desktops often
+  // keep for themselves.
+  if (next >= '1' && next <= '9') return Key(2, static_cast<KeyCode>(kKeyF1 - (next - '1')));
+  if (next == '0') return Key(2, kKeyF10);
+  // Esc typed just before another key: the key stands on its own.
+  return Key(1, kKeyEsc);
+}
+
+// One UTF-8 character, as its CP437 code. Characters CP437 lacks and
+// malformed bytes are swallowed; a malformed sequence loses only the bytes
+// up to the first that cannot continue it.
+DecodedKey DecodeUtf8(const std::uint8_t* bytes, std::size_t count, bool final) {
+  const std::uint8_t lead = bytes[0];
+  std::size_t length = 0;
+  char32_t character = 0;
+  std::uint8_t secondLow = 0x80;
+  std::uint8_t secondHigh = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    character = lead & 0x0F;
+    if (lead == 0xE0) secondLow = 0xA0;   // no overlong forms
+    if (lead == 0xED) secondHigh = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    character = lead & 0x07;
+    if (lead == 0xF0) secondLow = 0x90;   // no overlong forms
+    if (lead == 0xF4) secondHigh = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return Swallow(1);  // a stray continuation byte, C0, C1 or F5-FF
+  }
+  for (std::size_t at = 1; at < length; ++at) {
+    if (at == count) return final ? Swallow(at) : kNeedMore;
+    const std::uint8_t low = at == 1 ? secondLow : 0x80;
+    const std::uint8_t high = at == 1 ? secondHigh : 0xBF;
+    if (bytes[at] < low || bytes[at] > high) return Swallow(at);
+    character = (character << 6) | (bytes[at] & 0x3F);
+  }
+  const int code = UnicodeToCp437(character);
+  return Key(length, code > 0 ? static_cast<KeyCode>(code) : 0);
+}
+
+// A byte that is a key by itself.
+KeyCode PlainByteKey(std::uint8_t byte) {
+  switch (byte) {
+    case 0x00: return -3;             // Ctrl+@ (Ctrl+2): character 0, scan code 3
+    case 0x08: return kKeyBackspace;  // BS
+    case 0x7F: return kKeyBackspace;  // DEL, what most terminals send for Backspace
+    case 0x0A: return kKeyEnter;      // LF: Enter on terminals that map CR
+    default: return byte;             // Ctrl+letter 1-26, CR 13, Tab 9, printable ASCII
+  }
+}
+
+}  // namespace
+
+KeyCode AltLetterKey(char letter) {
+  if (letter >= 'a' && letter <= 'z') return kAltLetters[letter - 'a'];
+  if (letter >= 'A' && letter <= 'Z') return kAltLetters[letter - 'A'];
+  return 0;
+}
+
+std::span<const KeySequence> KeySequenceTable() { return kTable; }
+
+DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final) {
+  if (bytes == nullptr || count == 0) return kNoMatch;
+  if (bytes[0] == kEsc) return DecodeEscape(bytes, count, final);
+  if (bytes[0] >= 0x80) return DecodeUtf8(bytes, count, final);
+  return Key(1, PlainByteKey(bytes[0]));
+}

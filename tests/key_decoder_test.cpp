@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace {
+
+DecodedKey Decode(const std::string& bytes, bool final = false) {
+  // A heap copy of the exact size, so that a read past the end is caught.
+  const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+  return DecodeKey(copy.data(), copy.size(), final);
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char byte : bytes) {
+    if (byte == 0x1B) {
+      out += "ESC ";
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      out += "\\x" + std::to_string(byte) + " ";
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
+struct KeyCase {
+  std::string Bytes;
+  KeyCode Key;
+};
+
+void ExpectKeys(const std::vector<KeyCase>& cases) {
+  for (const KeyCase& c : cases) {
+    // A byte after the key must be left for the next one.
+    const DecodedKey key = Decode(c.Bytes + "x");
+    EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(c.Bytes);
+    EXPECT_EQ(key.Length, c.Bytes.size()) << Printable(c.Bytes);
+    EXPECT_EQ(key.Key, c.Key) << Printable(c.Bytes);
+  }
+}
+
+// What each family sends, taken from the terminals rather than from our table.
+TEST(DecodeKey, XtermVteAndKitty) {
+  ExpectKeys({
+      {"\033OP", kKeyF1},      {"\033OQ", kKeyF2},      {"\033OR", kKeyF3},
+      {"\033OS", kKeyF4},      {"\033[15~", kKeyF5},    {"\033[17~", kKeyF6},
+      {"\033[18~", kKeyF7},    {"\033[19~", kKeyF8},       {"\033[20~", kKeyF9},
+      {"\033[21~", kKeyF10},   {"\033[A", kKeyUp},      {"\033[B", kKeyDown},
+      {"\033[C", kKeyRight},   {"\033[D", kKeyLeft},    {"\033OA", kKeyUp},
+      {"\033OB", kKeyDown},    {"\033OC", kKeyRight},   {"\033OD", kKeyLeft},
+      {"\033[H", kKeyHome},    {"\033[F", kKeyEnd},     {"\033OH", kKeyHome},
+      {"\033OF", kKeyEnd},     {"\033[2~", kKeyInsert}, {"\033[3~", kKeyDelete},
+      {"\033[5~", kKeyPgUp},   {"\033[6~", kKeyPgDn},   {"\033[1;5H", kKeyCtrlHome},
+      {"\033[1;5F", kKeyCtrlEnd}, {"\033[1;3P", kKeyAltF1},
+      // kitty's own forms of F1-F4
+      {"\033[P", kKeyF1},      {"\033[Q", kKeyF2},      {"\033[13~", kKeyF3},
+      {"\033[S", kKeyF4},
+      // the PC's codes for F-keys with Shift, Ctrl and Alt
+      {"\033[1;2P", -84},      {"\033[21;2~", -93},     {"\033[1;5P", -94},
+      {"\033[21;5~", -103},    {"\033[1;3Q", -105},     {"\033[21;3~", -113},
+      {"\033[13;3~", -106},    {"\033[Z", -15},
+  });
+}
+
+TEST(DecodeKey, RxvtUnicode) {
+  ExpectKeys({
+      {"\033[11~", kKeyF1},    {"\033[12~", kKeyF2},    {"\033[13~", kKeyF3},
+      {"\033[14~", kKeyF4},    {"\033[15~", kKeyF5},    {"\033[17~", kKeyF6},
+      {"\033[21~", kKeyF10},   {"\033[7~", kKeyHome},   {"\033[8~", kKeyEnd},
+      {"\033[7^", kKeyCtrlHome}, {"\033[8^", kKeyCtrlEnd}, {"\033[2~", kKeyInsert},
+      {"\033[3~", kKeyDelete}, {"\033[5~", kKeyPgUp},   {"\033[6~", kKeyPgDn},
+      {"\033[A", kKeyUp},      {"\033OD", kKeyLeft},    {"\033[11^", -94},
+      {"\033\033[11~", kKeyAltF1},
+  });
+}
+
+TEST(DecodeKey, LinuxConsole) {
+  ExpectKeys({
+      {"\033[[A", kKeyF1},    {"\033[[B", kKeyF2},    {"\033[[C", kKeyF3},
+      {"\033[[D", kKeyF4},    {"\033[[E", kKeyF5},    {"\033[17~", kKeyF6},
+      {"\033[21~", kKeyF10},  {"\033[1~", kKeyHome},  {"\033[4~", kKeyEnd},
+      {"\033[2~", kKeyInsert}, {"\033[3~", kKeyDelete}, {"\033[5~", kKeyPgUp},
+      {"\033[6~", kKeyPgDn},  {"\033[C", kKeyRight},
+  });
+}
+
+TEST(DecodeKey, TmuxAndScreen) {
+  ExpectKeys({
+      {"\033OP", kKeyF1},     {"\033[15~", kKeyF5},   {"\033[1~", kKeyHome},
+      {"\033[4~", kKeyEnd},   {"\033OA", kKeyUp},     {"\033[1;5H", kKeyCtrlHome},
+      {"\033[1;5F", kKeyCtrlEnd}, {"\033\033OP", kKeyAltF1},
+  });
+}
+
+TEST(DecodeKey, ApplicationKeypad) {
+  ExpectKeys({{"\033OM", kKeyEnter}, {"\033Op", '0'}, {"\033Oy", '9'}, {"\033Ok", '+'},
+              {"\033On", '.'}});
+}
+
+TEST(DecodeKey, EveryTableSequenceDecodesToItsKey) {
+  for (const KeySequence& entry : KeySequenceTable()) {
+    const std::string bytes(entry.Bytes);
+    for (bool final : {false, true}) {
+      const DecodedKey key = Decode(bytes + "\033", final);
+      EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(bytes);
+      EXPECT_EQ(key.Length, bytes.size()) << Printable(bytes);
+      EXPECT_EQ(key.Key, entry.Key) << Printable(bytes);
+    }
+  }
+}
+
+TEST(DecodeKey, EveryTruncatedPrefixWaitsForMore) {
+  for (const KeySequence& entry : KeySequenceTable()) {
+    for (std::size_t length = 1; length < entry.Bytes.size(); ++length) {
+      const std::string prefix(entry.Bytes.substr(0, length));
+      EXPECT_EQ(Decode(prefix).Result, DecodeResult::NeedMore) << Printable(prefix);
+      // With the Alt prefix too.
+      EXPECT_EQ(Decode("\033" + prefix).Result, DecodeResult::NeedMore) << Printable(prefix);
+      // Once the timeout ran out the prefix is decided and never typed.
+      const DecodedKey decided = Decode(prefix, true);
+      EXPECT_EQ(decided.Result, DecodeResult::Consumed) << Printable(prefix);
+      EXPECT_GE(decided.Length, 1u) << Printable(prefix);
+      EXPECT_LE(decided.Length, prefix.size()) << Printable(prefix);
+    }
+  }
+}
+
+TEST(DecodeKey, UnknownSequencesAreSwallowedWhole) {
+  const std::string cases[] = {
+      "\033[99~",          "\033[1;7A",    "\033[<0;12;3M", "\033[?1;2c", "\033[24;80R",
+      "\033[200~",         "\033[ q",      "\033[[Z",       "\033Oa",     "\033O2P",
+      "\033[1;3A",         "\033[E",       "\033OE",        "\033[0n",
+  };
+  for (const std::string& bytes : cases) {
+    const DecodedKey key = Decode(bytes + "x");
+    EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(bytes);
+    EXPECT_EQ(key.Length, bytes.size()) << Printable(bytes);
+    EXPECT_EQ(key.Key, 0) << Printable(bytes);
+    for (std::size_t length = 2; length < bytes.size(); ++length)
+      EXPECT_EQ(Decode(bytes.substr(0, length)).Result, DecodeResult::NeedMore)
+          << Printable(bytes.substr(0, length));
+  }
+}
+
+TEST(DecodeKey, ABrokenSequenceEndsWhereTheNextKeyStarts) {
+  const struct {
+    std::string Bytes;
+    std::size_t Swallowed;
+  } cases[] = {
+      {"\033[1\033[A", 3},  // a new ESC
+      {"\033[12\r", 4},     // a control byte
+      {"\033[\xC3\xA9", 2}, // a UTF-8 character
+      {"\033O1\t", 3},      // an SS3 with parameters cut off
+  };
+  for (const auto& c : cases) {
+    const DecodedKey key = Decode(c.Bytes);
+    EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(c.Bytes);
+    EXPECT_EQ(key.Length, c.Swallowed) << Printable(c.Bytes);
+    EXPECT_EQ(key.Key, 0) << Printable(c.Bytes);
+  }
+  EXPECT_EQ(Decode("\033[A").Key, kKeyUp);
+}
+
+TEST(DecodeKey, AltLetters) {
+  // The letter keys' scan codes run along the keyboard rows.
+  const std::string rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  const int firstScanCode[] = {16, 30, 44};
+  for (int row = 0; row < 3; ++row) {
+    for (std::size_t i = 0; i < rows[row].size(); ++i) {
+      const char upper = rows[row][i];
+      const char lower = static_cast<char>(upper - 'A' + 'a');
+      const KeyCode expected = static_cast<KeyCode>(-(firstScanCode[row] + static_cast<int>(i)));
+      EXPECT_EQ(AltLetterKey(upper), expected) << upper;
+      EXPECT_EQ(AltLetterKey(lower), expected) << lower;
+      // ESC O is also where SS3 sequences start; here it stands alone.
+      for (const std::string& bytes : {std::string("\033") + lower, std::string("\033") + upper}) {
+        const DecodedKey key = Decode(bytes, upper == 'O');
+        EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(bytes);
+        EXPECT_EQ(key.Length, 2u) << Printable(bytes);
+        EXPECT_EQ(key.Key, expected) << Printable(bytes);
+      }
+    }
+  }
+  EXPECT_EQ(AltLetterKey('x'), kKeyAltX);
+  EXPECT_EQ(AltLetterKey('C'), kKeyAltC);
+  EXPECT_EQ(AltLetterKey('1'), 0);
+  EXPECT_EQ(AltLetterKey('['), 0);
+  EXPECT_EQ(AltLetterKey('\0'), 0);
+}
+
+TEST(DecodeKey, AltDigitsAreFunctionKeysAndEscBeforeFunctionKeysIsAlt) {
+  ExpectKeys({
+      {"\0331", kKeyF1},           {"\0332", kKeyF2},         {"\0339", kKeyF9},
+      {"\0330", kKeyF10},          {"\033\033OP", kKeyAltF1}, {"\033\033[11~", kKeyAltF1},
+      {"\033\033[[A", kKeyAltF1},  {"\033\033[P", kKeyAltF1}, {"\033\033[15~", -108},
+      // Alt with keys the PC reports nothing for is swallowed whole
+      {"\033\033[A", 0},           {"\033\033[1;2P", 0},      {"\033\033[99~", 0},
+  });
+  // ESC O followed by no SS3 byte is Alt+O, and the byte is the next key.
+  const DecodedKey altO = Decode("\033O\001");
+  EXPECT_EQ(altO.Length, 2u);
+  EXPECT_EQ(altO.Key, AltLetterKey('O'));
+}
+
+TEST(DecodeKey, PlainBytes) {
+  const struct {
+    std::uint8_t Byte;
+    KeyCode Key;
+  } cases[] = {
+      {0x7F, kKeyBackspace}, {0x08, kKeyBackspace}, {'\r', kKeyEnter}, {'\n', kKeyEnter},
+      {'\t', kKeyTab},       {0x01, 1},             {0x03, 3},         {0x1A, 26},
+      {0x1C, 28},            {0x1F, 31},            {' ', ' '},        {'a', 'a'},
+      {'Z', 'Z'},            {'~', '~'},            {0x00, -3},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes(1, static_cast<char>(c.Byte));
+    for (bool final : {false, true}) {
+      const DecodedKey key = Decode(bytes + "\033", final);
+      EXPECT_EQ(key.Result, DecodeResult::Consumed) << int(c.Byte);
+      EXPECT_EQ(key.Length, 1u) << int(c.Byte);
+      EXPECT_EQ(key.Key, c.Key) << int(c.Byte);
+    }
+  }
+}
+
+TEST(DecodeKey, PendingBytesDecideOnceTheTimeoutRanOut) {
+  const struct {
+    std::string Bytes;
+    std::size_t Length;
+    KeyCode Key;
+  } cases[] = {
+      {"\033", 1, kKeyEsc},          // a lone Esc
+      {"\033\033", 1, kKeyEsc},      // Esc twice: the first, then the second alone
+      {"\033O", 2, AltLetterKey('O')},
+      {"\033[", 2, 0},               // a partial CSI is swallowed, not typed
+      {"\033[1;5", 5, 0},
+      {"\033[[", 3, 0},
+      {"\033\033[", 3, 0},
+      {"\033\033[1", 4, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decode(c.Bytes).Result, DecodeResult::NeedMore) << Printable(c.Bytes);
+    const DecodedKey key = Decode(c.Bytes, true);
+    EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(c.Bytes);
+    EXPECT_EQ(key.Length, c.Length) << Printable(c.Bytes);
+    EXPECT_EQ(key.Key, c.Key) << Printable(c.Bytes);
+  }
+  // Esc before a key that is no sequence is Esc, and the key follows.
+  for (const std::string bytes : {"\033\033x", "\033\033\033", "\033 ", "\033\r", "\033.", "\033\xC3\xA9"}) {
+    const DecodedKey key = Decode(bytes);
+    EXPECT_EQ(key.Length, 1u) << Printable(bytes);
+    EXPECT_EQ(key.Key, kKeyEsc) << Printable(bytes);
+  }
+  EXPECT_EQ(Decode("", true).Result, DecodeResult::NoMatch);
+}
+
+TEST(DecodeKey, Utf8BecomesCp437) {
+  const struct {
+    std::string Bytes;
+    KeyCode Key;
+  } cases[] = {
+      {"\xC3\xA9", 0x82},          // é
+      {"\xE2\x94\x80", 0xC4},      // ─
+      {"\xE2\x96\x88", 0xDB},      // █
+      {"\xC2\xA0", 0xFF},          // no-break space
+      {"\xCF\x80", 0xE3},          // π
+      {"\xE2\x82\xAC", 0},         // € is not in CP437: swallowed
+      {"\xF0\x9F\x98\x80", 0},     // 😀 likewise
+      {"\xC2\x9B", 0},             // a C1 control never becomes a key
+  };
+  for (const auto& c : cases) {
+    const DecodedKey key = Decode(c.Bytes + "x");
+    EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(c.Bytes);
+    EXPECT_EQ(key.Length, c.Bytes.size()) << Printable(c.Bytes);
+    EXPECT_EQ(key.Key, c.Key) << Printable(c.Bytes);
+    for (std::size_t length = 1; length < c.Bytes.size(); ++length) {
+      const std::string prefix = c.Bytes.substr(0, length);
+      EXPECT_EQ(Decode(prefix).Result, DecodeResult::NeedMore) << Printable(prefix);
+      const DecodedKey cut = Decode(prefix, true);
+      EXPECT_EQ(cut.Length, length) << Printable(prefix);
+      EXPECT_EQ(cut.Key, 0) << Printable(prefix);
+    }
+  }
+}
+
+TEST(DecodeKey, MalformedUtf8IsSwallowedUpToTheFirstBadByte) {
+  const struct {
+    std::string Bytes;
+    std::size_t Swallowed;
+  } cases[] = {
+      {"\x80", 1},             {"\xBF", 1},             {"\xFF", 1},
+      {"\xC0\x80", 1},         {"\xC1\xBF", 1},         {"\xE0\x80\x80", 1},
+      {"\xED\xA0\x80", 1},     {"\xF0\x80\x80\x80", 1}, {"\xF4\x90\x80\x80", 1},
+      {"\xF5\x80\x80\x80", 1}, {"\xC3" "A", 1},         {"\xE2\x94" "A", 2},
+      {"\xF0\x9F\x98\033", 3},
+  };
+  for (const auto& c : cases) {
+    const DecodedKey key = Decode(c.Bytes);
+    EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(c.Bytes);
+    EXPECT_EQ(key.Length, c.Swallowed) << Printable(c.Bytes);
+    EXPECT_EQ(key.Key, 0) << Printable(c.Bytes);
+  }
+}
+
+// Random input, biased towards the bytes sequences are made of.
+std::string RandomInput(std::mt19937& random) {
+  static const char kPieces[] = "\033\033\033[[O;;0123456789~^PABHF\x7F\r\xC3\xE2\xF0\x80\xBF\x9F";
+  std::uniform_int_distribution<int> length(1, 24);
+  std::uniform_int_distribution<int> kind(0, 3);
+  std::uniform_int_distribution<int> piece(0, sizeof kPieces - 2);
+  std::uniform_int_distribution<int> any(0, 255);
+  std::string bytes;
+  for (int n = length(random); n > 0; --n)
+    bytes += static_cast<char>(kind(random) == 0 ? any(random) : kPieces[piece(random)]);
+  return bytes;
+}
+
+TEST(DecodeKey, RandomInputAlwaysMakesProgress) {
+  std::mt19937 random(20261220);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string bytes = RandomInput(random);
+    const std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
+    std::size_t at = 0;
+    while (at < input.size()) {
+      const std::size_t left = input.size() - at;
+      const DecodedKey waiting = DecodeKey(input.data() + at, left, false);
+      if (waiting.Result != DecodeResult::NeedMore) {
+        ASSERT_EQ(waiting.Result, DecodeResult::Consumed) << Printable(bytes);
+        ASSERT_GE(waiting.Length, 1u) << Printable(bytes);
+        ASSERT_LE(waiting.Length, left) << Printable(bytes);
+      }
+      const DecodedKey key = DecodeKey(input.data() + at, left, true);
+      ASSERT_EQ(key.Result, DecodeResult::Consumed) << Printable(bytes);
+      ASSERT_GE(key.Length, 1u) << Printable(bytes);
+      ASSERT_LE(key.Length, left) << Printable(bytes);
+      at += key.Length;
+    }
+  }
+}
+
+TEST(DecodeKey, ADecidedKeyDoesNotChangeWhenMoreBytesArrive) {
+  // The terminal front may decode a read that ends in the middle of what the
+  // terminal sent; the answer must be the one it gets once the rest is in.
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string bytes = RandomInput(random);
+    const DecodedKey whole = Decode(bytes);
+    for (std::size_t length = 1; length < bytes.size(); ++length) {
+      const DecodedKey part = Decode(bytes.substr(0, length));
+      if (part.Result == DecodeResult::NeedMore) continue;
+      ASSERT_EQ(part.Result, whole.Result) << Printable(bytes) << " cut at " << length;
+      ASSERT_EQ(part.Length, whole.Length) << Printable(bytes) << " cut at " << length;
+      ASSERT_EQ(part.Key, whole.Key) << Printable(bytes) << " cut at " << length;
+    }
+  }
+}
+
+}  // namespace
