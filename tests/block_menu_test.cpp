@@ -1,0 +1,425 @@
+// The block menu and the rectangle selection, run through the whole editor
+// on the headless console. The page comes from a block file loaded at start.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+namespace {
+
+// A page cell that differs from its neighbours and is never empty.
+Cell PatternCell(int row, int column) {
+  return MakeCell(static_cast<std::uint8_t>(33 + (row * 80 + column) % 90),
+                  static_cast<Attribute>(1 + (row * 3 + column) % 15));
+}
+
+// A block file of 80 x 25 pattern cells, with cell (1,1) given `corner`.
+std::string PageFile(Cell corner = PatternCell(1, 1)) {
+  std::string bytes = {25, 80};
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const Cell cell = row == 1 && column == 1 ? corner : PatternCell(row, column);
+      bytes += static_cast<char>(CellCharacter(cell));
+      bytes += static_cast<char>(CellAttribute(cell));
+    }
+  return bytes;
+}
+
+void Keys(std::initializer_list<KeyCode> keys) {
+  for (KeyCode key : keys) HeadlessPushKey(key);
+}
+
+void Repeat(KeyCode key, int times) {
+  for (int i = 0; i < times; ++i) HeadlessPushKey(key);
+}
+
+// Moves the cursor from anywhere to (row, column), in the loop or a selection.
+void Goto(int row, int column) {
+  HeadlessPushKey(kKeyCtrlHome);
+  Repeat(kKeyDown, row - 1);
+  Repeat(kKeyRight, column - 1);
+}
+
+void Quit() { Keys({kKeyF10, 'y'}); }
+
+class BlockMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("PAGE.BIN", PageFile()); }
+
+  // Runs the editor on PAGE.BIN with the keys that `script` pushes.
+  std::unique_ptr<EditorState> Run(const std::function<void()>& script, const std::string& tail = "PAGE.BIN") {
+    InstallHeadless();
+    script();
+    SetCommandTail(tail);
+    auto state = std::make_unique<EditorState>();
+    RunZentile(*state);
+    EXPECT_FALSE(HeadlessScriptExhausted());
+    return state;
+  }
+
+  TempDir dir_;
+};
+
+// ---------------------------------------------------------------------------
+// Selection
+// ---------------------------------------------------------------------------
+
+struct CornerCase {
+  int Row1, Column1, Row2, Column2;          // as the user picks them
+  int Top, Left, Bottom, Right;              // the ordered rectangle
+};
+
+TEST_F(BlockMenuTest, SelectionOrdersTheCornersAndSizesTheClipboard) {
+  const CornerCase cases[] = {
+      {10, 20, 5, 5, 5, 5, 10, 20},    // second corner up and left
+      {5, 5, 10, 20, 5, 5, 10, 20},    // down and right
+      {5, 20, 10, 5, 5, 5, 10, 20},    // down and left
+      {10, 5, 5, 20, 5, 5, 10, 20},    // up and right
+      {7, 9, 7, 9, 7, 9, 7, 9},        // Enter twice on one cell: 1 x 1
+      {1, 1, 24, 80, 1, 1, 24, 80},    // everything the cursor reaches
+  };
+  for (const CornerCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Row1 << "," << c.Column1 << " to " << c.Row2 << "," << c.Column2);
+    auto s = Run([&] {
+      Keys({kKeyF3, kKeyF3});  // Copy
+      Goto(c.Row1, c.Column1);
+      HeadlessPushKey(kKeyEnter);
+      Goto(c.Row2, c.Column2);
+      HeadlessPushKey(kKeyEnter);
+      Quit();
+    });
+    EXPECT_EQ(s->Selection.Row1, c.Top);
+    EXPECT_EQ(s->Selection.Column1, c.Left);
+    EXPECT_EQ(s->Selection.Row2, c.Bottom);
+    EXPECT_EQ(s->Selection.Column2, c.Right);
+    const int width = c.Right - c.Left + 1;
+    const int height = c.Bottom - c.Top + 1;
+    ASSERT_EQ(s->Clipboard.Width, width);
+    ASSERT_EQ(s->Clipboard.Height, height);
+    ASSERT_GE(s->Clipboard.Block.Words.size(), static_cast<std::size_t>(width * height + 1));
+    EXPECT_EQ(s->Clipboard.Block.Words[0], 0) << "the header is written only by a save";
+    for (int row = c.Top; row <= c.Bottom; ++row)
+      for (int column = c.Left; column <= c.Right; ++column)
+        ASSERT_EQ(s->Clipboard.Block.Words[(row - c.Top) * width + (column - c.Left) + 1],
+                  PatternCell(row, column));
+    // Copy leaves the page and the cursor where the user put them.
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column));
+    EXPECT_EQ(s->CursorRow, c.Row2);
+    EXPECT_EQ(s->CursorColumn, c.Column2);
+  }
+}
+
+TEST_F(BlockMenuTest, SelectionShowsPromptsMarkerAndPosition) {
+  bool firstSeen = false, secondSeen = false;
+  auto s = Run([&] {
+    Goto(1, 1);
+    HeadlessPushKey(kKeyAltC);  // the cell's attribute becomes the current colour
+    Goto(12, 5);
+    Keys({kKeyF3, kKeyF3});
+    HeadlessPushProbe([&] {
+      firstSeen = true;
+      EXPECT_EQ(ScreenRowText(25, 1, 51), "Move to Upper-Left corner, press ENTER.  ESC=Abort.");
+      EXPECT_EQ(ShownCellAt(25, 1).Foreground, 7);
+      EXPECT_EQ(ScreenRowText(25, 52, 75), std::string(24, ' ')) << "the line is blanked first";
+      EXPECT_EQ(ScreenRowText(25, 76, 80), "12,5 ");
+      EXPECT_EQ(ShownCellAt(25, 76).Foreground, CellAttribute(PatternCell(1, 1)) & 15);
+      EXPECT_EQ(ShownCellAt(12, 5).Character, '+');
+      EXPECT_EQ(ShownCellAt(12, 5).Foreground, 4);
+    });
+    Keys({kKeyEnter, kKeyRight});
+    HeadlessPushProbe([&] {
+      secondSeen = true;
+      EXPECT_EQ(ScreenRowText(25, 1, 75),
+                "Move to the Diagonally Opposite corner, press ENTER.  ESC=Abort." + std::string(11, ' '));
+      EXPECT_EQ(ScreenRowText(25, 76, 80), "12,6 ");
+      EXPECT_EQ(ShownCellAt(12, 6).Character, '+');
+      // The cell the cursor left shows the page again.
+      EXPECT_EQ(ShownCellAt(12, 5).Character, CellCharacter(PatternCell(12, 5)));
+    });
+    Keys({kKeyEsc});
+    Quit();
+  });
+  EXPECT_TRUE(firstSeen);
+  EXPECT_TRUE(secondSeen);
+  EXPECT_FALSE(s->SingleCorner);
+}
+
+struct MoveCase {
+  const char* Name;
+  bool HideStatus;
+  std::vector<KeyCode> Moves;  // from row 1, column 1
+  int Row, Column;
+};
+
+TEST_F(BlockMenuTest, SelectionMovesWrapLikeTheLoop) {
+  const MoveCase cases[] = {
+      {"up from row 1", false, {kKeyUp}, 24, 1},
+      {"up from row 1, status hidden", true, {kKeyUp}, 25, 1},
+      {"left from column 1", false, {kKeyLeft}, 1, 80},
+      {"right from column 80", false, {kKeyEnd, kKeyRight}, 1, 1},
+      {"down from the last row", false, {kKeyCtrlEnd, kKeyDown}, 1, 80},
+      {"ctrl+end, status hidden", true, {kKeyCtrlEnd}, 25, 80},
+      {"home", false, {kKeyRight, kKeyRight, kKeyHome}, 1, 1},
+      {"other keys do nothing", false, {'a', kKeyF5, kKeyDelete, kKeyInsert}, 1, 1},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto s = Run([&] {
+      if (c.HideStatus) HeadlessPushKey(kKeyAltF1);
+      Keys({kKeyF3, kKeyF3});
+      HeadlessPushKey(kKeyCtrlHome);
+      for (KeyCode key : c.Moves) HeadlessPushKey(key);
+      Keys({kKeyEnter, kKeyEnter});
+      Quit();
+    });
+    EXPECT_EQ(s->Selection.Row1, c.Row);
+    EXPECT_EQ(s->Selection.Column1, c.Column);
+    EXPECT_EQ(s->Clipboard.Width, 1);
+    EXPECT_EQ(s->Clipboard.Height, 1);
+  }
+}
+
+TEST_F(BlockMenuTest, SelectionNeitherPaintsNorDraws) {
+  auto s = Run([&] {
+    Goto(5, 5);
+    HeadlessPushKey(kKeyPgDn);  // pen down: a move in the loop would paint
+    Keys({kKeyF3, kKeyF3, kKeyRight, kKeyRight, kKeyDown, kKeyEnter, kKeyLeft, kKeyEnter});
+    HeadlessPushKey(kKeyPgUp);
+    Quit();
+  });
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column));
+  EXPECT_EQ(s->CursorRow, 6);
+  EXPECT_EQ(s->CursorColumn, 6);
+}
+
+TEST_F(BlockMenuTest, EscLeavesPageAndClipboardAlone) {
+  auto s = Run([&] {
+    Keys({kKeyF3, kKeyF3});
+    Goto(2, 2);
+    Keys({kKeyEnter});
+    Goto(3, 3);
+    Keys({kKeyEnter});  // Copy of a 2 x 2 block
+    Keys({kKeyF3, kKeyF3, kKeyEnter, kKeyDown, kKeyEsc});   // Copy aborted at the second corner
+    Keys({kKeyF3, kKeyF2, kKeyEsc});                       // Cut aborted
+    Keys({kKeyF3, kKeyF1, kKeyEsc});                       // Paint aborted
+    Quit();
+  });
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column));
+  // Only the aborted paint clears the width; the height stays.
+  EXPECT_EQ(s->Clipboard.Width, 0);
+  EXPECT_EQ(s->Clipboard.Height, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Cut, Copy, Paste, Paint
+// ---------------------------------------------------------------------------
+
+TEST_F(BlockMenuTest, CutThenPasteTwice) {
+  auto s = Run([&] {
+    Keys({kKeyF3, kKeyF2});
+    Goto(2, 4);
+    HeadlessPushKey(kKeyEnter);
+    Goto(3, 6);
+    HeadlessPushKey(kKeyEnter);
+    Keys({kKeyF3, kKeyF4});
+    Goto(10, 10);
+    HeadlessPushKey(kKeyEnter);
+    Keys({kKeyF3, kKeyF4});
+    Goto(20, 1);
+    HeadlessPushKey(kKeyEnter);
+    Quit();
+  });
+  ASSERT_EQ(s->Clipboard.Width, 3);
+  ASSERT_EQ(s->Clipboard.Height, 2);
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const Cell cut = PatternCell(2 + row, 4 + column);
+      EXPECT_EQ(PageCell(*s, 2 + row, 4 + column), 0) << "a cut leaves the empty cell";
+      EXPECT_EQ(s->Clipboard.Block.Words[row * 3 + column + 1], cut);
+      EXPECT_EQ(PageCell(*s, 10 + row, 10 + column), cut);
+      EXPECT_EQ(PageCell(*s, 20 + row, 1 + column), cut);
+    }
+  // Nothing around the pasted blocks changed.
+  EXPECT_EQ(PageCell(*s, 10, 13), PatternCell(10, 13));
+  EXPECT_EQ(PageCell(*s, 12, 10), PatternCell(12, 10));
+  EXPECT_EQ(PageCell(*s, 2, 7), PatternCell(2, 7));
+}
+
+TEST_F(BlockMenuTest, PasteAtColumn75KeepsTheFullRowStride) {
+  auto s = Run([&] {
+    Keys({kKeyF3, kKeyF3});
+    Goto(2, 1);
+    HeadlessPushKey(kKeyEnter);
+    Goto(3, 10);
+    HeadlessPushKey(kKeyEnter);  // a 10 x 2 block
+    Keys({kKeyF3, kKeyF4});
+    Goto(5, 75);
+    HeadlessPushKey(kKeyEnter);
+    Quit();
+  });
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 6; ++column)
+      EXPECT_EQ(PageCell(*s, 5 + row, 75 + column), PatternCell(2 + row, 1 + column));
+    // Nothing wraps onto the next row.
+    for (int column = 1; column <= 4; ++column)
+      EXPECT_EQ(PageCell(*s, 6 + row, column), PatternCell(6 + row, column));
+  }
+  EXPECT_EQ(s->Selection.Row2, 6);
+  EXPECT_EQ(s->Selection.Column2, 80) << "the corner as cut to the page";
+}
+
+TEST_F(BlockMenuTest, PasteReachesTheRowUnderTheStatusLine) {
+  bool hiddenSeen = false;
+  auto s = Run([&] {
+    Keys({kKeyF3, kKeyF3});
+    Goto(2, 1);
+    HeadlessPushKey(kKeyEnter);
+    Goto(4, 3);
+    HeadlessPushKey(kKeyEnter);  // 3 x 3
+    Keys({kKeyF3, kKeyF4});
+    Goto(23, 40);
+    HeadlessPushKey(kKeyEnter);
+    HeadlessPushProbe([] {
+      // The status line still covers the pasted row.
+      EXPECT_EQ(ScreenRowText(25, 2, 52), kPenUpHint.substr(1, 51));
+    });
+    HeadlessPushKey(kKeyAltF1);
+    HeadlessPushProbe([&] {
+      hiddenSeen = true;
+      for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(ShownCellAt(25, 40 + column).Character, CellCharacter(PatternCell(4, 1 + column)));
+    });
+    Quit();
+  });
+  EXPECT_TRUE(hiddenSeen);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(PageCell(*s, 23 + row, 40 + column), PatternCell(2 + row, 1 + column));
+  for (int column = 1; column <= 80; ++column) ASSERT_EQ(s->BottomRowSave[column - 1], PageCell(*s, 25, column));
+}
+
+TEST_F(BlockMenuTest, CutOnTheHiddenBottomRowKeepsTheSaveAreaTrue) {
+  bool seen = false;
+  auto s = Run([&] {
+    HeadlessPushKey(kKeyAltF1);
+    Keys({kKeyF3, kKeyF2});
+    Goto(24, 10);
+    HeadlessPushKey(kKeyEnter);
+    Goto(25, 12);
+    HeadlessPushKey(kKeyEnter);
+    HeadlessPushKey(kKeyCtrlHome);  // the cursor marker off the bottom row
+    HeadlessPushProbe([&] {
+      seen = true;
+      for (int column = 1; column <= 80; ++column) {
+        const ShownCell shown = ShownCellAt(25, column);
+        const Cell page = column >= 10 && column <= 12 ? Cell{0} : PatternCell(25, column);
+        ASSERT_EQ(shown.Character, CellCharacter(page)) << column;
+        ASSERT_EQ(shown.Foreground, CellAttribute(page) & 15) << column;
+      }
+    });
+    Quit();
+  });
+  EXPECT_TRUE(seen);
+  for (int column = 1; column <= 80; ++column) ASSERT_EQ(s->BottomRowSave[column - 1], PageCell(*s, 25, column));
+}
+
+TEST_F(BlockMenuTest, PaintKeepsCharactersAndEmptiesTheClipboardWidth) {
+  dir_.Write("PAGE.BIN", PageFile(MakeCell('#', 0x1E)));
+  bool pasteMarkerSeen = false;
+  auto s = Run([&] {
+    HeadlessPushKey(kKeyAltC);  // yellow on blue from cell (1,1)
+    Keys({kKeyF3, kKeyF1});
+    Goto(3, 3);
+    HeadlessPushKey(kKeyEnter);
+    Goto(5, 8);
+    HeadlessPushKey(kKeyEnter);
+    // Paste still asks for a corner and then places nothing.
+    Keys({kKeyF3, kKeyF4});
+    HeadlessPushProbe([&] {
+      pasteMarkerSeen = true;
+      EXPECT_EQ(ShownCellAt(5, 8).Character, '-');
+      EXPECT_EQ(ShownCellAt(5, 8).Foreground, 4);
+    });
+    Goto(10, 10);
+    HeadlessPushKey(kKeyEnter);
+    Quit();
+  });
+  EXPECT_TRUE(pasteMarkerSeen);
+  EXPECT_EQ(s->CurrentAttribute, 0x1E);
+  EXPECT_EQ(s->Clipboard.Width, 0);
+  EXPECT_EQ(s->Clipboard.Height, 3);
+  EXPECT_FALSE(s->SingleCorner);
+  for (int row = 2; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const Cell before = PatternCell(row, column);
+      const bool painted = row >= 3 && row <= 5 && column >= 3 && column <= 8;
+      ASSERT_EQ(PageCell(*s, row, column), painted ? MakeCell(CellCharacter(before), 0x1E) : before)
+          << row << "," << column;
+    }
+}
+
+// With no file at start the Clipboard is empty (a start-up load fills it).
+TEST_F(BlockMenuTest, PasteWithAnEmptyClipboardAsksNothing) {
+  bool loopSeen = false;
+  auto s = Run([&] {
+    Keys({kKeyF3, kKeyF1, kKeyEsc});  // an aborted paint keeps both fields 0
+    Keys({kKeyF3, kKeyF4});
+    // The next key goes to the loop again: its status line is back.
+    HeadlessPushProbe([&] {
+      loopSeen = true;
+      EXPECT_EQ(ScreenRowText(25, 2, 52), kPenUpHint.substr(1, 51));
+    });
+    Quit();
+  }, "");
+  EXPECT_TRUE(loopSeen);
+  EXPECT_EQ(s->Clipboard.Width, 0);
+  EXPECT_EQ(s->Clipboard.Height, 0);
+}
+
+TEST_F(BlockMenuTest, AbortedPasteLeavesTheNextSelectionTwoCornered) {
+  bool plusSeen = false;
+  auto s = Run([&] {
+    Keys({kKeyF3, kKeyF3, kKeyEnter, kKeyEnter});  // a 1 x 1 copy
+    Keys({kKeyF3, kKeyF4, kKeyEsc});
+    Keys({kKeyF3, kKeyF2});
+    HeadlessPushProbe([&] {
+      plusSeen = true;
+      EXPECT_EQ(ShownCellAt(1, 1).Character, '+');
+    });
+    Keys({kKeyEnter, kKeyRight, kKeyEnter});
+    Quit();
+  });
+  EXPECT_TRUE(plusSeen);
+  EXPECT_EQ(s->Clipboard.Width, 2) << "the cut asked for a second corner";
+  EXPECT_EQ(PageCell(*s, 1, 2), 0);
+}
+
+TEST_F(BlockMenuTest, MenuPromptAndEscWithTheStatusLineHidden) {
+  bool promptSeen = false, rowSeen = false;
+  auto s = Run([&] {
+    HeadlessPushKey(kKeyAltF1);
+    HeadlessPushKey(kKeyF3);
+    HeadlessPushProbe([&] {
+      promptSeen = true;
+      EXPECT_EQ(ScreenRowText(25), " F1 - Paint  F2 - Cut  F3 - Copy  F4 - Paste" + std::string(36, ' '));
+      EXPECT_EQ(ShownCellAt(25, 2).Foreground, 15);
+    });
+    HeadlessPushKey(kKeyEsc);
+    HeadlessPushProbe([&] {
+      rowSeen = true;
+      for (int column = 1; column <= 80; ++column)
+        ASSERT_EQ(ShownCellAt(25, column).Character, CellCharacter(PatternCell(25, column))) << column;
+    });
+    Quit();
+  });
+  EXPECT_TRUE(promptSeen);
+  EXPECT_TRUE(rowSeen);
+}
+
+}  // namespace
