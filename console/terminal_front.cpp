@@ -1,4 +1,473 @@
+// The console on a Linux terminal: the screen is the controlling terminal,
+// mirrored from the virtual display with the least output; the keyboard is
+// that terminal in raw mode, decoded into key codes. Whatever way the
+// program ends, the terminal is left as we found it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
 #include "console/console.h"
-// TODO(terminal helper): replace stubs.
-void InstallTerminalFront(TerminalUse) { InstallHeadless(1); }
-void SetEscTimeout(int) {}
+
+namespace {
+
+// What undoes our modes. The editor's form also leaves the alternate screen;
+// before the editor has entered it, or in the viewer, resetting the colours
+// is all there is to undo.
+constexpr std::string_view kRestoreFullScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kRestoreColours = "\x1b[0m";
+constexpr std::string_view kEnterFullScreen = "\x1b[?1049h";
+constexpr std::string_view kClearAll = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kSaveCursor = "\x1b" "7";
+constexpr std::string_view kRestoreCursor = "\x1b" "8";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+// The size we assume when the terminal will not say.
+constexpr int kFallbackRows = 24;
+constexpr int kFallbackColumns = 80;
+
+struct Front {
+  TerminalUse Use = TerminalUse::FullScreen;
+  int Tty = -1;                   // the controlling terminal, -1 when there is none
+  ColourDepth Depth = ColourDepth::Sixteen;
+  bool Started = false;           // raw mode on; the editor's alternate screen entered
+  bool NeedEnter = false;         // the next present enters the alternate screen first
+  bool NeedClear = true;          // the next present clears and repaints everything
+  int CursorShown = -1;           // what the terminal cursor is: 1 shown, 0 hidden, -1 not known
+  bool Gone = false;              // a write to the terminal failed for good
+  int Rows = kFallbackRows;
+  int Columns = kFallbackColumns;
+  TerminalModel Model;
+  TerminalView View;
+  std::vector<TerminalCell> Wanted;
+  std::string Out;
+  std::vector<std::uint8_t> Input;  // bytes read and not yet decoded
+  int EscTimeout = 50;             // milliseconds a lone Esc waits for more
+};
+
+Front gFront;
+
+// State that the signal handlers read or set. Nothing else is touched there.
+volatile sig_atomic_t gSignalTty = -1;
+volatile sig_atomic_t gRestoreKind = 0;  // 0 nothing, 1 colours, 2 full screen
+volatile sig_atomic_t gRawOn = 0;
+volatile sig_atomic_t gHaveSavedModes = 0;
+volatile sig_atomic_t gHangupSignal = 0;  // SIGHUP or SIGTERM waiting for the normal flow
+volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gContinued = 0;
+termios gSavedModes{};
+int gWakePipe[2] = {-1, -1};
+
+// Async-signal-safe: write() and tcsetattr() only.
+void RestoreTerminalNow() {
+  const int tty = gSignalTty;
+  if (tty < 0) return;
+  const std::string_view restore = gRestoreKind == 2   ? kRestoreFullScreen
+                                   : gRestoreKind == 1 ? kRestoreColours
+                                                       : std::string_view();
+  if (!restore.empty()) {
+    ssize_t ignored = write(tty, restore.data(), restore.size());
+    (void)ignored;
+  }
+  if (gRawOn && gHaveSavedModes) tcsetattr(tty, TCSANOW, &gSavedModes);
+}
+
+void Wake() {
+  if (gWakePipe[1] < 0) return;
+  const char byte = 1;
+  ssize_t ignored = write(gWakePipe[1], &byte, 1);
+  (void)ignored;
+}
+
+void OnFatalSignal(int signal) {
+  RestoreTerminalNow();
+  ::signal(signal, SIG_DFL);
+  raise(signal);  // delivered once the handler returns, with the default action
+}
+
+void OnHangupSignal(int signal) {
+  const int saved = errno;
+  if (gHangupSignal != 0) {
+    // The second one while the first is being handled: no more waiting.
+    RestoreTerminalNow();
+    _exit(128 + signal);
+  }
+  gHangupSignal = signal;
+  Wake();
+  errno = saved;
+}
+
+void OnResize(int) {
+  const int saved = errno;
+  gResized = 1;
+  Wake();
+  errno = saved;
+}
+
+void OnStop(int) {
+  const int saved = errno;
+  RestoreTerminalNow();
+  kill(getpid(), SIGSTOP);
+  errno = saved;
+}
+
+void OnContinue(int) {
+  const int saved = errno;
+  gContinued = 1;
+  Wake();
+  errno = saved;
+}
+
+void Handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallSignalHandlers(TerminalUse use) {
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    Handle(signal, OnFatalSignal);
+  // The editor must save its page first, which only the normal flow can do.
+  const auto hangup = use == TerminalUse::FullScreen ? OnHangupSignal : OnFatalSignal;
+  Handle(SIGHUP, hangup);
+  Handle(SIGTERM, hangup);
+  Handle(SIGWINCH, OnResize);
+  Handle(SIGTSTP, OnStop);
+  Handle(SIGCONT, OnContinue);
+}
+
+void WriteAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (fd == gFront.Tty && errno != EAGAIN) gFront.Gone = true;
+      return;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+void WriteTty(std::string_view bytes) {
+  if (gFront.Tty >= 0 && !gFront.Gone) WriteAll(gFront.Tty, bytes.data(), bytes.size());
+}
+
+// Restores the terminal in the normal flow; safe to call more than once.
+void RestoreTerminal() {
+  RestoreTerminalNow();
+  gRestoreKind = 0;
+  gRawOn = 0;
+  gFront.Started = false;
+}
+
+void ReadTerminalSize() {
+  winsize size{};
+  if (gFront.Tty >= 0 && ioctl(gFront.Tty, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    gFront.Rows = size.ws_row;
+    gFront.Columns = size.ws_col;
+  }
+}
+
+// Raw mode as cfmakeraw sets it: no echo, no line editing, and Ctrl+C, Z, \,
+// S and Q reach us as keys instead of acting on the terminal.
+void EnterRawMode() {
+  if (gFront.Tty < 0 || !gHaveSavedModes) return;
+  termios raw = gSavedModes;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  gRawOn = 1;
+  tcsetattr(gFront.Tty, TCSANOW, &raw);
+}
+
+// Both lazily at the first key wait, so that lines printed before it (the
+// syntax text, a refusal) stay on the normal screen.
+void Start() {
+  if (gFront.Started || gFront.Tty < 0) return;
+  gFront.Started = true;
+  EnterRawMode();
+  if (gFront.Use == TerminalUse::FullScreen) {
+    gRestoreKind = 2;
+    gFront.NeedEnter = true;
+    gFront.NeedClear = true;
+    gFront.CursorShown = -1;
+  }
+}
+
+// Where the terminal shows the display's cursor, or false when out of view.
+bool CursorOnTerminal(int& row, int& column) {
+  const VirtualDisplay& display = Screen();
+  row = 0;
+  for (int r = 1; r <= gFront.Rows && row == 0; ++r)
+    if (ViewRow(gFront.View, gFront.Rows, ScreenRows(), r) == display.CursorRow) row = r;
+  column = display.CursorColumn - gFront.View.LeftColumn + 1;
+  return row > 0 && column >= 1 && column <= gFront.Columns;
+}
+
+void PresentFullScreen(std::string& out) {
+  if (!gFront.Started) return;
+  if (gFront.NeedEnter) {
+    out += kEnterFullScreen;
+    gFront.NeedEnter = false;
+  }
+  if (gFront.NeedClear) {
+    out += kClearAll;
+    ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, true);
+    gFront.Model.Depth = gFront.Depth;
+    gFront.NeedClear = false;
+  }
+  const VirtualDisplay& display = Screen();
+  gFront.View = FollowFocus(gFront.View, gFront.Rows, gFront.Columns, ScreenRows(), display.FocusRow,
+                            display.FocusColumn);
+  ComposeFullScreenFrame(gFront.View, gFront.Rows, gFront.Columns, gFront.Wanted);
+  RenderTerminalFrame(gFront.Model, gFront.Wanted, out);
+
+  int row = 0;
+  int column = 0;
+  const bool show = !display.CursorHidden && CursorOnTerminal(row, column);
+  if (show) {
+    out += "\x1b[";
+    out += std::to_string(row) + ';' + std::to_string(column) + 'H';
+    gFront.Model.CursorRow = row;
+    gFront.Model.CursorColumn = column;
+    gFront.Model.PendingWrap = false;
+  }
+  if (gFront.CursorShown != (show ? 1 : 0)) {
+    out += show ? kShowCursor : kHideCursor;
+    gFront.CursorShown = show ? 1 : 0;
+  }
+}
+
+void PresentInPlace(std::string& out) {
+  ComposeInPlaceFrame(gFront.Rows, gFront.Columns, gFront.Wanted);
+  // Where the cursor is and what the colours are we learn nowhere; the
+  // drawing is bracketed so that both are as they were afterwards.
+  gFront.Model.CursorRow = 0;
+  gFront.Model.CursorColumn = 0;
+  gFront.Model.PenKnown = false;
+  std::string body;
+  RenderTerminalFrame(gFront.Model, gFront.Wanted, body);
+  if (body.empty()) return;
+  gRestoreKind = gRestoreKind == 2 ? 2 : 1;
+  out += kSaveCursor;
+  out += body;
+  out += kRestoreColours;
+  out += kRestoreCursor;
+  gFront.Model.PenKnown = false;
+}
+
+void Present() {
+  if (gFront.Tty < 0 || gFront.Gone) return;
+  const int rows = gFront.Rows;
+  const int columns = gFront.Columns;
+  gResized = 0;
+  ReadTerminalSize();
+  if (rows != gFront.Rows || columns != gFront.Columns) {
+    if (gFront.Use == TerminalUse::FullScreen) {
+      gFront.NeedClear = true;
+    } else {
+      ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
+      gFront.Model.Depth = gFront.Depth;
+    }
+  }
+  gFront.Out.clear();
+  if (gFront.Use == TerminalUse::FullScreen) PresentFullScreen(gFront.Out);
+  else PresentInPlace(gFront.Out);
+  WriteTty(gFront.Out);  // one frame, one write
+}
+
+[[noreturn]] void Hangup(int signal) {
+  gHangupSignal = signal;  // a second signal from here on ends us at once
+  Text line = RunHangupHandler();
+  RestoreTerminal();
+  if (!line.empty()) {
+    line += '\n';
+    WriteAll(2, line.data(), line.size());
+  }
+  std::exit(128 + signal);
+}
+
+void DrainWakePipe() {
+  char bytes[64];
+  while (gWakePipe[0] >= 0 && read(gWakePipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+// Signals noted by the handlers, acted on here in the normal flow.
+void TakeSignals() {
+  DrainWakePipe();
+  if (gHangupSignal != 0) Hangup(gHangupSignal);
+  if (gContinued) {
+    gContinued = 0;
+    if (gFront.Started) {
+      // The shell had the terminal meanwhile: take it back and redraw.
+      EnterRawMode();
+      if (gFront.Use == TerminalUse::FullScreen) {
+        gRestoreKind = 2;
+        gFront.NeedEnter = true;
+        gFront.NeedClear = true;
+        gFront.CursorShown = -1;
+      }
+      Present();
+    }
+  }
+  if (gResized) Present();
+}
+
+// Waits for input bytes (appended to Input) or a signal; false on timeout.
+bool WaitForInput(int timeoutMilliseconds) {
+  pollfd fds[2] = {{gFront.Tty, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
+  const int ready = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, timeoutMilliseconds);
+  if (ready < 0) {
+    if (errno != EINTR) Hangup(SIGHUP);
+    TakeSignals();
+    return true;
+  }
+  if (ready == 0) return false;
+  if (fds[1].revents != 0) TakeSignals();
+  if (fds[0].revents != 0) {
+    std::uint8_t bytes[256];
+    const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
+    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);  // the terminal is gone
+    if (count > 0) gFront.Input.insert(gFront.Input.end(), bytes, bytes + count);
+  }
+  return true;
+}
+
+// Keys typed while the program was busy are not seen, as on the PC.
+void DiscardWaitingInput() {
+  gFront.Input.clear();
+  for (;;) {
+    pollfd fd{gFront.Tty, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0 || fd.revents == 0) return;
+    std::uint8_t bytes[256];
+    const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
+    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);
+    if (count < 0) return;
+  }
+}
+
+// Takes the decoded bytes off the input; the key, or 0 for none yet.
+KeyCode Take(const DecodedKey& decoded) {
+  const std::size_t length = std::min(std::max<std::size_t>(decoded.Length, 1), gFront.Input.size());
+  gFront.Input.erase(gFront.Input.begin(), gFront.Input.begin() + static_cast<std::ptrdiff_t>(length));
+  return decoded.Result == DecodeResult::Consumed ? decoded.Key : 0;
+}
+
+KeyCode FrontReadKey() {
+  if (gHangupSignal != 0) Hangup(gHangupSignal);
+  if (gFront.Tty < 0 || gFront.Gone) Hangup(SIGHUP);
+  Start();
+  DiscardWaitingInput();
+  Present();
+  for (;;) {
+    if (gFront.Gone) Hangup(SIGHUP);
+    if (gFront.Input.empty()) {
+      WaitForInput(-1);
+      continue;
+    }
+    DecodedKey decoded = DecodeKey(gFront.Input.data(), gFront.Input.size(), false);
+    if (decoded.Result == DecodeResult::NeedMore) {
+      if (WaitForInput(gFront.EscTimeout)) continue;
+      decoded = DecodeKey(gFront.Input.data(), gFront.Input.size(), true);
+    }
+    const KeyCode key = Take(decoded);
+    if (key != 0) return key;
+  }
+}
+
+int FrontDetect() {
+  if (gFront.Tty < 0) return 1;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
+  return TerminfoColours(gFront.Tty) >= 8 ? 7 : 1;
+}
+
+void FrontCleared() {
+  if (gFront.Use == TerminalUse::FullScreen) {
+    gFront.NeedClear = true;
+    return;
+  }
+  // The viewer clears only when the program asks; then what the terminal
+  // shows is known to be blank, and what comes next is drawn over it.
+  MarkScreenUntouched(MutableScreen());
+  if (gFront.Tty < 0) return;
+  ReadTerminalSize();
+  gRestoreKind = gRestoreKind == 2 ? 2 : 1;
+  WriteTty(kClearAll);
+  ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, true);
+  gFront.Model.Depth = gFront.Depth;
+}
+
+void FrontBell() { WriteTty("\a"); }
+
+void FrontWriteStdout(const char* bytes, std::size_t count) {
+  // The viewer's drawing comes before its lines, as it did on the screen.
+  if (gFront.Use == TerminalUse::InPlace) Present();
+  WriteAll(1, bytes, count);
+}
+
+void FrontPresent() { Present(); }
+
+[[noreturn]] void FrontEnd(int code) {
+  if (gFront.Use == TerminalUse::FullScreen) {
+    RestoreTerminal();
+    // The alternate screen is gone with the screen's last content: put the
+    // text of it (the banner) on the normal screen as plain lines.
+    const std::string lines = PlainScreenLines();
+    WriteTty(lines);
+  } else {
+    Present();
+    RestoreTerminal();
+  }
+  std::exit(code);
+}
+
+}  // namespace
+
+void InstallTerminalFront(TerminalUse use) {
+  gFront = Front{};
+  gFront.Use = use;
+  gFront.Tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (gFront.Tty >= 0) {
+    if (tcgetattr(gFront.Tty, &gSavedModes) == 0) gHaveSavedModes = 1;
+    ReadTerminalSize();
+  }
+  gSignalTty = gFront.Tty;
+  if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    gWakePipe[0] = -1;
+    gWakePipe[1] = -1;
+  }
+
+  const char* colourTerm = std::getenv("COLORTERM");
+  const bool trueColour =
+      colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0);
+  const int colours = gFront.Tty >= 0 ? TerminfoColours(gFront.Tty) : 0;
+  gFront.Depth = trueColour ? ColourDepth::TrueColour
+                 : colours >= 256 ? ColourDepth::Indexed256
+                                  : ColourDepth::Sixteen;
+
+  InstallBackEnd(ConsoleBackEnd{FrontDetect, FrontReadKey, FrontPresent, FrontCleared, FrontBell,
+                                FrontWriteStdout, FrontEnd});
+  ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
+  gFront.Model.Depth = gFront.Depth;
+  if (use == TerminalUse::InPlace) MarkScreenUntouched(MutableScreen());
+  InstallSignalHandlers(use);
+}
+
+void SetEscTimeout(int milliseconds) { gFront.EscTimeout = std::max(milliseconds, 0); }

@@ -1,0 +1,14 @@
+// The one question we ask terminfo. Kept apart because <term.h> defines
+// macros named after common words (lines, columns, bell, ...), so it comes
+// last and nothing else shares this file.
+#include "console/console.h"
+
+#include <term.h>
+
+int TerminfoColours(int fd) {
+  int error = 0;
+  if (setupterm(nullptr, fd, &error) != 0) return 0;  // ERR: no entry or no terminal
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  del_curterm(cur_term);
+  return colours > 0 ? colours : 0;
+}
