@@ -1,0 +1,388 @@
+// The editing loop: key map, typing, pen, status line and the bottom row,
+// run as the whole program on the headless console.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "support/headless_run.h"
+
+namespace {
+
+ShownCell Shown(std::uint8_t character, Attribute attribute) {
+  return ShownCell{character, static_cast<std::uint8_t>(attribute & 15),
+                   static_cast<std::uint8_t>((attribute >> 4) & 7), (attribute & 0x80) != 0};
+}
+
+class EditingLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallHeadless(); }
+  void Keys(std::initializer_list<KeyCode> keys) {
+    for (KeyCode key : keys) HeadlessPushKey(key);
+  }
+  void Probe(std::function<void()> probe) { HeadlessPushProbe(std::move(probe)); }
+  // Runs the editor over the queued script, which must end it with F10 y.
+  void Run(const std::string& tail = "") {
+    SetCommandTail(tail);
+    s = std::make_unique<EditorState>();
+    RunZentile(*s);
+    EXPECT_FALSE(HeadlessScriptExhausted());
+    EXPECT_EQ(HeadlessExitCode(), 0);
+  }
+  void Quit() { Keys({kKeyF10, 'y'}); }
+
+  TempDir dir;
+  std::unique_ptr<EditorState> s;
+};
+
+// --- Cursor moves --------------------------------------------------------
+
+struct MoveCase {
+  int Row, Column;  // cursor before the key
+  bool Hidden;      // status line hidden: the cursor may reach row 25
+  KeyCode Key;
+  int WantRow, WantColumn;
+};
+
+const MoveCase kMoveCases[] = {
+    {1, 5, false, kKeyUp, 24, 5},     // Up at row 1 wraps to the last row
+    {1, 5, true, kKeyUp, 25, 5},      // ... which is row 25 with the status line hidden
+    {24, 5, false, kKeyDown, 1, 5},   // Down at the last row wraps to row 1
+    {24, 5, true, kKeyDown, 25, 5},
+    {25, 5, true, kKeyDown, 1, 5},
+    {7, 1, false, kKeyLeft, 7, 80},   // Left at column 1 wraps within the row
+    {7, 80, false, kKeyRight, 7, 1},  // Right at column 80 wraps within the row
+    {7, 40, false, kKeyLeft, 7, 39},
+    {7, 40, false, kKeyRight, 7, 41},
+    {7, 40, false, kKeyUp, 6, 40},
+    {7, 40, false, kKeyDown, 8, 40},
+    {7, 40, false, kKeyHome, 7, 1},
+    {7, 40, false, kKeyEnd, 7, 80},
+    {7, 40, false, kKeyCtrlHome, 1, 1},
+    {7, 40, false, kKeyCtrlEnd, 24, 80},
+    {7, 40, true, kKeyCtrlEnd, 25, 80},
+};
+
+TEST(MoveCursorTest, MovesAndWrapsAsTheKeyMapSays) {
+  for (const MoveCase& c : kMoveCases) {
+    EditorState s;
+    s.LastRow = c.Hidden ? 25 : 24;
+    s.StatusShown = !c.Hidden;
+    s.CursorRow = c.Row;
+    s.CursorColumn = c.Column;
+    EXPECT_TRUE(MoveCursor(s, c.Key));
+    EXPECT_EQ(s.CursorRow, c.WantRow) << "key " << c.Key << " from " << c.Row << "," << c.Column;
+    EXPECT_EQ(s.CursorColumn, c.WantColumn) << "key " << c.Key << " from " << c.Row << "," << c.Column;
+  }
+  EditorState s;
+  for (KeyCode other : {kKeyPgDn, kKeyInsert, kKeyF1, static_cast<KeyCode>('a')}) {
+    EXPECT_FALSE(MoveCursor(s, other));
+    EXPECT_EQ(s.CursorRow, 1);
+    EXPECT_EQ(s.CursorColumn, 1);
+  }
+}
+
+TEST_F(EditingLoopTest, ArrowsThroughTheLoopWrapAroundThePage) {
+  Keys({kKeyUp});  // row 1 -> 24
+  Probe([] { EXPECT_EQ(ShownCellAt(24, 1), Shown('+', kAttrMarker)); });
+  Keys({kKeyDown, kKeyLeft});  // row 1, column 80
+  Probe([] { EXPECT_EQ(ShownCellAt(1, 80), Shown('+', kAttrMarker)); });
+  Keys({kKeyRight});
+  Quit();
+  Run();
+  EXPECT_EQ(s->CursorRow, 1);
+  EXPECT_EQ(s->CursorColumn, 1);
+  // The marker never enters the page.
+  for (Cell cell : s->Page) ASSERT_EQ(cell, 0);
+}
+
+// --- Typing ------------------------------------------------------------
+
+TEST_F(EditingLoopTest, TypingPlacesTheCharacterAndAdvancesWithinTheRow) {
+  Keys({kKeyDown, kKeyEnd});  // (2, 80)
+  Keys({'A', 'b'});
+  Quit();
+  Run();
+  EXPECT_EQ(PageCell(*s, 2, 80), MakeCell('A', 0x07));
+  EXPECT_EQ(PageCell(*s, 2, 1), MakeCell('b', 0x07));
+  EXPECT_EQ(s->CursorRow, 2);
+  EXPECT_EQ(s->CursorColumn, 2);
+  EXPECT_EQ(s->CurrentCharacter, 'b');
+}
+
+TEST_F(EditingLoopTest, ControlKeysTypeTheirOwnCharacters) {
+  Keys({kKeyEsc, kKeyEnter, kKeyBackspace, kKeyTab, 255});
+  Quit();
+  Run();
+  const int codes[] = {27, 13, 8, 9, 255};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(PageCell(*s, 1, i + 1), MakeCell(static_cast<std::uint8_t>(codes[i]), 7));
+  EXPECT_EQ(s->CurrentCharacter, 255);
+  EXPECT_EQ(s->CursorColumn, 6);
+}
+
+TEST_F(EditingLoopTest, InsertWithoutACharacterDoesNothing) {
+  Keys({kKeyInsert});
+  Quit();
+  Run();
+  EXPECT_EQ(s->CursorColumn, 1);
+  EXPECT_EQ(PageCell(*s, 1, 1), 0);
+}
+
+TEST_F(EditingLoopTest, InsertPlacesTheCurrentCharacterAgain) {
+  Keys({'Q', kKeyDown, kKeyInsert, kKeyInsert});
+  Quit();
+  Run();
+  EXPECT_EQ(PageCell(*s, 2, 2), MakeCell('Q', 7));
+  EXPECT_EQ(PageCell(*s, 2, 3), MakeCell('Q', 7));
+  EXPECT_EQ(s->CursorColumn, 4);
+}
+
+TEST_F(EditingLoopTest, DeleteEmptiesTheCellAndTheCursorStays) {
+  Keys({'x', 'y', kKeyLeft, kKeyDelete});
+  Probe([] {
+    // The emptied cell shows under the marker only once the marker moves.
+    EXPECT_EQ(ShownCellAt(1, 2), Shown('+', kAttrMarker));
+    EXPECT_EQ(ShownCellAt(1, 1), Shown('x', 7));
+  });
+  Keys({kKeyLeft});
+  Probe([] { EXPECT_EQ(ShownCellAt(1, 2), Shown(0, 0)); });
+  Quit();
+  Run();
+  EXPECT_EQ(PageCell(*s, 1, 2), 0);
+  EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('x', 7));
+}
+
+TEST_F(EditingLoopTest, UnknownKeysChangeNothing) {
+  Keys({'m', kKeyLeft, kKeyF5, kKeyF6, kKeyF7, kKeyF8, AltLetterKey('Q'), static_cast<KeyCode>(-1), 0});
+  Quit();
+  Run();
+  EXPECT_EQ(s->CursorRow, 1);
+  EXPECT_EQ(s->CursorColumn, 1);
+  EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('m', 7));
+  EXPECT_EQ(s->CurrentCharacter, 'm');
+  for (int i = 1; i < kPageCells; ++i) ASSERT_EQ(s->Page[i], 0);
+}
+
+// --- Picking up character and colour -----------------------------------
+
+TEST_F(EditingLoopTest, AltXTakesTheCharacterUnderTheCursor) {
+  Keys({'k', kKeyLeft, 'z', kKeyLeft, kKeyAltX});
+  Probe([this] { EXPECT_EQ(s->CurrentCharacter, 'z'); });
+  Keys({kKeyRight, kKeyAltX});  // an empty cell
+  Quit();
+  Run();
+  EXPECT_EQ(s->CurrentCharacter, 0);
+}
+
+TEST_F(EditingLoopTest, AltCTakesTheColourUnderTheCursor) {
+  SetCommandTail("");
+  s = std::make_unique<EditorState>();
+  // A cell in 9Eh: blinking yellow on blue.
+  Probe([this] { PageCell(*s, 3, 3) = MakeCell('c', 0x9E); });
+  Keys({kKeyDown, kKeyDown, kKeyRight, kKeyRight, kKeyAltC});
+  Probe([this] {
+    EXPECT_EQ(s->CurrentAttribute, 0x9E);
+    EXPECT_EQ(s->Foreground, 30);
+    EXPECT_EQ(s->Background, 1);
+    // The position field shows the colour picked up.
+    EXPECT_EQ(ShownCellAt(25, 76), Shown('3', 0x9E));
+  });
+  Keys({kKeyRight, kKeyAltC});  // an empty cell
+  Quit();
+  RunZentile(*s);
+  EXPECT_FALSE(HeadlessScriptExhausted());
+  EXPECT_EQ(s->CurrentAttribute, 0);
+  EXPECT_EQ(s->Foreground, 0);
+  EXPECT_EQ(s->Background, 0);
+}
+
+// --- Pen ---------------------------------------------------------------
+
+TEST_F(EditingLoopTest, PenDownPaintsTheCellBeingLeft) {
+  s = std::make_unique<EditorState>();
+  Probe([this] {
+    PageCell(*s, 5, 10) = MakeCell('p', 0x07);
+    PageCell(*s, 5, 11) = MakeCell('q', 0x07);
+    s->CurrentAttribute = 0x2A;
+    s->CursorRow = 5;
+    s->CursorColumn = 10;
+  });
+  Keys({kKeyPgDn});
+  Probe([] { EXPECT_EQ(ShownCellAt(5, 10), Shown('*', kAttrMarker)); });
+  Keys({kKeyRight});
+  Probe([] { EXPECT_EQ(ShownCellAt(5, 10), Shown('p', 0x2A)); });
+  Keys({kKeyPgUp, kKeyRight});
+  Probe([] { EXPECT_EQ(ShownCellAt(5, 12), Shown('+', kAttrMarker)); });
+  Quit();
+  SetCommandTail("");
+  RunZentile(*s);
+  EXPECT_FALSE(HeadlessScriptExhausted());
+  EXPECT_EQ(PageCell(*s, 5, 10), MakeCell('p', 0x2A));
+  EXPECT_EQ(PageCell(*s, 5, 11), MakeCell('q', 0x07));  // left with the pen up
+  EXPECT_FALSE(s->PenDown);
+}
+
+TEST_F(EditingLoopTest, HomeEndAndCtrlMovesNeverPaint) {
+  s = std::make_unique<EditorState>();
+  Probe([this] {
+    PageCell(*s, 4, 4) = MakeCell('h', 0x07);
+    s->CurrentAttribute = 0x5B;
+    s->CursorRow = 4;
+    s->CursorColumn = 4;
+  });
+  Keys({kKeyPgDn, kKeyHome, kKeyEnd, kKeyCtrlHome, kKeyCtrlEnd});
+  Quit();
+  SetCommandTail("");
+  RunZentile(*s);
+  EXPECT_EQ(PageCell(*s, 4, 4), MakeCell('h', 0x07));
+  EXPECT_EQ(PageCell(*s, 4, 1), 0);
+  EXPECT_EQ(PageCell(*s, 1, 1), 0);
+}
+
+TEST_F(EditingLoopTest, WithADrawStyleTheArrowsDrawInsteadOfPainting) {
+  s = std::make_unique<EditorState>();
+  Probe([this] {
+    PageCell(*s, 5, 10) = MakeCell('p', 0x07);
+    s->CursorRow = 5;
+    s->CursorColumn = 10;
+    s->PenDown = true;
+    s->DrawStyle = 1;
+  });
+  Keys({kKeyRight});
+  Quit();
+  SetCommandTail("");
+  RunZentile(*s);
+  EXPECT_NE(CellCharacter(PageCell(*s, 5, 10)), 'p');
+}
+
+// --- Status line -------------------------------------------------------
+
+TEST(PositionTextTest, LeftAlignedAndPaddedToFive) {
+  const struct {
+    int Row, Column;
+    const char* Want;
+  } cases[] = {{1, 1, "1,1  "}, {12, 5, "12,5 "}, {9, 10, "9,10 "}, {60, 80, "60,80"}, {24, 1, "24,1 "}};
+  for (const auto& c : cases) EXPECT_EQ(PositionText(c.Row, c.Column), c.Want);
+}
+
+TEST_F(EditingLoopTest, StatusLineCellsExactly) {
+  Keys({'W', kKeyDown, kKeyDown});
+  Probe([] {
+    EXPECT_EQ(ShownCellAt(25, 1), Shown('W', kAttrPrompt));
+    for (int column = 2; column <= 75; ++column)
+      EXPECT_EQ(ShownCellAt(25, column), Shown(static_cast<std::uint8_t>(kPenUpHint[column - 1]), kAttrPrompt))
+          << column;
+    EXPECT_EQ(ScreenRowText(25, 76, 80), "3,2  ");
+    for (int column = 76; column <= 80; ++column) EXPECT_EQ(ShownCellAt(25, column).Foreground, 7);
+  });
+  Keys({kKeyPgDn});
+  Probe([] { EXPECT_EQ(ScreenRowText(25, 2, 75), kPenDownHint.substr(1, 74)); });
+  Quit();
+  Run();
+  EXPECT_EQ(s->HintLine[0], 'W');
+  EXPECT_EQ(s->HintLine.substr(1), kPenDownHint.substr(1));
+  EXPECT_EQ(s->PositionField, "3,2  ");
+}
+
+TEST_F(EditingLoopTest, CharacterZeroShowsAsAnEmptyFirstCell) {
+  Probe([] {
+    EXPECT_EQ(ShownCellAt(25, 1), Shown(0, kAttrPrompt));
+    EXPECT_EQ(ScreenRowText(25, 76, 80), "1,1  ");
+  });
+  Quit();
+  Run();
+}
+
+// --- Status line hidden and the bottom row ----------------------------
+
+TEST_F(EditingLoopTest, HidingTheStatusLineShowsThePageBottomRow) {
+  // Type on row 25 while it is uncovered, then cover and uncover it.
+  Keys({kKeyAltF1, kKeyCtrlEnd, 'Z', kKeyRight, 'a', 'b'});  // (25,80) Z, (25,2) a, (25,3) b
+  Probe([this] {
+    EXPECT_EQ(s->LastRow, 25);
+    EXPECT_FALSE(s->StatusShown);
+    EXPECT_EQ(ShownCellAt(25, 80), Shown('Z', 7));
+    EXPECT_EQ(ShownCellAt(25, 4), Shown('+', kAttrMarker));
+  });
+  Keys({kKeyUp, kKeyAltF1});
+  Probe([this] {
+    EXPECT_TRUE(s->StatusShown);
+    EXPECT_EQ(s->LastRow, 24);
+    EXPECT_EQ(s->BottomRowSave[79], MakeCell('Z', 7));
+    EXPECT_EQ(ScreenRowText(25, 2, 10), kPenUpHint.substr(1, 9));
+  });
+  Keys({kKeyAltF1});
+  Probe([this] {
+    for (int column = 1; column <= 80; ++column)
+      EXPECT_EQ(ShownCellAt(25, column).Character, CellCharacter(PageCell(*s, 25, column))) << column;
+  });
+  Quit();
+  Run();
+}
+
+TEST_F(EditingLoopTest, ShowingTheStatusLineMovesTheCursorOffTheCoveredRow) {
+  Keys({kKeyAltF1, kKeyCtrlEnd, kKeyAltF1});
+  Probe([this] {
+    EXPECT_EQ(s->CursorRow, 24);
+    EXPECT_EQ(s->CursorColumn, 80);
+    EXPECT_EQ(ShownCellAt(24, 80), Shown('+', kAttrMarker));
+  });
+  Keys({'t'});
+  Quit();
+  Run();
+  EXPECT_EQ(PageCell(*s, 24, 80), MakeCell('t', 7));
+  EXPECT_EQ(PageCell(*s, 25, 80), 0);
+}
+
+TEST_F(EditingLoopTest, QuitQuestionAnsweredNoWithTheStatusLineHiddenGivesThePageBack) {
+  Keys({kKeyAltF1, kKeyCtrlEnd, 'Z', 'Y', kKeyUp, kKeyF10});
+  Probe([] {
+    EXPECT_EQ(ScreenRowText(25, 1, 13), "QUIT: (Y/N) ?");
+    for (int column = 1; column <= 13; ++column) EXPECT_EQ(ShownCellAt(25, column).Foreground, 15);
+    for (int column = 14; column <= 80; ++column) EXPECT_EQ(ShownCellAt(25, column), Shown(' ', kAttrBlank)) << column;
+  });
+  Keys({'N'});
+  Probe([this] {
+    EXPECT_EQ(ShownCellAt(25, 80), Shown('Z', 7));
+    EXPECT_EQ(ShownCellAt(25, 1), Shown('Y', 7));
+    for (int column = 2; column <= 79; ++column) EXPECT_EQ(ShownCellAt(25, column), Shown(0, 0)) << column;
+    EXPECT_FALSE(s->Quit);
+  });
+  Quit();
+  Run();
+}
+
+TEST_F(EditingLoopTest, BlockMenuClosedWithEscWithTheStatusLineHiddenGivesThePageBack) {
+  Keys({kKeyAltF1, kKeyCtrlEnd, 'Z', kKeyUp, kKeyF3, kKeyEsc});
+  Probe([] {
+    EXPECT_EQ(ShownCellAt(25, 80), Shown('Z', 7));
+    EXPECT_EQ(ShownCellAt(25, 1), Shown(0, 0));
+  });
+  Quit();
+  Run();
+}
+
+TEST_F(EditingLoopTest, QuitQuestionWithTheStatusLineShownIsCoveredByTheNextStatusLine) {
+  Keys({kKeyF10, 'n'});
+  Probe([] { EXPECT_EQ(ScreenRowText(25, 2, 75), kPenUpHint.substr(1, 74)); });
+  Quit();
+  Run();
+}
+
+TEST_F(EditingLoopTest, QuitAcceptsCapitalY) {
+  Keys({kKeyF10, 'Y'});
+  Run();
+  EXPECT_TRUE(s->Quit);
+}
+
+TEST_F(EditingLoopTest, OtherAnswersKeepEditing) {
+  Keys({kKeyF10, kKeyEsc, kKeyF10, 'q', kKeyF10, kKeyF10, 'x'});
+  Quit();
+  Run();
+  // None of the answers was typed onto the page.
+  EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('x', 7));
+  EXPECT_EQ(PageCell(*s, 1, 2), 0);
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+// Start-up, the command line, the exit sequence and the recovery save, run as
+// the whole program on the headless console.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "support/headless_run.h"
+
+namespace {
+
+const char kSyntaxText[] =
+    "SYNTAX: ZENTILE [filename] [option]\r\n"
+    "\r\n"
+    "        filename = File to edit (.BIN extension assumed).\r\n"
+    "        option   = /A  - Import ASCII data from filename\r\n"
+    "                   /N  - Import ANSI data from filename (text modes only).\r\n"
+    "                   /30 - 30 line VGA graphics mode\r\n"
+    "                   /43 - 43 line text mode\r\n"
+    "                   /50 - 50 line text mode\r\n"
+    "                   /60 - 60 line VGA graphics mode\r\n"
+    "Defaults are Binary screen image, 25 lines per screen (text mode).\r\n";
+
+const char kBanner[] = "ZENTILE 1.0 - screen block editor for 80-column text screens";
+
+// A block file: height byte, width byte, then character and attribute pairs.
+std::string BlockFile(int width, int height, char character, std::uint8_t attribute) {
+  std::string bytes = {static_cast<char>(height), static_cast<char>(width)};
+  for (int i = 0; i < width * height; ++i) {
+    bytes += character;
+    bytes += static_cast<char>(attribute);
+  }
+  return bytes;
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallHeadless(); }
+  void Keys(std::initializer_list<KeyCode> keys) {
+    for (KeyCode key : keys) HeadlessPushKey(key);
+  }
+  void Run(const std::string& tail) {
+    SetCommandTail(tail);
+    s = std::make_unique<EditorState>();
+    RunZentile(*s);
+    EXPECT_FALSE(HeadlessScriptExhausted()) << "tail \"" << tail << "\"";
+  }
+
+  TempDir dir;
+  std::unique_ptr<EditorState> s;
+};
+
+// --- The command tail ----------------------------------------------------
+
+struct TailCase {
+  const char* Tail;
+  const char* FileName;
+  StartMode Mode;
+  int Lines;
+  bool Graphics;
+};
+
+const TailCase kTailCases[] = {
+    {"", "", StartMode::Load, 25, false},
+    {"pic", "PIC.BIN", StartMode::Load, 25, false},
+    {"  \tpic", "PIC.BIN", StartMode::Load, 25, false},      // leading blanks and tabs go
+    {"pic   ", "PIC.BIN", StartMode::Load, 25, false},       // so do trailing blanks
+    {"pic.txt /a", "PIC.TXT", StartMode::ImportAscii, 25, false},
+    {"pic /n /a", "PIC.BIN", StartMode::ImportAnsi, 25, false},  // /N wins
+    {"pic/a/n", "PIC.BIN", StartMode::ImportAnsi, 25, false},
+    {"pic /N /30", "PIC.BIN", StartMode::ImportAnsi, 30, true},
+    {"/43", ".BIN", StartMode::Load, 43, false},
+    {"pic /60/30", "PIC.BIN", StartMode::Load, 30, true},   // /30 is tested first
+    {"pic /50 /43", "PIC.BIN", StartMode::Load, 43, false},
+    {"pic /50", "PIC.BIN", StartMode::Load, 50, false},
+    {"pic /60", "PIC.BIN", StartMode::Load, 60, true},
+    {"pic /x /25", "PIC.BIN", StartMode::Load, 25, false},  // unknown options are ignored
+    {"pic.bin/43/a", "PIC.BIN", StartMode::ImportAscii, 43, false},
+    {"c:\\art.old\\pic", "C:\\ART.OLD\\PIC", StartMode::Load, 25, false},  // a "." anywhere counts
+    {"two words", "TWO WORDS.BIN", StartMode::Load, 25, false},
+    {"pic  /a", "PIC.BIN", StartMode::ImportAscii, 25, false},
+};
+
+TEST_F(StartupTest, CommandTailsChooseNameModeAndForm) {
+  for (const TailCase& c : kTailCases) {
+    InstallHeadless();
+    int rows = 0;
+    bool graphics = false;
+    HeadlessPushProbe([&] {
+      rows = ScreenRows();
+      graphics = ScreenIsGraphics();
+    });
+    Keys({kKeyF10, 'y'});
+    Run(c.Tail);
+    EXPECT_EQ(s->FileName, c.FileName) << c.Tail;
+    EXPECT_EQ(s->StartMode, c.Mode) << c.Tail;
+    EXPECT_EQ(s->LineCount, c.Lines) << c.Tail;
+    EXPECT_EQ(s->GraphicsMode, c.Graphics) << c.Tail;
+    EXPECT_EQ(s->LastRow, c.Lines - 1) << c.Tail;
+    EXPECT_EQ(rows, c.Lines) << c.Tail;
+    EXPECT_EQ(graphics, c.Graphics) << c.Tail;
+    EXPECT_EQ(HeadlessExitCode(), 0) << c.Tail;
+    EXPECT_EQ(HeadlessStdout(), "") << c.Tail;
+  }
+}
+
+TEST_F(StartupTest, FirstValues) {
+  Keys({kKeyF10, 'y'});
+  Run("");
+  EXPECT_EQ(s->CursorRow, 1);
+  EXPECT_EQ(s->CursorColumn, 1);
+  EXPECT_TRUE(s->StatusShown);
+  EXPECT_FALSE(s->PenDown);
+  EXPECT_EQ(s->Foreground, 7);
+  EXPECT_EQ(s->Background, 0);
+  EXPECT_EQ(s->CurrentAttribute, 7);
+  EXPECT_EQ(s->CurrentCharacter, 0);
+  EXPECT_EQ(s->DrawStyle, 0);
+  EXPECT_EQ(s->HintLine.substr(1), kPenUpHint.substr(1));
+  EXPECT_EQ(s->Clipboard.Width, 0);
+  EXPECT_EQ(s->Clipboard.Height, 0);
+  EXPECT_GE(s->Clipboard.Block.Words.size(), 4801u);
+  EXPECT_FALSE(s->SingleCorner);
+  for (Cell cell : s->Page) ASSERT_EQ(cell, 0);
+}
+
+TEST_F(StartupTest, FirstScreenShowsTheMarkerAndStatusLineWithTheCursorHidden) {
+  HeadlessPushProbe([] {
+    EXPECT_TRUE(Screen().CursorHidden);
+    EXPECT_EQ(ShownCellAt(1, 1).Character, '+');
+    EXPECT_EQ(ShownCellAt(1, 1).Foreground, 4);
+    EXPECT_EQ(ScreenRowText(25, 2, 75), kPenUpHint.substr(1, 74));
+    EXPECT_EQ(ScreenRowText(25, 76, 80), "1,1  ");
+    EXPECT_EQ(ScreenRowText(2), std::string(80, ' '));
+  });
+  Keys({kKeyF10, 'y'});
+  Run("");
+}
+
+// --- Display refusal and the syntax text --------------------------------
+
+TEST_F(StartupTest, EveryDisplayButColourVgaIsRefusedBeforeAnythingElse) {
+  for (int code = 1; code <= 11; ++code) {
+    if (code == 7) continue;
+    InstallHeadless(code);
+    Run("pic ?");
+    EXPECT_EQ(HeadlessStdout(), "ERROR! Color VGA required.\r\n") << code;
+    EXPECT_EQ(HeadlessExitCode(), 1) << code;
+    EXPECT_FALSE(Screen().CursorHidden) << code;
+    EXPECT_EQ(ScreenRows(), 25) << code;
+  }
+}
+
+TEST_F(StartupTest, AQuestionMarkAnywherePrintsTheSyntaxText) {
+  for (const char* tail : {"?", "pic?", "? pic", "pic /43 ?", "/?"}) {
+    InstallHeadless();
+    Run(tail);
+    EXPECT_EQ(HeadlessStdout(), kSyntaxText) << tail;
+    EXPECT_EQ(HeadlessExitCode(), 0) << tail;
+    EXPECT_EQ(ScreenRows(), 25) << tail;
+  }
+}
+
+// --- Exit ----------------------------------------------------------------
+
+TEST_F(StartupTest, QuitLeavesTheBannerOnAClearedTwentyFiveLineScreen) {
+  for (const char* tail : {"", "/43", "/60"}) {
+    InstallHeadless();
+    Keys({'a', 'b', kKeyF10, 'y'});
+    Run(tail);
+    EXPECT_EQ(HeadlessExitCode(), 0) << tail;
+    EXPECT_FALSE(ScreenIsGraphics()) << tail;
+    EXPECT_EQ(ScreenRows(), 25) << tail;
+    EXPECT_FALSE(Screen().CursorHidden) << tail;
+    const std::string banner = kBanner;
+    EXPECT_EQ(ScreenRowText(1, 1, static_cast<int>(banner.size())), banner) << tail;
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(ShownCellAt(1, column).Foreground, 7) << column;
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(ScreenRowText(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(HeadlessStdout(), "") << tail;
+  }
+}
+
+TEST(BannerTest, UnscramblesToOneLineNamingTheProgram) {
+  const Text banner = UnscrambleBanner();
+  EXPECT_EQ(banner, kBanner);
+  EXPECT_LE(banner.size(), 80u);
+}
+
+TEST(BannerTest, ADamagedStoredTextIsRefused) {
+  const Text plain = "ZENTILE";
+  std::string stored;
+  for (unsigned char c : plain) stored += static_cast<char>(256 - c);
+  const Text good = UnscrambleText(stored, 0);
+  EXPECT_EQ(good, "");  // a wrong checksum refuses even intact bytes
+  // The banner's own bytes with one of them changed.
+  const Text banner = UnscrambleBanner();
+  std::string bannerStored;
+  for (unsigned char c : banner) bannerStored += static_cast<char>(256 - c);
+  for (std::size_t at : {std::size_t{0}, banner.size() / 2, banner.size() - 1}) {
+    std::string damaged = bannerStored;
+    damaged[at] = static_cast<char>(damaged[at] + 1);
+    EXPECT_EQ(UnscrambleText(damaged, 0), "");
+  }
+}
+
+// --- Filling the page ------------------------------------------------------
+
+TEST_F(StartupTest, TheNamedBlockFileIsLoadedAtTheTopLeft) {
+  dir.Write("PIC.BIN", BlockFile(3, 25, 'g', 0x1F));
+  HeadlessPushProbe([] {
+    EXPECT_EQ(ShownCellAt(2, 3).Character, 'g');
+    EXPECT_EQ(ShownCellAt(2, 4).Character, ' ');
+  });
+  Keys({kKeyAltF1});  // the bottom row of the file was saved aside at start-up
+  HeadlessPushProbe([] { EXPECT_EQ(ShownCellAt(25, 3).Character, 'g'); });
+  Keys({kKeyF10, 'y'});
+  Run("pic");
+  EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('g', 0x1F));
+  EXPECT_EQ(PageCell(*s, 25, 3), MakeCell('g', 0x1F));
+  EXPECT_EQ(PageCell(*s, 25, 4), 0);
+  EXPECT_EQ(PageCell(*s, 26, 1), 0);
+}
+
+TEST_F(StartupTest, MissingFilesLeaveAnEmptyPage) {
+  for (const char* tail : {"nothing", "nothing.txt /a", "nothing.ans /n"}) {
+    InstallHeadless();
+    Keys({kKeyF10, 'y'});
+    Run(tail);
+    EXPECT_EQ(HeadlessExitCode(), 0) << tail;
+    for (Cell cell : s->Page) ASSERT_EQ(cell, 0) << tail;
+  }
+}
+
+// --- Recovery when the terminal goes away --------------------------------
+
+class RecoveryTest : public StartupTest {
+ protected:
+  // The expected file for a page: the header word 80 * 256 + lines, then the cells.
+  std::string PageFile(int lines) const {
+    std::string bytes = {static_cast<char>(lines), static_cast<char>(80)};
+    for (int i = 0; i < 80 * lines; ++i) {
+      bytes += static_cast<char>(CellCharacter(s->Page[i]));
+      bytes += static_cast<char>(CellAttribute(s->Page[i]));
+    }
+    return bytes;
+  }
+};
+
+TEST_F(RecoveryTest, AChangedPageIsSavedBesideTheFileWithItsBottomRow) {
+  Keys({'h', 'i', kKeyAltF1, kKeyCtrlEnd, 'Z', kKeyAltF1});
+  HeadlessPushHangup();
+  Keys({kKeyF10, 'y'});
+  Run("pic");
+  EXPECT_EQ(HeadlessHangupLine(), "zentile: page saved to PIC.BIN.SAV");
+  const std::string saved = dir.Read("PIC.BIN.SAV");
+  ASSERT_EQ(saved.size(), 2u + 2 * 80 * 25);
+  EXPECT_TRUE(saved == PageFile(25));
+  EXPECT_EQ(saved[2], 'h');
+  EXPECT_EQ(saved[2 + 2 * (80 * 25 - 1)], 'Z');
+}
+
+TEST_F(RecoveryTest, AnUntouchedPageLeavesNoFile) {
+  dir.Write("PIC.BIN", BlockFile(2, 2, 'u', 0x07));
+  Keys({kKeyRight, kKeyAltX, kKeyPgDn, kKeyPgUp});
+  HeadlessPushHangup();
+  Keys({kKeyF10, 'y'});
+  Run("pic");
+  EXPECT_EQ(HeadlessHangupLine(), "");
+  EXPECT_FALSE(std::filesystem::exists("PIC.BIN.SAV"));
+}
+
+TEST_F(RecoveryTest, ExistingFilesAreNeverOverwritten) {
+  dir.Write("PIC.BIN.SAV", "old");
+  dir.Write("PIC.BIN.1.SAV", "older");
+  Keys({'x'});
+  HeadlessPushHangup();
+  Keys({kKeyF10, 'y'});
+  Run("pic");
+  EXPECT_EQ(HeadlessHangupLine(), "zentile: page saved to PIC.BIN.2.SAV");
+  EXPECT_EQ(dir.Read("PIC.BIN.SAV"), "old");
+  EXPECT_EQ(dir.Read("PIC.BIN.1.SAV"), "older");
+  EXPECT_TRUE(dir.Read("PIC.BIN.2.SAV") == PageFile(25));
+}
+
+TEST_F(RecoveryTest, WithoutANameTheFileIsZentileSav) {
+  Keys({'x'});
+  HeadlessPushHangup();
+  Keys({kKeyF10, 'y'});
+  Run("");
+  EXPECT_EQ(HeadlessHangupLine(), "zentile: page saved to ZENTILE.SAV");
+  EXPECT_TRUE(dir.Read("ZENTILE.SAV") == PageFile(25));
+}
+
+TEST_F(RecoveryTest, TheFileHoldsEveryRowOfTheForm) {
+  Keys({kKeyAltF1, kKeyCtrlEnd, 'E'});
+  HeadlessPushHangup();
+  Keys({kKeyF10, 'y'});
+  Run("pic /50");
+  EXPECT_EQ(HeadlessHangupLine(), "zentile: page saved to PIC.BIN.SAV");
+  const std::string saved = dir.Read("PIC.BIN.SAV");
+  ASSERT_EQ(saved.size(), 2u + 2 * 80 * 50);
+  EXPECT_TRUE(saved == PageFile(50));
+  EXPECT_EQ(saved[2 + 2 * (80 * 50 - 1)], 'E');
+}
+
+TEST_F(RecoveryTest, AFailedSaveSaysSo) {
+  Keys({'x'});
+  HeadlessPushHangup();
+  Keys({kKeyF10, 'y'});
+  Run("nodir\\pic");
+  EXPECT_EQ(HeadlessHangupLine(), "zentile: the page could not be saved to NODIR\\PIC.BIN.SAV");
+}
+
+}  // namespace
