@@ -1,0 +1,112 @@
+// Tens of thousands of random keys through the whole editor, on every screen
+// form, checking after each key what must always hold.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+namespace {
+
+// Every key the editor knows, and some it does not.
+const KeyCode kKnownKeys[] = {
+    kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd, kKeyCtrlHome, kKeyCtrlEnd,
+    kKeyPgUp, kKeyPgDn, kKeyInsert, kKeyDelete, kKeyAltX, kKeyAltC, kKeyAltF1,
+    kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10,
+    kKeyEnter, kKeyEsc, kKeyBackspace, kKeyTab, 'y', 'Y', 'n', '0', '5', '7', '9', -1, -200,
+};
+
+KeyCode RandomKey(std::mt19937& random) {
+  switch (random() % 4) {
+    case 0: return static_cast<KeyCode>(1 + random() % 255);
+    case 1: return static_cast<KeyCode>(-static_cast<int>(random() % 140));
+    default: return kKnownKeys[random() % std::size(kKnownKeys)];
+  }
+}
+
+struct StormResult {
+  int Violations = 0;
+  std::string FirstViolation;
+  bool BottomRowChecked = false;
+  int ProbesRun = 0;
+};
+
+void Check(StormResult& result, bool ok, const std::string& what) {
+  if (ok) return;
+  if (result.Violations++ == 0) result.FirstViolation = what;
+}
+
+// The bottom line, once the status line is hidden, shows the page's bottom row.
+void CheckBottomRow(EditorState& s, StormResult& result) {
+  result.BottomRowChecked = true;
+  for (int column = 1; column <= kColumns; ++column) {
+    if (s.CursorRow == s.LineCount && s.CursorColumn == column) continue;  // the marker
+    const Cell cell = PageCell(s, s.LineCount, column);
+    const Attribute attribute = CellAttribute(cell);
+    const ShownCell shown = ShownCellAt(s.LineCount, column);
+    const bool same = shown.Character == CellCharacter(cell) && shown.Foreground == (attribute & 15) &&
+                      shown.Background == (s.GraphicsMode ? attribute >> 4 : (attribute >> 4) & 7);
+    Check(result, same, "bottom row differs from the page at column " + std::to_string(column));
+  }
+}
+
+StormResult RunStorm(const std::string& tail, unsigned seed, int keys, bool hideStatusFirst) {
+  TempDir directory;  // saves made by the storm land here
+  auto state = std::make_unique<EditorState>();
+  EditorState& s = *state;
+  StormResult result;
+  InstallHeadless();
+  SetCommandTail(tail);
+  std::mt19937 random(seed);
+  if (hideStatusFirst) HeadlessPushKey(kKeyAltF1);
+  KeyCode previous = 0;
+  for (int i = 0; i < keys; ++i) {
+    HeadlessPushProbe([&s, &result] {
+      ++result.ProbesRun;
+      Check(result, s.CursorColumn >= 1 && s.CursorColumn <= kColumns, "cursor column outside the page");
+      Check(result, s.CursorRow >= 1 && s.CursorRow <= s.LastRow, "cursor row outside the rows it may reach");
+      Check(result, s.LastRow == (s.StatusShown ? s.LineCount - 1 : s.LineCount), "LastRow out of step");
+    });
+    KeyCode key = RandomKey(random);
+    // The storm must not answer the quit question itself.
+    while (previous == kKeyF10 && (key == 'y' || key == 'Y')) key = RandomKey(random);
+    HeadlessPushKey(key);
+    previous = key;
+  }
+  // Leave any dialogue; in the loop itself an Esc only places a character.
+  for (int i = 0; i < 3; ++i) HeadlessPushKey(kKeyEsc);
+  HeadlessPushProbe([&s, &result] {
+    if (s.StatusShown) HeadlessPushKey(kKeyAltF1);
+    HeadlessPushProbe([&s, &result] { CheckBottomRow(s, result); });
+    HeadlessPushKey(kKeyF10);
+    HeadlessPushKey('y');
+  });
+  RunZentile(s);
+  Check(result, HeadlessExitCode() == 0, "F10 y did not end the program with code 0");
+  Check(result, !HeadlessScriptExhausted(), "the program did not end with the script");
+  Check(result, ScreenRows() == 25 && !ScreenIsGraphics(), "exit did not restore the 80 x 25 text form");
+  return result;
+}
+
+}  // namespace
+
+TEST(KeyStorm, EveryFormWithTheStatusLineShownAndHidden) {
+  // A failure names its seed; ZEN_STORM_SEED=N replays that run.
+  const char* replay = std::getenv("ZEN_STORM_SEED");
+  const unsigned base = replay ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+  unsigned run = 0;
+  for (const char* tail : {"", "/43", "/50", "/30", "/60"}) {
+    for (const bool hidden : {false, true}) {
+      const unsigned seed = replay ? base : base + run++;
+      const StormResult result = RunStorm(tail, seed, 20000, hidden);
+      EXPECT_EQ(result.Violations, 0) << "tail '" << tail << "' hidden " << hidden << " seed " << seed
+                                      << ": " << result.FirstViolation;
+      EXPECT_TRUE(result.BottomRowChecked) << "seed " << seed;
+      EXPECT_GE(result.ProbesRun, 20000) << "the editor stopped reading keys early, seed " << seed;
+    }
+  }
+}
