@@ -1,15 +1,483 @@
+// File services on Linux. One error state for the process: every operation
+// clears it first and sets it when it fails. Device trouble (EIO, ENOSPC,
+// EROFS, EFBIG, ...) is an ordinary failure; SIGPIPE and SIGXFSZ are ignored
+// so that no write can end the program.
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
 #include "console/files.h"
-// TODO(files helper): replace stubs.
-bool FileError() { return true; }
-bool FileExists(const std::string&) { return false; }
-std::int32_t FileSize(const std::string&) { return -1; }
-void CreateFile(const std::string&) {}
-void OpenFile(const std::string&, FileHandle& h) { h = kNoFile; }
-void CloseFile(FileHandle) {}
-void ReadBlock(FileHandle, void*, std::uint16_t) {}
-void WriteBlock(FileHandle, const void*, std::uint16_t) {}
-void ReadString(FileHandle, std::string&) {}
-std::string ReadLine(FileHandle, std::string&) { return {}; }
-void CreateFileBeside(const std::string&, std::string& f) { f.clear(); }
-void ReplaceFile(const std::string&, const std::string&) {}
-void DiscardFile(const std::string&) {}
+
+namespace {
+
+// The error codes are ours alone; callers only ask whether one is set.
+enum FileErrorCode : int {
+  kNoError = 0,
+  kBadName = 1,       // empty, too long, a NUL byte, or wildcards where a file is meant
+  kNotFound = 2,      // no such file
+  kPathNotFound = 3,  // a directory on the way is missing
+  kAccessDenied = 4,  // read-only file, directory, device, or no permission
+  kBadHandle = 5,     // a standard stream or a handle that is not open
+  kBadCount = 6,      // zero bytes asked for, or an empty buffer
+  kShortTransfer = 7, // end of file or disk full before the count was reached
+  kDeviceError = 8,   // anything else the system reports
+};
+
+int gFileError = kNoError;
+// The fresh file of a safe save. Its name is ours, so it may run past the
+// 78 bytes a caller's name is held to.
+std::string gFreshName;
+
+void Fail(int code) { gFileError = code; }
+
+void FailFromErrno(int error) {
+  switch (error) {
+    case ENOENT: Fail(kNotFound); break;
+    case ENOTDIR: Fail(kPathNotFound); break;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY: Fail(kAccessDenied); break;
+    case EBADF: Fail(kBadHandle); break;
+    case ENAMETOOLONG:
+    case ELOOP: Fail(kBadName); break;
+    default: Fail(kDeviceError); break;
+  }
+}
+
+// The start of every operation. The signals are looked at each time, so a
+// default put back by someone else is caught before the next write.
+void Begin() {
+  gFileError = kNoError;
+  for (const int sig : {SIGPIPE, SIGXFSZ}) {
+    // A handler installed on purpose stays; only the default, which would
+    // end the program, is replaced.
+    struct sigaction current;
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      struct sigaction ignore = {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(sig, &ignore, nullptr);
+    }
+  }
+}
+
+bool NameLengthFits(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return false;  // the system would cut the name short
+  if (!gFreshName.empty() && name == gFreshName) return true;
+  return !name.empty() && name.size() <= static_cast<std::size_t>(kMaxFileName);
+}
+
+bool HasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+// A name that must name one file: checked and resolved, or the error set.
+bool ResolveOne(const std::string& name, std::string& path) {
+  if (!NameLengthFits(name) || HasWildcards(name)) {
+    Fail(kBadName);
+    return false;
+  }
+  path = ResolveFileName(name);
+  return true;
+}
+
+void SplitPath(const std::string& path, std::string& directory, std::string& base) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    directory.clear();
+    base = path;
+  } else {
+    directory = path.substr(0, slash + 1);
+    base = path.substr(slash + 1);
+  }
+}
+
+bool IsDirectory(const std::string& directory) {
+  struct stat info;
+  return stat(directory.empty() ? "." : directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Read-only belongs to the file: with no write bit at all it stays read-only
+// for every user, root included.
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+enum class Search { Found, NotFound, Failed };
+
+// Find-first: only regular files count (a directory never does, and a device
+// or pipe could hang a read); hidden files do; wildcards in the last
+// component take the first match in byte order.
+Search FindFirst(const std::string& name, struct stat& info) {
+  if (!NameLengthFits(name)) {
+    Fail(kBadName);
+    return Search::Failed;
+  }
+  const std::string path = ResolveFileName(name);
+  std::string directory, base;
+  SplitPath(path, directory, base);
+  if (HasWildcards(directory) || base.empty()) {
+    Fail(kBadName);
+    return Search::Failed;
+  }
+  if (!IsDirectory(directory)) {
+    Fail(kPathNotFound);
+    return Search::Failed;
+  }
+  if (!HasWildcards(base)) {
+    if (stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode) ? Search::Found : Search::NotFound;
+    if (errno == ENOENT || errno == ENOTDIR) return Search::NotFound;
+    FailFromErrno(errno);
+    return Search::Failed;
+  }
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) {
+    FailFromErrno(errno);
+    return Search::Failed;
+  }
+  std::vector<std::string> matches;
+  while (const dirent* entry = readdir(listing))
+    if (fnmatch(base.c_str(), entry->d_name, FNM_CASEFOLD) == 0) matches.emplace_back(entry->d_name);
+  closedir(listing);
+  std::sort(matches.begin(), matches.end());
+  for (const std::string& match : matches)
+    if (stat((directory + match).c_str(), &info) == 0 && S_ISREG(info.st_mode)) return Search::Found;
+  return Search::NotFound;
+}
+
+// Every byte or nothing: partial transfers and interruptions are retried.
+bool ReadAll(int fd, char* at, std::size_t count, std::size_t& done) {
+  done = 0;
+  while (done < count) {
+    const ssize_t got = read(fd, at + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      FailFromErrno(errno);
+      return false;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  if (done < count) {
+    Fail(kShortTransfer);
+    return false;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const char* at, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t put = write(fd, at + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      FailFromErrno(errno);
+      return false;
+    }
+    if (put == 0) {
+      Fail(kShortTransfer);
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Opens without waiting on a pipe or device, then refuses anything that is
+// not a regular file.
+int OpenRegular(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    FailFromErrno(errno);
+    return -1;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    Fail(kAccessDenied);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// A name that can be created or truncated: an existing file must be a
+// writable regular file, a new one needs its directory.
+bool MayCreate(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) {
+      Fail(kAccessDenied);
+      return false;
+    }
+    return true;
+  }
+  if (errno != ENOENT) {
+    FailFromErrno(errno);
+    return false;
+  }
+  std::string directory, base;
+  SplitPath(path, directory, base);
+  if (base.empty() || !IsDirectory(directory)) {
+    Fail(base.empty() ? kBadName : kPathNotFound);
+    return false;
+  }
+  return true;
+}
+
+// A save through a symbolic link replaces the file it points at, not the link.
+std::string SaveTarget(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string target = real;
+  free(real);
+  return target;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool IsStandardStream(FileHandle handle) { return static_cast<std::uint16_t>(handle) <= 4; }
+
+}  // namespace
+
+bool FileError() { return gFileError != kNoError; }
+
+bool FileExists(const std::string& name) {
+  Begin();
+  struct stat info;
+  return FindFirst(name, info) == Search::Found;
+}
+
+std::int32_t FileSize(const std::string& name) {
+  Begin();
+  struct stat info;
+  const Search search = FindFirst(name, info);
+  if (search == Search::Found) return static_cast<std::int32_t>(std::min<off_t>(info.st_size, INT32_MAX));
+  if (search == Search::NotFound) Fail(kNotFound);
+  return -1;
+}
+
+void CreateFile(const std::string& name) {
+  Begin();
+  std::string path;
+  if (!ResolveOne(name, path) || !MayCreate(path)) return;
+  const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd >= 0 && close(fd) != 0 && errno != EINTR) FailFromErrno(errno);
+}
+
+void OpenFile(const std::string& name, FileHandle& handle) {
+  Begin();
+  handle = kNoFile;
+  std::string path;
+  if (!ResolveOne(name, path)) return;
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) {
+    FailFromErrno(errno);
+    return;
+  }
+  if (!S_ISREG(info.st_mode) || IsReadOnly(info)) {
+    Fail(kAccessDenied);
+    return;
+  }
+  const int fd = OpenRegular(path, O_RDWR);
+  if (fd < 0) return;
+  // Handles 0 to 4 are never closed, so a real file must never get one.
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 5);
+  close(fd);
+  if (moved < 0 || moved > INT16_MAX) {
+    if (moved >= 0) close(moved);
+    Fail(kDeviceError);
+    return;
+  }
+  handle = static_cast<FileHandle>(moved);
+}
+
+void CloseFile(FileHandle handle) {
+  Begin();
+  if (IsStandardStream(handle)) {
+    Fail(kBadHandle);
+    return;
+  }
+  // After EINTR Linux has closed the handle all the same.
+  if (close(handle) != 0 && errno != EINTR) FailFromErrno(errno);
+}
+
+void ReadBlock(FileHandle handle, void* address, std::uint16_t count) {
+  Begin();
+  if (count == 0) {
+    Fail(kBadCount);
+    return;
+  }
+  std::size_t done = 0;
+  ReadAll(handle, static_cast<char*>(address), count, done);
+}
+
+void WriteBlock(FileHandle handle, const void* address, std::uint16_t count) {
+  Begin();
+  if (count == 0) {
+    Fail(kBadCount);
+    return;
+  }
+  WriteAll(handle, static_cast<const char*>(address), count);
+}
+
+void ReadString(FileHandle handle, std::string& buffer) {
+  Begin();
+  if (buffer.empty()) {
+    Fail(kBadCount);
+    return;
+  }
+  std::size_t done = 0;
+  ReadAll(handle, buffer.data(), buffer.size(), done);
+}
+
+std::string ReadLine(FileHandle handle, std::string& buffer) {
+  Begin();
+  const std::size_t length = buffer.size();
+  if (length == 0) {
+    Fail(kBadCount);
+    return {};
+  }
+  std::size_t got = 0;
+  if (!ReadAll(handle, buffer.data(), length, got) && gFileError != kShortTransfer) return {};
+  gFileError = kNoError;  // a short read is the last line, not a failure
+  if (got == 0) {
+    Fail(kShortTransfer);
+    return {};
+  }
+
+  std::size_t end = got;     // where the line stops
+  std::size_t resume = got;  // where the next line starts
+  bool lineEnd = false;
+  for (std::size_t i = 0; i < got; ++i) {
+    if (buffer[i] != '\r' && buffer[i] != '\n') continue;
+    end = i;
+    resume = i + 1;
+    lineEnd = true;
+    // After a CR only an LF is skipped, so no character is lost.
+    if (buffer[i] == '\r') {
+      if (i + 1 < got) {
+        if (buffer[i + 1] == '\n') resume = i + 2;
+      } else {
+        char next = 0;
+        ssize_t peeked;
+        do peeked = read(handle, &next, 1);
+        while (peeked < 0 && errno == EINTR);
+        if (peeked == 1 && next == '\n') resume = got + 1;
+        if (peeked == 1) got += 1;  // the file position moved past it
+      }
+    }
+    break;
+  }
+  if (resume != got && lseek(handle, static_cast<off_t>(resume) - static_cast<off_t>(got), SEEK_CUR) < 0) {
+    FailFromErrno(errno);
+    return {};
+  }
+
+  std::string line = buffer.substr(0, end);
+  if (!line.empty() && line.back() == '\x1A') line.pop_back();
+  if (!lineEnd && got == length) Fail(kShortTransfer);  // no line end within the buffer
+  return line;
+}
+
+void CreateFileBeside(const std::string& name, std::string& freshName) {
+  Begin();
+  freshName.clear();
+  std::string path;
+  if (!ResolveOne(name, path) || !MayCreate(path)) return;
+  std::string directory, base;
+  SplitPath(SaveTarget(path), directory, base);
+  // Hidden, so a listing never shows a half-written file.
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const unsigned tag = static_cast<unsigned>(getpid()) * 7919u + static_cast<unsigned>(time(nullptr)) + ++serial;
+    std::string candidate = directory + "." + base + "." + std::to_string(tag % 1000000u) + ".new";
+    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      FailFromErrno(errno);
+      return;
+    }
+    // Whatever the umask, the fresh file has to be writable by us.
+    fchmod(fd, 0600);
+    if (close(fd) != 0 && errno != EINTR) {
+      FailFromErrno(errno);
+      unlink(candidate.c_str());
+      return;
+    }
+    freshName = candidate;
+    gFreshName = candidate;
+    return;
+  }
+  Fail(kDeviceError);
+}
+
+void ReplaceFile(const std::string& freshName, const std::string& name) {
+  Begin();
+  std::string path;
+  if (freshName.empty() || !NameLengthFits(freshName) || !ResolveOne(name, path)) {
+    if (!FileError()) Fail(kBadName);
+    return;
+  }
+  const std::string target = SaveTarget(path);
+  const int fd = open(freshName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    FailFromErrno(errno);
+    return;
+  }
+  struct stat old;
+  bool ok = true;
+  if (stat(target.c_str(), &old) == 0) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not ours to give away; the permissions still come across.
+    }
+    ok = fchmod(fd, old.st_mode & 07777) == 0;
+  } else {
+    ok = fchmod(fd, NewFileMode()) == 0;
+  }
+  // The bytes must be on the disk before the name points at them.
+  if (ok && fsync(fd) != 0) ok = false;
+  const int error = errno;
+  close(fd);
+  if (!ok) {
+    FailFromErrno(error);
+    return;
+  }
+  if (rename(freshName.c_str(), target.c_str()) != 0) {
+    FailFromErrno(errno);
+    return;
+  }
+  gFreshName.clear();
+  std::string directory, base;
+  SplitPath(target, directory, base);
+  const int dir = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);  // best effort: the rename is already visible
+    close(dir);
+  }
+}
+
+void DiscardFile(const std::string& freshName) {
+  Begin();
+  if (freshName.empty() || !NameLengthFits(freshName)) {
+    Fail(kBadName);
+    return;
+  }
+  if (unlink(freshName.c_str()) != 0) FailFromErrno(errno);
+  if (freshName == gFreshName) gFreshName.clear();
+}

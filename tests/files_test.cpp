@@ -1,0 +1,393 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+#include "support/headless_run.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A scratch directory as the current one, holding a few files to find.
+class FileServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("hello.txt", "hello");
+    dir_.Write(".hidden", "h");
+    dir_.Write("empty.dat", "");
+    std::filesystem::create_directory(dir_.Path() + "/sub");
+    dir_.Write("sub/inner.bin", "12345");
+  }
+
+  std::vector<std::string> Entries(const std::string& directory = ".") const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() + "/" + directory))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void MakeReadOnly(const std::string& name) const {
+    ASSERT_EQ(chmod((dir_.Path() + "/" + name).c_str(), 0444), 0);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(FileServices, FileExistsFindsFirstLikeTheDirectorySearch) {
+  struct Case {
+    std::string Name;
+    bool Exists;
+    bool Error;
+  };
+  const Case kCases[] = {
+      {"hello.txt", true, false},
+      {"HELLO.TXT", true, false},            // case does not matter
+      {"nope.txt", false, false},            // not found is no error
+      {"nodir/hello.txt", false, true},      // a missing directory is
+      {"hello.txt/x", false, true},          // so is a file used as one
+      {"sub", false, false},                 // a directory never counts
+      {".hidden", true, false},              // a hidden file does
+      {"SUB\\INNER.BIN", true, false},       // backslash separates, case folds
+      {"Sub/Inner.Bin", true, false},
+      {"*.TXT", true, false},                // wildcards answer for a match
+      {"h?llo.*", true, false},
+      {"sub\\*", true, false},
+      {"*.xyz", false, false},
+      {"nodir/*", false, true},
+      {"*/inner.bin", false, true},          // wildcards only in the last part
+      {"", false, true},                     // names of 1 to 78 bytes
+      {std::string(78, 'a'), false, false},
+      {std::string(79, 'a'), false, true},
+      {"hello.txt\0junk"s, false, true},     // a NUL would cut the name short
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(FileExists(c.Name), c.Exists) << c.Name;
+    EXPECT_EQ(FileError(), c.Error) << c.Name;
+  }
+  // The absolute form resolves too.
+  EXPECT_TRUE(FileExists(dir_.Path() + "/HELLO.TXT"));
+}
+
+TEST_F(FileServices, FileSizeOfTheFirstMatch) {
+  dir_.Write("b.dat", "bbb");
+  dir_.Write("a.dat", "aaaaaaa");
+  struct Case {
+    std::string Name;
+    std::int32_t Size;
+    bool Error;
+  };
+  const Case kCases[] = {
+      {"hello.txt", 5, false}, {"EMPTY.DAT", 0, false}, {"missing", -1, true}, {"sub", -1, true},
+      {"nodir/x", -1, true},   {"?.DAT", 7, false},     {"*.dat", 7, false},   {"", -1, true},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(FileSize(c.Name), c.Size) << c.Name;
+    EXPECT_EQ(FileError(), c.Error) << c.Name;
+  }
+}
+
+TEST_F(FileServices, CreateFileEmptiesOrMakesAFile) {
+  CreateFile("hello.txt");
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(dir_.Read("hello.txt"), "");
+  CreateFile("NEW.BIN");
+  EXPECT_FALSE(FileError());
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() + "/NEW.BIN"));
+}
+
+TEST_F(FileServices, CreateFileUnderAnotherCaseReplacesTheFileThatIsThere) {
+  dir_.Write("pic.bin", "old");
+  CreateFile("PIC.BIN");
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(dir_.Read("pic.bin"), "");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden", "empty.dat", "hello.txt", "pic.bin", "sub"}));
+  CreateFile("SUB\\NEW.BIN");
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(Entries("sub"), (std::vector<std::string>{"NEW.BIN", "inner.bin"}));
+}
+
+TEST_F(FileServices, CreateFileRefusals) {
+  MakeReadOnly("hello.txt");
+  for (const std::string& name : std::vector<std::string>{"hello.txt", "sub", "nodir/x.bin", "", "x*.bin", std::string(79, 'b')}) {
+    CreateFile(name);
+    EXPECT_TRUE(FileError()) << name;
+  }
+  EXPECT_EQ(dir_.Read("hello.txt"), "hello");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden", "empty.dat", "hello.txt", "sub"}));
+}
+
+TEST_F(FileServices, ReadOnlyFileCannotBeOpenedEvenByRoot) {
+  MakeReadOnly("hello.txt");
+  FileHandle handle = 99;
+  OpenFile("hello.txt", handle);
+  EXPECT_EQ(handle, kNoFile);
+  EXPECT_TRUE(FileError());
+  CloseFile(handle);
+  EXPECT_TRUE(FileError());
+}
+
+TEST_F(FileServices, OpenFileRefusesWhatIsNoWritableFile) {
+  ASSERT_EQ(mkfifo((dir_.Path() + "/pipe").c_str(), 0666), 0);
+  for (const std::string name : {"missing", "sub", "pipe", "nodir/hello.txt", "*.txt", ""}) {
+    FileHandle handle = 99;
+    OpenFile(name, handle);
+    EXPECT_EQ(handle, kNoFile) << name;
+    EXPECT_TRUE(FileError()) << name;
+  }
+}
+
+TEST_F(FileServices, OpenWriteReadRoundTripAboveTheStandardHandles) {
+  FileHandle handle = kNoFile;
+  OpenFile("Hello.Txt", handle);
+  ASSERT_FALSE(FileError());
+  EXPECT_GE(handle, 5);
+  WriteBlock(handle, "HEL", 3);
+  EXPECT_FALSE(FileError());
+  ASSERT_EQ(lseek(handle, 0, SEEK_SET), 0);
+  char bytes[5] = {};
+  ReadBlock(handle, bytes, 5);
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(std::string(bytes, 5), "HELlo");
+  CloseFile(handle);
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(dir_.Read("hello.txt"), "HELlo");
+  // Closed once, the handle is no longer a file.
+  CloseFile(handle);
+  EXPECT_TRUE(FileError());
+}
+
+TEST_F(FileServices, CountsOfZeroAndShortTransfersFail) {
+  FileHandle handle = kNoFile;
+  OpenFile("hello.txt", handle);
+  ASSERT_FALSE(FileError());
+  char bytes[8] = {};
+  ReadBlock(handle, bytes, 0);
+  EXPECT_TRUE(FileError());
+  WriteBlock(handle, bytes, 0);
+  EXPECT_TRUE(FileError());
+  ReadBlock(handle, bytes, 8);
+  EXPECT_TRUE(FileError());
+  EXPECT_EQ(std::string(bytes, 5), "hello");  // the bytes that were there
+  std::string empty;
+  ReadString(handle, empty);
+  EXPECT_TRUE(FileError());
+  // Any success clears the error left by the failure before it.
+  CloseFile(handle);
+  EXPECT_FALSE(FileError());
+
+  for (const FileHandle bad : {FileHandle{-1}, FileHandle{30000}}) {
+    ReadBlock(bad, bytes, 1);
+    EXPECT_TRUE(FileError());
+    WriteBlock(bad, bytes, 1);
+    EXPECT_TRUE(FileError());
+  }
+}
+
+TEST_F(FileServices, StandardHandlesAreNeverClosed) {
+  for (FileHandle handle = 0; handle <= 4; ++handle) {
+    CloseFile(handle);
+    EXPECT_TRUE(FileError()) << handle;
+  }
+  for (int fd = 0; fd <= 2; ++fd) EXPECT_NE(fcntl(fd, F_GETFD), -1) << fd;
+}
+
+TEST_F(FileServices, ReadStringFillsTheWholeBuffer) {
+  dir_.Write("ansi.txt", "\x1b[1mHi\r\n");
+  FileHandle handle = kNoFile;
+  OpenFile("ANSI.TXT", handle);
+  std::string buffer(8, ' ');
+  ReadString(handle, buffer);
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(buffer, "\x1b[1mHi\r\n");
+  std::string more(1, ' ');
+  ReadString(handle, more);
+  EXPECT_TRUE(FileError());
+  CloseFile(handle);
+}
+
+struct LineStep {
+  std::string Line;
+  bool Error;
+};
+
+struct LineCase {
+  const char* Title;
+  std::string Bytes;
+  std::size_t Buffer;
+  std::vector<LineStep> Steps;
+};
+
+TEST_F(FileServices, ReadLineEndsLinesAtCrLfLfOrLoneCr) {
+  const std::string longLine(200, 'x');
+  const LineCase kCases[] = {
+      {"CR LF, last line without end", "AB\r\nC", 128, {{"AB", false}, {"C", false}, {"", true}}},
+      {"lone CR keeps the next byte", "AB\rXC\r\n", 128, {{"AB", false}, {"XC", false}, {"", true}}},
+      {"LF alone ends a line", "A\nB\n", 128, {{"A", false}, {"B", false}, {"", true}}},
+      {"LF CR is two line ends", "A\n\rB", 128, {{"A", false}, {"", false}, {"B", false}, {"", true}}},
+      {"CR CR LF", "A\r\r\nB", 128, {{"A", false}, {"", false}, {"B", false}, {"", true}}},
+      {"empty lines", "\r\n\r\n", 128, {{"", false}, {"", false}, {"", true}}},
+      {"Ctrl-Z alone as last line", "A\r\n\x1A", 128, {{"A", false}, {"", false}, {"", true}}},
+      {"Ctrl-Z ending a line", "A\x1A\r\nB\x1A\x1A", 128, {{"A", false}, {"B\x1A", false}, {"", true}}},
+      {"Ctrl-Z inside a line stays", "A\x1A" "B\n", 128, {{"A\x1A" "B", false}, {"", true}}},
+      {"NUL is an ordinary byte", "A\0B\n"s, 128, {{"A\0B"s, false}, {"", true}}},
+      {"line longer than the buffer", longLine + "\r\nZ", 128,
+       {{std::string(128, 'x'), true}, {std::string(72, 'x'), false}, {"Z", false}, {"", true}}},
+      {"line exactly the buffer", "ABCD\r\nE", 4, {{"ABCD", true}, {"", false}, {"E", false}, {"", true}}},
+      {"CR as the buffer's last byte, LF after", "ABC\r\nD", 4, {{"ABC", false}, {"D", false}, {"", true}}},
+      {"CR as the buffer's last byte, no LF", "ABC\rD", 4, {{"ABC", false}, {"D", false}, {"", true}}},
+      {"CR as the last byte of the file", "ABC\r", 4, {{"ABC", false}, {"", true}}},
+      {"empty file", "", 128, {{"", true}}},
+  };
+  for (const LineCase& c : kCases) {
+    SCOPED_TRACE(c.Title);
+    dir_.Write("lines.txt", c.Bytes);
+    FileHandle handle = kNoFile;
+    OpenFile("lines.txt", handle);
+    ASSERT_FALSE(FileError());
+    std::string buffer(c.Buffer, ' ');
+    for (std::size_t step = 0; step < c.Steps.size(); ++step) {
+      const std::string line = ReadLine(handle, buffer);
+      EXPECT_EQ(line, c.Steps[step].Line) << "line " << step + 1;
+      EXPECT_EQ(FileError(), c.Steps[step].Error) << "line " << step + 1;
+      EXPECT_EQ(buffer.size(), c.Buffer);
+      EXPECT_EQ(buffer.substr(0, line.size()), line);  // the line sits in the buffer
+    }
+    CloseFile(handle);
+  }
+}
+
+TEST_F(FileServices, ReadLineWithAnEmptyBufferFails) {
+  FileHandle handle = kNoFile;
+  OpenFile("hello.txt", handle);
+  std::string buffer;
+  EXPECT_EQ(ReadLine(handle, buffer), "");
+  EXPECT_TRUE(FileError());
+  std::string one(16, ' ');
+  EXPECT_EQ(ReadLine(handle, one), "hello");  // nothing was consumed
+  CloseFile(handle);
+}
+
+TEST_F(FileServices, ResolveFileNameFoldsCaseOnlyWhereNeeded) {
+  dir_.Write("Twin.bin", "1");
+  dir_.Write("twin.bin", "2");
+  struct Case {
+    std::string Name, Resolved;
+  };
+  const Case kCases[] = {
+      {"HELLO.TXT", "hello.txt"},
+      {"hello.txt", "hello.txt"},
+      {"SUB\\INNER.BIN", "sub/inner.bin"},
+      {"SUB/NEW.BIN", "sub/NEW.BIN"},     // a new name keeps its spelling
+      {"NODIR\\X.BIN", "NODIR/X.BIN"},
+      {"TWIN.BIN", "Twin.bin"},           // of several, the first in byte order
+      {"twin.bin", "twin.bin"},           // as written when it exists
+      {"./SUB/../HELLO.TXT", "./sub/../hello.txt"},
+      {"sub//INNER.BIN", "sub//inner.bin"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(ResolveFileName(c.Name), c.Resolved) << c.Name;
+  EXPECT_EQ(ResolveFileName(dir_.Path() + "\\SUB\\INNER.BIN"), dir_.Path() + "/sub/inner.bin");
+}
+
+TEST_F(FileServices, FreshFileReplacesTheTargetKeepingItsPermissions) {
+  ASSERT_EQ(chmod((dir_.Path() + "/hello.txt").c_str(), 0640), 0);
+  std::string fresh;
+  CreateFileBeside("HELLO.TXT", fresh);
+  ASSERT_FALSE(FileError());
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(dir_.Read("hello.txt"), "hello");  // the target is not touched yet
+  FileHandle handle = kNoFile;
+  OpenFile(fresh, handle);
+  ASSERT_FALSE(FileError());
+  WriteBlock(handle, "new", 3);
+  CloseFile(handle);
+  ReplaceFile(fresh, "HELLO.TXT");
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(dir_.Read("hello.txt"), "new");
+  struct stat info;
+  ASSERT_EQ(stat((dir_.Path() + "/hello.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden", "empty.dat", "hello.txt", "sub"}));
+}
+
+TEST_F(FileServices, DiscardedFreshFileLeavesNoTrace) {
+  std::string fresh;
+  CreateFileBeside("sub\\made.bin", fresh);
+  ASSERT_FALSE(FileError());
+  DiscardFile(fresh);
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(Entries("sub"), (std::vector<std::string>{"inner.bin"}));
+  DiscardFile(fresh);
+  EXPECT_TRUE(FileError());
+}
+
+TEST_F(FileServices, FreshFileOfTheLongestNameStillOpens) {
+  const std::string name(kMaxFileName, 'L');
+  std::string fresh;
+  CreateFileBeside(name, fresh);
+  ASSERT_FALSE(FileError());
+  EXPECT_GT(fresh.size(), name.size());
+  FileHandle handle = kNoFile;
+  OpenFile(fresh, handle);
+  EXPECT_FALSE(FileError());
+  WriteBlock(handle, "x", 1);
+  CloseFile(handle);
+  ReplaceFile(fresh, name);
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(dir_.Read(name), "x");
+}
+
+TEST_F(FileServices, CreateFileBesideFailsWhereCreateFileWould) {
+  MakeReadOnly("hello.txt");
+  for (const std::string& name :
+       std::vector<std::string>{"hello.txt", "HELLO.TXT", "sub", "nodir/x.bin", "", "a?.bin", std::string(79, 'c')}) {
+    std::string fresh = "stale";
+    CreateFileBeside(name, fresh);
+    EXPECT_TRUE(FileError()) << name;
+    EXPECT_EQ(fresh, "") << name;
+  }
+  EXPECT_EQ(dir_.Read("hello.txt"), "hello");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden", "empty.dat", "hello.txt", "sub"}));
+}
+
+// Runs `body` in a child limited to `limit` bytes per file, with SIGXFSZ back
+// at its default so that only the file services can keep it alive. The
+// child's exit code is the body's result; a signal shows as 128 + signal.
+int RunWithFileSizeLimit(rlim_t limit, int (*body)()) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit small = {limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(FileServices, WriteBeyondTheFileSizeLimitFailsWithoutASignal) {
+  const int result = RunWithFileSizeLimit(1000, [] {
+    FileHandle handle = kNoFile;
+    OpenFile("empty.dat", handle);
+    if (FileError()) return 2;
+    static const std::string bytes(4000, 'w');
+    WriteBlock(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    const bool failed = FileError();
+    CloseFile(handle);
+    return failed ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0) << "1: the write succeeded, 128+: a signal ended the child";
+}
+
+}  // namespace
