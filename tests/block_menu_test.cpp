@@ -137,6 +137,9 @@ TEST_F(BlockMenuTest, SelectionShowsPromptsMarkerAndPosition) {
                 "Move to the Diagonally Opposite corner, press ENTER.  ESC=Abort." + std::string(11, ' '));
       EXPECT_EQ(ScreenRowText(25, 76, 80), "12,6 ");
       EXPECT_EQ(ShownCellAt(12, 6).Character, '+');
+      // A terminal smaller than the screen keeps the selecting cursor in view.
+      EXPECT_EQ(Screen().FocusRow, 12);
+      EXPECT_EQ(Screen().FocusColumn, 6);
       // The cell the cursor left shows the page again.
       EXPECT_EQ(ShownCellAt(12, 5).Character, CellCharacter(PatternCell(12, 5)));
     });
