@@ -1,0 +1,448 @@
+// Line drawing: the junction table's shape, the draw step on a page, and walks
+// through the whole editor with the arrow keys.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+namespace {
+
+using Keys = std::vector<KeyCode>;
+
+Keys Repeat(KeyCode key, int count) { return Keys(count, key); }
+
+Keys Join(std::initializer_list<Keys> parts) {
+  Keys all;
+  for (const Keys& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// From (1,1), cursor moves that neither draw nor paint (no style, pen up).
+Keys GoTo(int row, int column) { return Join({Repeat(kKeyDown, row - 1), Repeat(kKeyRight, column - 1)}); }
+
+// Runs the editor on an empty 25-line page with the keys, then quits.
+std::unique_ptr<EditorState> RunKeys(const Keys& keys) {
+  InstallHeadless();
+  for (KeyCode key : keys) HeadlessPushKey(key);
+  HeadlessPushKey(kKeyF10);
+  HeadlessPushKey('y');
+  SetCommandTail("");
+  auto s = std::make_unique<EditorState>();
+  RunZentile(*s);
+  EXPECT_FALSE(HeadlessScriptExhausted());
+  EXPECT_EQ(HeadlessExitCode(), 0);
+  return s;
+}
+
+// The characters of page row `row`, columns first..last.
+std::vector<int> PageRow(EditorState& s, int row, int first, int last) {
+  std::vector<int> characters;
+  for (int column = first; column <= last; ++column) characters.push_back(CellCharacter(PageCell(s, row, column)));
+  return characters;
+}
+
+// ---------------------------------------------------------------------------
+// The tables
+// ---------------------------------------------------------------------------
+
+TEST(JunctionTable, StraightEntriesAreSharedAndEveryOtherEntryIsDistinct) {
+  EXPECT_EQ(JunctionTable[0], JunctionTable[25]);
+  EXPECT_EQ(JunctionTable[50], JunctionTable[75]);
+  std::set<std::array<std::uint8_t, 4>> others;
+  for (int entry = 0; entry < 100; ++entry)
+    if (entry != 0 && entry != 25 && entry != 50 && entry != 75) others.insert(JunctionTable[entry]);
+  EXPECT_EQ(others.size(), 96u);
+  EXPECT_EQ(others.count(JunctionTable[0]), 0u);
+  EXPECT_EQ(others.count(JunctionTable[50]), 0u);
+}
+
+TEST(JunctionTable, HoldsOnlyBoxDrawingCharacters) {
+  for (int entry = 0; entry < 100; ++entry)
+    for (std::uint8_t character : JunctionTable[entry]) {
+      EXPECT_GE(character, 0xB3) << "entry " << entry;
+      EXPECT_LE(character, 0xDA) << "entry " << entry;
+    }
+}
+
+TEST(JunctionCodeList, HoldsEachCodeWithASideArmOnceInOrder) {
+  std::vector<int> expected;
+  for (int hundreds = 0; hundreds <= 2; ++hundreds)
+    for (int tens = 0; tens <= 2; ++tens)
+      for (int units = 0; units <= 2; ++units)
+        if (hundreds != 0 || units != 0) expected.push_back(hundreds * 100 + tens * 10 + units);
+  EXPECT_EQ(std::vector<int>(JunctionCodeList.begin(), JunctionCodeList.end()), expected);
+}
+
+TEST(ArmWeight, ReadsTheArmFacingTheCursorCell) {
+  struct Case {
+    std::uint8_t Character;
+    int East, West, North, South;  // weight of that character lying on each side
+  } cases[] = {
+      {0xD2, 1, 1, 2, 0},  // ╥: double down, single left and right
+      {0xC4, 1, 1, 0, 0},  // ─
+      {0xBA, 0, 0, 2, 2},  // ║
+      {0xC5, 1, 1, 1, 1},  // ┼
+      {0xCE, 2, 2, 2, 2},  // ╬
+      {0xDA, 0, 1, 1, 0},  // ┌: right and down arms
+      {0xBC, 2, 0, 0, 2},  // ╝: left and up arms
+      {0xD5, 0, 2, 1, 0},  // ╒: double right, single down
+      {0x00, 0, 0, 0, 0},  // the empty cell
+      {' ', 0, 0, 0, 0},
+      {0xB2, 0, 0, 0, 0},  // shade
+      {0xDB, 0, 0, 0, 0},  // full block, just past the box characters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ArmWeight(NeighbourSide::East, c.Character), c.East) << int(c.Character);
+    EXPECT_EQ(ArmWeight(NeighbourSide::West, c.Character), c.West) << int(c.Character);
+    EXPECT_EQ(ArmWeight(NeighbourSide::North, c.Character), c.North) << int(c.Character);
+    EXPECT_EQ(ArmWeight(NeighbourSide::South, c.Character), c.South) << int(c.Character);
+  }
+}
+
+TEST(ArmWeight, NothingOutsideTheBoxCharactersWeighs) {
+  for (int code = 0; code < 256; ++code) {
+    if (code >= 0xB3 && code <= 0xDA) continue;
+    for (NeighbourSide side : {NeighbourSide::East, NeighbourSide::West, NeighbourSide::North, NeighbourSide::South})
+      EXPECT_EQ(ArmWeight(side, static_cast<std::uint8_t>(code)), 0) << code;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// DrawStep on a page of its own
+// ---------------------------------------------------------------------------
+
+class DrawStepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadless();
+    s = std::make_unique<EditorState>();
+  }
+  void At(int row, int column) {
+    s->CursorRow = row;
+    s->CursorColumn = column;
+  }
+  Cell& Page(int row, int column) { return PageCell(*s, row, column); }
+  std::unique_ptr<EditorState> s;
+};
+
+TEST_F(DrawStepTest, NeighboursCountByCharacterWhateverTheirColour) {
+  s->DrawStyle = 1;
+  s->CurrentAttribute = 0x1E;
+  At(10, 10);
+  Page(10, 9) = MakeCell(0xC4, 0x00);   // west, black on black
+  Page(11, 10) = MakeCell(0xB3, 0xFF);  // south
+  Page(10, 11) = MakeCell(0xC4, 0x4C);  // east
+  Page(9, 10) = MakeCell(0xBA, 0x07);   // north: ahead of Up, never read
+  DrawStep(*s, kKeyUp);                 // code 111
+  EXPECT_EQ(Page(10, 10), MakeCell(0xC5, 0x1E));
+  EXPECT_EQ(ShownCellAt(10, 10).Character, 0xC5);
+  EXPECT_EQ(ShownCellAt(10, 10).Background, 1);
+}
+
+TEST_F(DrawStepTest, WhatTheCursorCellHeldPlaysNoPart) {
+  s->DrawStyle = 2;
+  At(4, 4);
+  Page(4, 4) = MakeCell(0xCE, 0x70);
+  DrawStep(*s, kKeyLeft);
+  EXPECT_EQ(Page(4, 4), MakeCell(0xCD, 0x07));
+}
+
+TEST_F(DrawStepTest, NeighboursOffThePageWeighNothing) {
+  s->DrawStyle = 1;
+  // Beside the edges, the cells next in memory belong to other rows and must
+  // not be taken for neighbours.
+  Page(1, 80) = MakeCell(0xC4, 0x07);  // memory's west of (2,1)
+  At(2, 1);
+  DrawStep(*s, kKeyDown);
+  EXPECT_EQ(CellCharacter(Page(2, 1)), 0xB3);
+  Page(4, 1) = MakeCell(0xC4, 0x07);  // memory's east of (3,80)
+  At(3, 80);
+  DrawStep(*s, kKeyUp);
+  EXPECT_EQ(CellCharacter(Page(3, 80)), 0xB3);
+  At(1, 5);  // nothing north of row 1
+  DrawStep(*s, kKeyLeft);
+  EXPECT_EQ(CellCharacter(Page(1, 5)), 0xC4);
+}
+
+TEST_F(DrawStepTest, SouthOfTheLastPageRowIsNotRead) {
+  s->DrawStyle = 1;
+  s->StatusShown = false;
+  s->LastRow = 25;
+  Page(26, 10) = MakeCell(0xB3, 0x07);  // storage beyond a 25-line page
+  At(25, 10);
+  DrawStep(*s, kKeyRight);
+  EXPECT_EQ(CellCharacter(Page(25, 10)), 0xC4);
+}
+
+TEST_F(DrawStepTest, TheBottomRowUnderTheStatusLineCountsAsSouth) {
+  s->DrawStyle = 1;
+  Page(25, 10) = MakeCell(0xB3, 0x07);
+  At(24, 10);
+  DrawStep(*s, kKeyRight);  // code 100: south single
+  EXPECT_EQ(CellCharacter(Page(24, 10)), 0xDA);
+}
+
+TEST_F(DrawStepTest, OtherKeysAndNoStyleDrawNothing) {
+  At(5, 5);
+  s->DrawStyle = 1;
+  DrawStep(*s, kKeyHome);
+  s->DrawStyle = 0;
+  DrawStep(*s, kKeyRight);
+  EXPECT_EQ(Page(5, 5), 0);
+}
+
+TEST_F(DrawStepTest, EraseLeavesCharacterZeroInTheCurrentColour) {
+  s->DrawStyle = 5;
+  s->CurrentAttribute = 0x1E;
+  Page(7, 7) = MakeCell('Q', 0x4F);
+  Page(7, 8) = MakeCell(0xC4, 0x07);
+  At(7, 7);
+  DrawStep(*s, kKeyRight);
+  EXPECT_EQ(Page(7, 7), MakeCell(0, 0x1E));
+  EXPECT_EQ(ShownCellAt(7, 7).Background, 1);
+}
+
+TEST_F(DrawStepTest, DragCountsTheSourceAlongTheWorkBuffer) {
+  struct Case {
+    const char* Name;
+    int Row, Column;
+    KeyCode Arrow;
+    int SourceRow, SourceColumn;  // 0: no source, nothing is copied
+  } cases[] = {
+      {"Up copies the cell below", 8, 8, kKeyUp, 9, 8},
+      {"Down copies the cell above", 8, 8, kKeyDown, 7, 8},
+      {"Left copies the cell to the right", 8, 8, kKeyLeft, 8, 9},
+      {"Right copies the cell to the left", 8, 8, kKeyRight, 8, 7},
+      {"Left from column 80 copies column 1 of the next row", 4, 80, kKeyLeft, 5, 1},
+      {"Right from column 1 copies column 80 of the row above", 3, 1, kKeyRight, 2, 80},
+      {"Right from the first cell has no source", 1, 1, kKeyRight, 0, 0},
+      {"Down from row 1 has no source", 1, 40, kKeyDown, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    s->DrawStyle = 6;
+    s->CurrentAttribute = 0x2F;
+    for (int i = 1; i <= kPageCells; ++i) s->Page[i - 1] = MakeCell(static_cast<std::uint8_t>(i % 200 + 32), i % 128);
+    const Cell before = Page(c.Row, c.Column);
+    At(c.Row, c.Column);
+    DrawStep(*s, c.Arrow);
+    const Cell expected = c.SourceRow ? Page(c.SourceRow, c.SourceColumn) : before;
+    EXPECT_EQ(Page(c.Row, c.Column), expected) << c.Name;
+    EXPECT_EQ(ShownCellAt(c.Row, c.Column).Character, CellCharacter(expected)) << c.Name;
+  }
+}
+
+TEST_F(DrawStepTest, DragUpFromTheLastRowOfASixtyLinePageCopiesNothing) {
+  SetGraphicsLines(60);
+  s->LineCount = 60;
+  s->StatusShown = false;
+  s->LastRow = 60;
+  s->DrawStyle = 6;
+  Page(60, 5) = MakeCell('Z', 0x1E);
+  At(60, 5);
+  DrawStep(*s, kKeyUp);
+  EXPECT_EQ(Page(60, 5), MakeCell('Z', 0x1E));
+  EXPECT_EQ(ShownCellAt(60, 5).Character, 'Z');
+}
+
+// ---------------------------------------------------------------------------
+// The draw menu
+// ---------------------------------------------------------------------------
+
+const std::string kDrawPrompt =
+    " F1-\xDA\xC4\xBF  F2-\xC9\xCD\xBB  F3-\xD6\xC4\xB7  F4-\xD5\xCD\xB8  F5-Erase  F6-Drag" + std::string(30, ' ');
+
+TEST(DrawMenu, EachKeyChoosesItsStyleAndHint) {
+  struct Case {
+    KeyCode Key;
+    int Style;
+    std::string Hint;  // before the blanks that make it 77 characters
+  } cases[] = {
+      {kKeyF1, 1, " \xDA\xC4\xBF F4 - Draw Off"}, {kKeyF2, 2, " \xC9\xCD\xBB F4 - Draw Off"},
+      {kKeyF3, 3, " \xD6\xC4\xB7 F4 - Draw Off"}, {kKeyF4, 4, " \xD5\xCD\xB8 F4 - Draw Off"},
+      {kKeyF5, 5, " F4 - Eraser Off"},            {kKeyF6, 6, " F4 - Drag Off"},
+  };
+  for (const Case& c : cases) {
+    InstallHeadless();
+    EditorState s;
+    s.HintLine = kPenUpHint;
+    std::string shown;
+    HeadlessPushProbe([&] { shown = ScreenRowText(25); });
+    HeadlessPushKey(c.Key);
+    DrawMenu(s);
+    EXPECT_EQ(shown, kDrawPrompt);
+    EXPECT_EQ(s.DrawStyle, c.Style);
+    EXPECT_EQ(s.HintLine, c.Hint + std::string(77 - c.Hint.size(), ' '));
+    EXPECT_FALSE(HeadlessScriptExhausted());
+  }
+}
+
+TEST(DrawMenu, AnyOtherKeyChoosesNothing) {
+  for (KeyCode key : {kKeyEsc, kKeyF7, kKeyEnter, static_cast<KeyCode>('1'), kKeyRight}) {
+    InstallHeadless();
+    EditorState s;
+    s.HintLine = kPenDownHint;
+    HeadlessPushKey(key);
+    DrawMenu(s);
+    EXPECT_EQ(s.DrawStyle, 0) << key;
+    EXPECT_EQ(s.HintLine, kPenDownHint) << key;
+  }
+}
+
+TEST(DrawMenu, WithAStyleInForceSwitchesOffWithoutAPrompt) {
+  InstallHeadless();
+  EditorState s;
+  s.DrawStyle = 3;
+  s.PenDown = true;
+  s.HintLine = kPenDownHint;
+  DrawMenu(s);
+  EXPECT_EQ(s.DrawStyle, 0);
+  EXPECT_EQ(s.HintLine, kPenUpHint);
+  EXPECT_TRUE(s.PenDown);
+  EXPECT_FALSE(HeadlessScriptExhausted());  // no key was read
+  EXPECT_EQ(ScreenRowText(25), std::string(80, ' '));
+}
+
+TEST(DrawMenu, WithTheStatusLineHiddenGivesTheBottomRowBack) {
+  InstallHeadless();
+  EditorState s;
+  s.StatusShown = false;
+  s.LastRow = 25;
+  for (int column = 1; column <= 80; ++column) PageCell(s, 25, column) = MakeCell('a' + column % 26, 0x1E);
+  RedrawRect(s, 25, 1, 25, 80);
+  const std::string bottom = ScreenRowText(25);
+  HeadlessPushKey(kKeyF2);
+  DrawMenu(s);
+  EXPECT_EQ(s.DrawStyle, 2);
+  EXPECT_EQ(ScreenRowText(25), bottom);
+  EXPECT_EQ(ShownCellAt(25, 1).Background, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Walks through the editor
+// ---------------------------------------------------------------------------
+
+TEST(LineDrawingWalk, ALineTurnsTheCornerInEachStyle) {
+  struct Case {
+    KeyCode StyleKey;
+    int Line, Corner;
+  } cases[] = {
+      {kKeyF1, 0xC4, 0xBF},  // ─ ┐
+      {kKeyF2, 0xCD, 0xBB},  // ═ ╗
+      {kKeyF3, 0xC4, 0xB7},  // ─ ╖
+      {kKeyF4, 0xCD, 0xB8},  // ═ ╕
+  };
+  for (const Case& c : cases) {
+    auto s = RunKeys(Join({GoTo(5, 10), {kKeyF4, c.StyleKey}, Repeat(kKeyRight, 3), {kKeyDown}}));
+    for (int column = 10; column <= 12; ++column)
+      EXPECT_EQ(PageCell(*s, 5, column), MakeCell(c.Line, 0x07)) << column;
+    EXPECT_EQ(PageCell(*s, 5, 13), MakeCell(c.Corner, 0x07));
+    EXPECT_EQ(PageCell(*s, 6, 13), 0);
+    EXPECT_EQ(s->CursorRow, 6);
+    EXPECT_EQ(s->CursorColumn, 13);
+  }
+}
+
+TEST(LineDrawingWalk, AClosedBoxGetsItsLastCornerOnTheNextStep) {
+  struct Case {
+    KeyCode StyleKey;
+    std::vector<int> Top, Side, Bottom;  // rows 3, 4 and 5, columns 5 to 9
+    int Closing;                         // (3,5) after the last Right
+  } cases[] = {
+      {kKeyF1, {0xC4, 0xC4, 0xC4, 0xC4, 0xBF}, {0xB3, 0, 0, 0, 0xB3}, {0xC0, 0xC4, 0xC4, 0xC4, 0xD9}, 0xDA},
+      {kKeyF2, {0xCD, 0xCD, 0xCD, 0xCD, 0xBB}, {0xBA, 0, 0, 0, 0xBA}, {0xC8, 0xCD, 0xCD, 0xCD, 0xBC}, 0xC9},
+  };
+  for (const Case& c : cases) {
+    const Keys walk = Join({GoTo(3, 5), {kKeyF4, c.StyleKey}, Repeat(kKeyRight, 4), Repeat(kKeyDown, 2),
+                            Repeat(kKeyLeft, 4), Repeat(kKeyUp, 2)});
+    auto s = RunKeys(walk);
+    EXPECT_EQ(PageRow(*s, 3, 5, 9), c.Top);
+    EXPECT_EQ(PageRow(*s, 4, 5, 9), c.Side);
+    EXPECT_EQ(PageRow(*s, 5, 5, 9), c.Bottom);
+    EXPECT_EQ(s->CursorRow, 3);
+    EXPECT_EQ(s->CursorColumn, 5);
+    EXPECT_EQ(CellCharacter(PageCell(*s, 3, 5)), c.Top[0]);
+
+    auto closed = RunKeys(Join({walk, {kKeyRight}}));
+    EXPECT_EQ(CellCharacter(PageCell(*closed, 3, 5)), c.Closing);
+    EXPECT_EQ(PageRow(*closed, 3, 6, 9), std::vector<int>(c.Top.begin() + 1, c.Top.end()));
+  }
+}
+
+TEST(LineDrawingWalk, CrossingALineMakesACross) {
+  // Type a line of ─ on row 10, columns 5 to 14, then draw up through it.
+  auto s = RunKeys(Join({GoTo(10, 5), Repeat(0xC4, 10), {kKeyHome}, Repeat(kKeyDown, 2), Repeat(kKeyRight, 9),
+                         {kKeyF4, kKeyF1}, Repeat(kKeyUp, 4)}));
+  EXPECT_EQ(PageRow(*s, 10, 5, 14), (std::vector<int>{0xC4, 0xC4, 0xC4, 0xC4, 0xC4, 0xC5, 0xC4, 0xC4, 0xC4, 0xC4}));
+  EXPECT_EQ(CellCharacter(PageCell(*s, 12, 10)), 0xB3);
+  EXPECT_EQ(CellCharacter(PageCell(*s, 11, 10)), 0xB3);
+  EXPECT_EQ(CellCharacter(PageCell(*s, 9, 10)), 0xB3);
+  EXPECT_EQ(PageCell(*s, 8, 10), 0);
+  EXPECT_EQ(s->CursorRow, 8);
+  EXPECT_EQ(s->CursorColumn, 10);
+}
+
+TEST(LineDrawingWalk, StepsOverTheEdgesDrawAndWrap) {
+  // Right from column 80 draws there and wraps to column 1 of the same row.
+  auto right = RunKeys(Join({GoTo(4, 1), {kKeyEnd, kKeyF4, kKeyF1, kKeyRight}}));
+  EXPECT_EQ(CellCharacter(PageCell(*right, 4, 80)), 0xC4);
+  EXPECT_EQ(PageCell(*right, 4, 1), 0);
+  EXPECT_EQ(right->CursorRow, 4);
+  EXPECT_EQ(right->CursorColumn, 1);
+  // Up from row 1 draws with nothing to the north and wraps to the last row.
+  auto up = RunKeys({kKeyF4, kKeyF1, kKeyUp});
+  EXPECT_EQ(CellCharacter(PageCell(*up, 1, 1)), 0xB3);
+  EXPECT_EQ(up->CursorRow, 24);
+}
+
+TEST(LineDrawingWalk, ALineUnderTheStatusLineIsJoined) {
+  // With the status line hidden, put │ at (25,80); show it again and step
+  // Left from (24,80), the last row the cursor reaches.
+  auto s = RunKeys({kKeyAltF1, kKeyCtrlEnd, 0xB3, kKeyAltF1, kKeyCtrlEnd, kKeyF4, kKeyF1, kKeyLeft});
+  EXPECT_EQ(CellCharacter(PageCell(*s, 25, 80)), 0xB3);
+  EXPECT_EQ(CellCharacter(PageCell(*s, 24, 80)), 0xBF);  // code 001: ┐
+}
+
+TEST(LineDrawingWalk, TheStatusLineShowsTheStyleAndDrawingArrowsDoNotPaint) {
+  InstallHeadless();
+  for (KeyCode key : GoTo(6, 6)) HeadlessPushKey(key);
+  for (KeyCode key : {kKeyPgDn, kKeyF4, kKeyF1, kKeyRight}) HeadlessPushKey(key);
+  std::string status;
+  HeadlessPushProbe([&] { status = ScreenRowText(25); });
+  for (KeyCode key : {kKeyF4, kKeyRight, kKeyF10, static_cast<KeyCode>('y')}) HeadlessPushKey(key);
+  SetCommandTail("");
+  EditorState s;
+  RunZentile(s);
+  EXPECT_FALSE(HeadlessScriptExhausted());
+  EXPECT_EQ(status.substr(1, 17), "\xDA\xC4\xBF F4 - Draw Off");
+  EXPECT_EQ(status.substr(18, 57), std::string(57, ' '));
+  EXPECT_EQ(status.substr(75, 5), "6,7  ");
+  EXPECT_EQ(PageCell(s, 6, 6), MakeCell(0xC4, 0x07));
+  // After F4 the pen paints again: the empty cell takes the colour, no line.
+  EXPECT_EQ(PageCell(s, 6, 7), MakeCell(0, 0x07));
+  EXPECT_EQ(s.DrawStyle, 0);
+  EXPECT_TRUE(s.PenDown);
+  EXPECT_EQ(s.HintLine.substr(1), kPenUpHint.substr(1));
+}
+
+TEST(LineDrawingWalk, EraseAndDragAlongAPath) {
+  // Colour 1Eh, then A at (5,10); Drag right twice carries it along.
+  const Keys colour = {kKeyF2, kKeyF1, '1', '4', kKeyEnter, kKeyF2, kKeyF2, '1', kKeyEnter};
+  auto drag = RunKeys(Join({colour, GoTo(5, 10), {'A', kKeyF4, kKeyF6}, Repeat(kKeyRight, 2)}));
+  EXPECT_EQ(PageCell(*drag, 5, 10), MakeCell('A', 0x1E));
+  EXPECT_EQ(PageCell(*drag, 5, 11), MakeCell('A', 0x1E));
+  EXPECT_EQ(PageCell(*drag, 5, 12), MakeCell('A', 0x1E));
+  EXPECT_EQ(PageCell(*drag, 5, 13), 0);
+  EXPECT_EQ(drag->CursorColumn, 13);
+  // Erase over typed text leaves blue blanks, not empty cells.
+  auto erase = RunKeys(Join({colour, GoTo(2, 3), {'x', 'y', 'z', kKeyHome}, Repeat(kKeyRight, 2),
+                             {kKeyF4, kKeyF5}, Repeat(kKeyRight, 3)}));
+  for (int column = 3; column <= 5; ++column) EXPECT_EQ(PageCell(*erase, 2, column), MakeCell(0, 0x1E)) << column;
+  EXPECT_EQ(PageCell(*erase, 2, 6), 0);
+}
+
+}  // namespace
