@@ -1,6 +1,8 @@
 // zentile: turns argv into the command tail, installs the terminal front and
 // runs the editor.
+#include <cstdio>
 #include <memory>
+#include <new>
 
 #include "editor/editor.h"
 
@@ -10,9 +12,14 @@ int main(int argc, char** argv) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
+  // The state holds the page itself; without room for it there is no editor.
+  std::unique_ptr<EditorState> state(new (std::nothrow) EditorState());
+  if (!state) {
+    std::fputs("zentile: not enough memory for the page and the clipboard\n", stderr);
+    return 1;
+  }
   SetCommandTail(tail);
   InstallTerminalFront(TerminalUse::FullScreen);
-  auto state = std::make_unique<EditorState>();
   RunZentile(*state);
   return 0;
 }
