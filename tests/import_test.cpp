@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// A line whose every column is told apart: A to Z over and over.
+std::string Pattern(int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>('A' + i % 26);
+  return text;
+}
+
+class Import : public ::testing::Test {
+ protected:
+  // Runs the editor on FILE.TXT with the options and quits at once.
+  std::unique_ptr<EditorState> Run(const std::string& bytes, const std::string& options,
+                                   std::initializer_list<KeyCode> keys = {kKeyF10, 'y'}) {
+    dir.Write("FILE.TXT", bytes);
+    auto state = RunEditorKeys("FILE.TXT " + options, keys);
+    EXPECT_FALSE(HeadlessScriptExhausted());
+    return state;
+  }
+
+  TempDir dir;
+};
+
+// Each expected row holds its text in attribute 7 and nothing after it; an
+// empty text is a row left untouched. Every row after the last is untouched.
+void ExpectRows(EditorState& s, const std::vector<std::string>& rows, const char* name) {
+  for (int row = 1; row <= s.LineCount; ++row) {
+    const std::string text = row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell expected = column <= static_cast<int>(text.size())
+                                ? MakeCell(static_cast<std::uint8_t>(text[column - 1]), kAttrNormal)
+                                : Cell{0};
+      ASSERT_EQ(PageCell(s, row, column), expected) << name << ": row " << row << " column " << column;
+    }
+  }
+}
+
+}  // namespace
+
+TEST_F(Import, AsciiPlacesLineByLine) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Rows;
+  } cases[] = {
+      {"CR LF lines", "ONE\r\nTWO\r\nTHREE", {"ONE", "TWO", "THREE"}},
+      {"LF-only lines", "ONE\nTWO\nTHREE\n", {"ONE", "TWO", "THREE"}},
+      {"100 characters show 80", Pattern(100) + "\r\nNEXT", {Pattern(80), "NEXT"}},
+      {"127 characters are read", Pattern(127) + "\r\nNEXT", {Pattern(80), "NEXT"}},
+      {"128 characters go on", Pattern(128) + "\r\nNEXT", {Pattern(80), "NEXT"}},
+      {"200 characters are cut and the import goes on", Pattern(200) + "\r\nNEXT\r\nLAST",
+       {Pattern(80), "NEXT", "LAST"}},
+      {"a line of three buffers, LF-ended", Pattern(300) + "\nNEXT\n", {Pattern(80), "NEXT"}},
+      {"a line of exactly two buffers", Pattern(256) + "\r\nNEXT", {Pattern(80), "NEXT"}},
+      {"a full buffer ending in Ctrl-Z is still a long line", Pattern(127) + "\x1a" "MORE\r\nNEXT",
+       {Pattern(80), "NEXT"}},
+      {"a long last line without its end", "FIRST\r\n" + Pattern(200), {"FIRST", Pattern(80)}},
+      {"a tab is character 9", "A\tB", {"A\tB"}},
+      {"control bytes are characters", "\x0c\x01\x1b[31mX\x7f", {"\x0c\x01\x1b[31mX\x7f"}},
+      {"NUL is a character", "A\0B"s, {"A\0B"s}},
+      {"an empty line leaves its row", "ONE\r\n\r\nTHREE", {"ONE", "", "THREE"}},
+      {"a trailing Ctrl-Z is dropped", "ONE\r\n\x1a", {"ONE"}},
+  };
+  for (const Case& c : cases) {
+    auto s = Run(c.Bytes, "/A");
+    ExpectRows(*s, c.Rows, c.Name);
+    EXPECT_EQ(s->Clipboard.Width, 0) << c.Name;
+    EXPECT_EQ(s->Clipboard.Height, 0) << c.Name;
+  }
+}
+
+TEST_F(Import, AsciiDoesNothingWithoutAFile) {
+  auto missing = RunEditorKeys("NONE.TXT /A", {kKeyF10, 'y'});
+  ExpectRows(*missing, {}, "missing file");
+  auto empty = Run("", "/A");
+  ExpectRows(*empty, {}, "empty file");
+  EXPECT_EQ(empty->FileName, "FILE.TXT");
+}
+
+TEST_F(Import, AsciiFillsTheBottomRowUnderTheStatusLine) {
+  std::string bytes;
+  std::vector<std::string> rows;
+  for (int i = 1; i <= 30; ++i) {
+    bytes += "LINE" + std::to_string(i) + "\r\n";
+    if (i <= 25) rows.push_back("LINE" + std::to_string(i));
+  }
+  dir.Write("FILE.TXT", bytes);
+  InstallHeadless();
+  std::string underStatus, afterToggle;
+  HeadlessPushProbe([&] { underStatus = ScreenRowText(25, 1, 6); });
+  HeadlessPushKey(kKeyAltF1);
+  HeadlessPushProbe([&] { afterToggle = ScreenRowText(25, 1, 6); });
+  HeadlessPushKey(kKeyF10);
+  HeadlessPushKey('y');
+  SetCommandTail("FILE.TXT /A");
+  EditorState s;
+  RunZentile(s);
+  EXPECT_FALSE(HeadlessScriptExhausted());
+  ExpectRows(s, rows, "30 lines on 25 rows");
+  EXPECT_NE(underStatus, "LINE25");
+  EXPECT_EQ(afterToggle, "LINE25");
+}
+
+TEST_F(Import, AsciiWorksInTheGraphicsForms) {
+  std::string bytes;
+  std::vector<std::string> rows;
+  for (int i = 1; i <= 32; ++i) {
+    bytes += "ROW" + std::to_string(i) + "\n";
+    if (i <= 30) rows.push_back("ROW" + std::to_string(i));
+  }
+  auto s = Run(bytes, "/A /30");
+  EXPECT_TRUE(s->GraphicsMode);
+  ASSERT_EQ(s->LineCount, 30);
+  ExpectRows(*s, rows, "/A /30");
+}
+
+namespace {
+
+// What the page must hold after an ANSI import: the cells given, blanks in
+// attribute 7 wherever the text did not write.
+void ExpectScreenPage(EditorState& s, const std::vector<std::pair<int, std::pair<int, Cell>>>& written,
+                      const char* name) {
+  for (int row = 1; row <= s.LineCount; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      Cell expected = MakeCell(' ', kAttrNormal);
+      for (const auto& [r, cell] : written)
+        if (r == row && cell.first == column) expected = cell.second;
+      ASSERT_EQ(PageCell(s, row, column), expected) << name << ": row " << row << " column " << column;
+    }
+  }
+}
+
+}  // namespace
+
+TEST_F(Import, AnsiTakesTheRenderedScreenAsThePageAndTheClipboard) {
+  const std::string art = "\x1b[2J\x1b[1;33;44mHI\x1b[0m\x1b[3;78H\x1b[31mRED\r\n\x1b[5CX\x1a" "SAUCE00 record";
+  auto s = Run(art, "/N");
+  ExpectScreenPage(*s,
+                   {{1, {1, MakeCell('H', 0x1E)}},
+                    {1, {2, MakeCell('I', 0x1E)}},
+                    {3, {78, MakeCell('R', 0x04)}},
+                    {3, {79, MakeCell('E', 0x04)}},
+                    {3, {80, MakeCell('D', 0x04)}},
+                    // The write into column 80 moved on at once; CR LF then
+                    // left row 4 empty.
+                    {5, {6, MakeCell('X', 0x04)}}},
+                   "rendered art");
+  ASSERT_EQ(s->Clipboard.Width, 80);
+  ASSERT_EQ(s->Clipboard.Height, 25);
+  ASSERT_GE(s->Clipboard.Block.Words.size(), 80u * 25u + 1);
+  for (int i = 1; i <= 80 * 25; ++i) ASSERT_EQ(s->Clipboard.Block.Words[i], s->Page[i - 1]) << "cell " << i;
+  EXPECT_EQ(s->FileName, "FILE.TXT");
+  EXPECT_TRUE(HeadlessStdout().empty());
+}
+
+TEST_F(Import, AnsiKeepsTheLastScreenfulOfALongText) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "LINE" + std::to_string(i) + "\r\n";
+  auto s = Run(text, "/N /50");
+  ASSERT_EQ(s->LineCount, 50);
+  // Sixty lines and a final line end: lines 12 to 60, then the empty row.
+  EXPECT_EQ(CellCharacter(PageCell(*s, 1, 5)), '1');
+  EXPECT_EQ(CellCharacter(PageCell(*s, 1, 6)), '2');
+  EXPECT_EQ(CellCharacter(PageCell(*s, 49, 6)), '0');
+  EXPECT_EQ(PageCell(*s, 50, 1), MakeCell(' ', kAttrNormal));
+  EXPECT_EQ(s->Clipboard.Height, 50);
+}
+
+TEST_F(Import, AnsiIsForTheTextFormsOnly) {
+  auto s = Run("\x1b[31mRED", "/N /30");
+  EXPECT_TRUE(s->GraphicsMode);
+  ExpectRows(*s, {}, "/N /30");
+  EXPECT_EQ(s->Clipboard.Width, 0);
+  EXPECT_EQ(s->Clipboard.Height, 0);
+}
+
+TEST_F(Import, AnsiDoesNothingWithoutAFile) {
+  auto missing = RunEditorKeys("NONE.TXT /N", {kKeyF10, 'y'});
+  ExpectRows(*missing, {}, "missing file");
+  EXPECT_EQ(missing->Clipboard.Width, 0);
+  auto empty = Run("", "/N");
+  ExpectRows(*empty, {}, "empty file");
+}
+
+TEST_F(Import, PasteAfterAnsiPlacesTheCapturedScreen) {
+  const std::string art = "\x1b[32mAB\r\n\x1b[1;35mCD";
+  auto s = Run(art, "/N",
+               {kKeyDown, kKeyDown, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyF3, kKeyF4, kKeyEnter,
+                kKeyF10, 'y'});
+  // The copy lands with its top left at row 3, column 5, cut at the edges.
+  EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('A', 0x02));
+  EXPECT_EQ(PageCell(*s, 3, 5), MakeCell('A', 0x02));
+  EXPECT_EQ(PageCell(*s, 3, 6), MakeCell('B', 0x02));
+  EXPECT_EQ(PageCell(*s, 4, 5), MakeCell('C', 0x0D));
+  EXPECT_EQ(PageCell(*s, 4, 6), MakeCell('D', 0x0D));
+  EXPECT_EQ(PageCell(*s, 4, 4), MakeCell(' ', kAttrNormal));
+  EXPECT_EQ(PageCell(*s, 3, 80), MakeCell(' ', kAttrNormal));
+}
+
+// Texts larger than one read are rendered whole, a sequence that straddles
+// two reads included.
+TEST_F(Import, AnsiReadsTextsOfAnySize) {
+  std::string art = "\x1b[2J";
+  art += std::string(65535 - art.size() - 2, 'x');
+  art += "\x1b[1;34m";  // its third byte is the first of the second read
+  art += std::string(5000, 'y');
+  art += "\x1b[H\x1b[31mEND";
+  auto s = Run(art, "/N");
+  // Bold from the sequence that straddled the reads is still on.
+  EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('E', 0x0C));
+  EXPECT_EQ(PageCell(*s, 1, 3), MakeCell('D', 0x0C));
+  EXPECT_EQ(PageCell(*s, 1, 4), MakeCell('y', 0x09));
+  // 70529 characters from the top left: the last one lands in column 49 of
+  // the bottom row, which came in blank when the screen last scrolled.
+  EXPECT_EQ(PageCell(*s, 24, 1), MakeCell('y', 0x09));
+  EXPECT_EQ(PageCell(*s, 25, 49), MakeCell('y', 0x09));
+  EXPECT_EQ(PageCell(*s, 25, 50), MakeCell(' ', kAttrNormal));
+}
+
+// The interpreter starts fresh whatever the console held before.
+TEST(ImportAnsiDirect, StartsAtTheTopLeftOfABlankScreenInColourSeven) {
+  TempDir dir;
+  dir.Write("ART.ANS", "A\x1b[uB");
+  InstallHeadless();
+  ConsoleWrite("\x1b[10;10H\x1b[s\x1b[44mjunk\x1b[3");
+  EditorState s;
+  s.FileName = "ART.ANS";
+  ImportAnsi(s);
+  EXPECT_EQ(PageCell(s, 1, 1), MakeCell('B', kAttrNormal));  // saved cursor forgotten: home
+  EXPECT_EQ(PageCell(s, 10, 10), MakeCell(' ', kAttrNormal));
+  EXPECT_EQ(PageCell(s, 10, 11), MakeCell(' ', kAttrNormal));
+}
