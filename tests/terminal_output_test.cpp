@@ -1,0 +1,525 @@
+// The diff renderer, checked by its effect: its output is replayed onto a
+// small terminal model of our own and compared with what was wanted, and
+// with a full redraw. The replay refuses every byte it does not understand,
+// so a control byte leaking from cell content fails the tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+namespace {
+
+// ANSI colour numbers back to PC colours, written out independently of the
+// renderer's own table.
+constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct Replay {
+  int Rows = 0;
+  int Columns = 0;
+  std::vector<TerminalCell> Cells;
+  std::vector<int> Writes;  // how often each cell was written
+  int Row = 1;
+  int Column = 1;
+  bool PendingWrap = false;
+  TerminalCell Pen;
+  int Sgrs = 0;
+  int Moves = 0;
+  std::vector<std::string> Errors;
+};
+
+Replay MakeReplay(int rows, int columns, TerminalCell fill = {}) {
+  Replay replay;
+  replay.Rows = rows;
+  replay.Columns = columns;
+  replay.Cells.assign(rows * columns, fill);
+  replay.Writes.assign(rows * columns, 0);
+  return replay;
+}
+
+int DecodeColour(ColourDepth depth, const std::vector<int>& p, std::size_t& i, bool& ok) {
+  const int code = p[i];
+  if (code == 39 || code == 49) return kTerminalDefaultColour;
+  if (depth == ColourDepth::Sixteen) {
+    if (code >= 30 && code <= 37) return kPcOfAnsi[code - 30];
+    if (code >= 40 && code <= 47) return kPcOfAnsi[code - 40];
+    if (code >= 90 && code <= 97) return 8 + kPcOfAnsi[code - 90];
+    if (code >= 100 && code <= 107) return 8 + kPcOfAnsi[code - 100];
+  } else if (depth == ColourDepth::Indexed256 && i + 2 < p.size() && p[i + 1] == 5) {
+    i += 2;
+    for (int c = 0; c < 16; ++c)
+      if (NearestXterm256(c) == p[i]) return c;
+  } else if (depth == ColourDepth::TrueColour && i + 4 < p.size() && p[i + 1] == 2) {
+    const std::uint32_t rgb = static_cast<std::uint32_t>(p[i + 2] << 16 | p[i + 3] << 8 | p[i + 4]);
+    i += 4;
+    for (int c = 0; c < 16; ++c)
+      if (VgaColour(c) == rgb) return c;
+  }
+  ok = false;
+  return 0;
+}
+
+void ApplySgr(Replay& r, ColourDepth depth, std::vector<int> p) {
+  ++r.Sgrs;
+  if (p.empty()) p.push_back(0);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int code = p[i];
+    bool ok = true;
+    if (code == 0) {
+      r.Pen = TerminalCell{};
+    } else if (code == 5) {
+      r.Pen.Blink = true;
+    } else if (code == 25) {
+      r.Pen.Blink = false;
+    } else if ((code >= 30 && code <= 39) || (code >= 90 && code <= 97)) {
+      r.Pen.Foreground = static_cast<std::uint8_t>(DecodeColour(depth, p, i, ok));
+    } else if ((code >= 40 && code <= 49) || (code >= 100 && code <= 107)) {
+      r.Pen.Background = static_cast<std::uint8_t>(DecodeColour(depth, p, i, ok));
+    } else {
+      ok = false;
+    }
+    if (!ok) r.Errors.push_back("SGR parameter " + std::to_string(code));
+  }
+}
+
+void Print(Replay& r, char32_t glyph) {
+  if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) r.Errors.push_back("control glyph " + std::to_string(glyph));
+  if (r.PendingWrap) {
+    r.PendingWrap = false;
+    r.Column = 1;
+    if (++r.Row > r.Rows) {
+      r.Errors.push_back("scrolled");
+      r.Row = r.Rows;
+    }
+  }
+  const int index = (r.Row - 1) * r.Columns + r.Column - 1;
+  r.Cells[index] = r.Pen;
+  r.Cells[index].Glyph = glyph;
+  ++r.Writes[index];
+  if (r.Column == r.Columns) r.PendingWrap = true;
+  else ++r.Column;
+}
+
+void Feed(Replay& r, ColourDepth depth, const std::string& bytes) {
+  std::size_t i = 0;
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  while (i < bytes.size()) {
+    const unsigned char b = byte(i);
+    if (b == '\r') {
+      r.Column = 1;
+      r.PendingWrap = false;
+      ++i;
+    } else if (b == '\n') {
+      if (r.PendingWrap) r.Errors.push_back("line feed at the wrap");
+      if (++r.Row > r.Rows) {
+        r.Errors.push_back("scrolled");
+        r.Row = r.Rows;
+      }
+      ++i;
+    } else if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t k = i + 2;
+      const bool privateMode = k < bytes.size() && bytes[k] == '?';
+      if (privateMode) ++k;
+      std::vector<int> p;
+      int value = -1;
+      while (k < bytes.size() && (std::isdigit(byte(k)) || bytes[k] == ';')) {
+        if (bytes[k] == ';') {
+          p.push_back(value < 0 ? 0 : value);
+          value = -1;
+        } else {
+          value = (value < 0 ? 0 : value * 10) + (bytes[k] - '0');
+        }
+        ++k;
+      }
+      if (value >= 0) p.push_back(value);
+      if (k >= bytes.size()) {
+        r.Errors.push_back("cut sequence");
+        return;
+      }
+      const char final = bytes[k];
+      const int n = p.empty() || p[0] == 0 ? 1 : p[0];
+      const bool relative = final == 'A' || final == 'B' || final == 'C' || final == 'D';
+      if (relative && r.PendingWrap) r.Errors.push_back("relative move at the wrap");
+      if (privateMode) {
+        if (p.size() != 1 || (p[0] != 25 && p[0] != 1049) || (final != 'h' && final != 'l'))
+          r.Errors.push_back("private mode");
+      } else if (final == 'm') {
+        ApplySgr(r, depth, p);
+      } else if (final == 'H') {
+        r.Row = n;
+        r.Column = p.size() > 1 && p[1] > 0 ? p[1] : 1;
+      } else if (final == 'A') {
+        r.Row -= n;
+      } else if (final == 'B') {
+        r.Row += n;
+      } else if (final == 'C') {
+        r.Column += n;
+      } else if (final == 'D') {
+        r.Column -= n;
+      } else if (final == 'G') {
+        r.Column = n;
+      } else if (final == 'd') {
+        r.Row = n;
+      } else if (final == 'J' && p.size() == 1 && p[0] == 2) {
+        for (TerminalCell& cell : r.Cells) cell = TerminalCell{' ', r.Pen.Foreground, r.Pen.Background, false};
+      } else {
+        r.Errors.push_back(std::string("CSI ") + final);
+      }
+      if (final != 'm') {
+        ++r.Moves;
+        r.PendingWrap = false;
+        if (r.Row < 1 || r.Row > r.Rows || r.Column < 1 || r.Column > r.Columns) r.Errors.push_back("moved off");
+        r.Row = std::clamp(r.Row, 1, r.Rows);
+        r.Column = std::clamp(r.Column, 1, r.Columns);
+      }
+      i = k + 1;
+    } else if (b < 0x20 || b == 0x7F) {
+      r.Errors.push_back("control byte " + std::to_string(b));
+      ++i;
+    } else if (b < 0x80) {
+      Print(r, b);
+      ++i;
+    } else {
+      const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+      if (length == 0 || i + length > bytes.size()) {
+        r.Errors.push_back("bad UTF-8");
+        ++i;
+        continue;
+      }
+      char32_t glyph = b & (0x7F >> length);
+      for (int k = 1; k < length; ++k) glyph = glyph << 6 | (byte(i + k) & 0x3F);
+      Print(r, glyph);
+      i += length;
+    }
+  }
+}
+
+bool IsBlankGlyph(char32_t glyph) { return glyph == U' '; }
+
+// What the eye sees: a blank shows only its background.
+bool LooksLike(const TerminalCell& shown, const TerminalCell& wanted) {
+  if (shown.Glyph != wanted.Glyph || shown.Background != wanted.Background) return false;
+  return IsBlankGlyph(wanted.Glyph) || (shown.Foreground == wanted.Foreground && shown.Blink == wanted.Blink);
+}
+
+void ExpectShows(const Replay& replay, const std::vector<TerminalCell>& wanted) {
+  ASSERT_TRUE(replay.Errors.empty()) << replay.Errors.front();
+  for (int i = 0; i < replay.Rows * replay.Columns; ++i) {
+    if (wanted[i].Glyph == kUnknownGlyph) continue;
+    ASSERT_TRUE(LooksLike(replay.Cells[i], wanted[i]))
+        << "row " << i / replay.Columns + 1 << " column " << i % replay.Columns + 1 << ": shows U+"
+        << std::hex << static_cast<unsigned>(replay.Cells[i].Glyph) << " wants U+"
+        << static_cast<unsigned>(wanted[i].Glyph);
+  }
+}
+
+TerminalCell Glyph(char32_t glyph, int foreground, int background, bool blink = false) {
+  return TerminalCell{glyph, static_cast<std::uint8_t>(foreground), static_cast<std::uint8_t>(background), blink};
+}
+
+const char32_t kGlyphs[] = {U' ', U'A', U'z', U'+', U'\u2502', U'\u263A', U'\u2588', U'\u00E9'};
+
+struct Renderer {
+  TerminalModel Model;
+  Replay Screen;
+  ColourDepth Depth;
+
+  Renderer(int rows, int columns, ColourDepth depth) : Screen(MakeReplay(rows, columns)), Depth(depth) {
+    ResetTerminalModel(Model, rows, columns, true);
+    Model.Depth = depth;
+  }
+  // Renders the frame onto the replay and returns the bytes it took.
+  std::string Frame(const std::vector<TerminalCell>& wanted) {
+    std::string out;
+    RenderTerminalFrame(Model, wanted, out);
+    std::fill(Screen.Writes.begin(), Screen.Writes.end(), 0);
+    Screen.Sgrs = 0;
+    Screen.Moves = 0;
+    Feed(Screen, Depth, out);
+    return out;
+  }
+};
+
+class RendererByDepth : public ::testing::TestWithParam<ColourDepth> {};
+
+INSTANTIATE_TEST_SUITE_P(Depths, RendererByDepth,
+                         ::testing::Values(ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour));
+
+TEST_P(RendererByDepth, RandomFramesReplayToTheWantedScreenAndCostLessThanARedraw) {
+  struct Size {
+    int Rows, Columns;
+  };
+  for (const Size size : {Size{25, 80}, Size{7, 13}, Size{1, 1}}) {
+    std::mt19937 random(1234);
+    Renderer renderer(size.Rows, size.Columns, GetParam());
+    std::vector<TerminalCell> wanted(size.Rows * size.Columns, Glyph(U' ', 7, 0));
+    for (int frame = 0; frame < 40; ++frame) {
+      // Some frames change a few cells, some runs, some everything.
+      const int changes = frame % 5 == 0 ? size.Rows * size.Columns : static_cast<int>(random() % 12);
+      for (int c = 0; c < changes; ++c) {
+        const int start = static_cast<int>(random() % wanted.size());
+        const int run = frame % 3 == 0 ? static_cast<int>(random() % 9) + 1 : 1;
+        const TerminalCell cell = Glyph(kGlyphs[random() % std::size(kGlyphs)], random() % 16, random() % 16,
+                                        random() % 4 == 0);
+        for (int k = start; k < std::min<int>(start + run, wanted.size()); ++k) wanted[k] = cell;
+      }
+      const std::string incremental = renderer.Frame(wanted);
+      SCOPED_TRACE("frame " + std::to_string(frame) + " of " + std::to_string(size.Rows) + "x" +
+                   std::to_string(size.Columns));
+      ExpectShows(renderer.Screen, wanted);
+
+      Renderer fresh(size.Rows, size.Columns, GetParam());
+      const std::string full = fresh.Frame(wanted);
+      ExpectShows(fresh.Screen, wanted);
+      if (frame % 5 != 0 && size.Rows == 25) {
+        EXPECT_LT(incremental.size() * 4, full.size());
+      }
+    }
+  }
+}
+
+TEST_P(RendererByDepth, SendsOnlyTheChangedCells) {
+  Renderer renderer(25, 80, GetParam());
+  std::vector<TerminalCell> wanted(25 * 80, Glyph(U'.', 7, 1));
+  renderer.Frame(wanted);
+  EXPECT_EQ(renderer.Frame(wanted), "") << "an unchanged frame sends nothing";
+
+  wanted[(3 - 1) * 80 + 10 - 1] = Glyph(U'X', 14, 1);
+  wanted[(20 - 1) * 80 + 70 - 1] = Glyph(U'\u2502', 7, 4);
+  wanted[(25 - 1) * 80 + 80 - 1] = Glyph(U'Z', 7, 1);  // the last cell must not scroll
+  renderer.Frame(wanted);
+  ExpectShows(renderer.Screen, wanted);
+  for (int i = 0; i < 25 * 80; ++i) {
+    const bool changed = i == 2 * 80 + 9 || i == 19 * 80 + 69 || i == 24 * 80 + 79;
+    EXPECT_EQ(renderer.Screen.Writes[i], changed ? 1 : 0) << "cell " << i;
+  }
+}
+
+TEST_P(RendererByDepth, ARunOfOneLookSharesOneSgrAndOneMove) {
+  Renderer renderer(25, 80, GetParam());
+  std::vector<TerminalCell> wanted(25 * 80, Glyph(U' ', 7, 0));
+  renderer.Frame(wanted);
+  for (int column = 11; column <= 30; ++column) wanted[4 * 80 + column - 1] = Glyph(U'\u2550', 14, 1, true);
+  renderer.Frame(wanted);
+  ExpectShows(renderer.Screen, wanted);
+  EXPECT_EQ(renderer.Screen.Sgrs, 1);
+  EXPECT_EQ(renderer.Screen.Moves, 1);
+}
+
+TEST(Renderer, ChangesOnlyThePartsOfTheSgrStateThatDiffer) {
+  struct Case {
+    ColourDepth Depth;
+    TerminalCell Next;
+    std::string Sgr;  // expected between the cells, "" for none
+  };
+  // Every case starts from a cell written light grey on black, steady.
+  const Case cases[] = {
+      {ColourDepth::Sixteen, Glyph('b', 4, 0), "\x1b[31m"},
+      {ColourDepth::Sixteen, Glyph('b', 7, 1), "\x1b[44m"},
+      {ColourDepth::Sixteen, Glyph('b', 7, 0, true), "\x1b[5m"},
+      {ColourDepth::Sixteen, Glyph('b', 15, 12), "\x1b[97;101m"},
+      {ColourDepth::Sixteen, Glyph(' ', 4, 0, true), ""},  // a blank shows no foreground and no blink
+      {ColourDepth::Sixteen, Glyph(' ', 4, 6), "\x1b[43m"},
+      {ColourDepth::Indexed256, Glyph('b', 4, 0), "\x1b[38;5;124m"},
+      {ColourDepth::Indexed256, Glyph('b', 7, 6), "\x1b[48;5;130m"},
+      {ColourDepth::TrueColour, Glyph('b', 4, 0), "\x1b[38;2;170;0;0m"},
+      {ColourDepth::TrueColour, Glyph('b', 7, 9), "\x1b[48;2;85;85;255m"},
+  };
+  for (const Case& c : cases) {
+    TerminalModel model;
+    ResetTerminalModel(model, 1, 10, true);
+    model.Depth = c.Depth;
+    std::vector<TerminalCell> wanted(10, TerminalCell{kUnknownGlyph});
+    wanted[0] = Glyph('a', 7, 0);
+    std::string out;
+    RenderTerminalFrame(model, wanted, out);
+    wanted[1] = c.Next;
+    out.clear();
+    RenderTerminalFrame(model, wanted, out);
+    std::string glyph;
+    AppendUtf8(c.Next.Glyph, glyph);
+    EXPECT_EQ(out, c.Sgr + glyph) << "case with SGR " << c.Sgr.substr(1);
+  }
+}
+
+TEST(Renderer, PalettesFollowTheDepth) {
+  struct Case {
+    ColourDepth Depth;
+    int Colour;
+    bool Background;
+    const char* Parameters;
+  };
+  const Case cases[] = {
+      {ColourDepth::Sixteen, 0, false, "30"},   {ColourDepth::Sixteen, 1, false, "34"},
+      {ColourDepth::Sixteen, 4, false, "31"},   {ColourDepth::Sixteen, 6, false, "33"},
+      {ColourDepth::Sixteen, 7, false, "37"},   {ColourDepth::Sixteen, 8, false, "90"},
+      {ColourDepth::Sixteen, 14, false, "93"},  {ColourDepth::Sixteen, 15, false, "97"},
+      {ColourDepth::Sixteen, 3, true, "46"},    {ColourDepth::Sixteen, 12, true, "101"},
+      {ColourDepth::Indexed256, 0, false, "38;5;16"},    {ColourDepth::Indexed256, 6, false, "38;5;130"},
+      {ColourDepth::Indexed256, 7, false, "38;5;248"},   {ColourDepth::Indexed256, 8, true, "48;5;240"},
+      {ColourDepth::Indexed256, 15, false, "38;5;231"},  {ColourDepth::Indexed256, 9, false, "38;5;63"},
+      {ColourDepth::TrueColour, 6, false, "38;2;170;85;0"}, {ColourDepth::TrueColour, 14, true, "48;2;255;255;85"},
+      {ColourDepth::TrueColour, 0, true, "48;2;0;0;0"},
+      {ColourDepth::TrueColour, kTerminalDefaultColour, true, "49"},
+  };
+  for (const Case& c : cases) {
+    std::string parameters;
+    AppendColourParameters(c.Depth, c.Colour, c.Background, parameters);
+    EXPECT_EQ(parameters, c.Parameters) << "colour " << c.Colour;
+  }
+}
+
+TEST(Renderer, ShowsCp437AsUtf8Glyphs) {
+  struct Case {
+    std::uint8_t Code;
+    char32_t Glyph;
+    const char* Utf8;
+  };
+  const Case cases[] = {
+      {0x00, U' ', " "},          {0xFF, U' ', " "},          {0x01, U'\u263A', "\xE2\x98\xBA"},
+      {0x07, U'\u2022', "\xE2\x80\xA2"}, {0x0D, U'\u266A', "\xE2\x99\xAA"}, {0x1B, U'\u2190', "\xE2\x86\x90"},
+      {0x7F, U'\u2302', "\xE2\x8C\x82"}, {0xB3, U'\u2502', "\xE2\x94\x82"}, {0x82, U'\u00E9', "\xC3\xA9"},
+      {'A', U'A', "A"},
+  };
+  for (const Case& c : cases) {
+    const TerminalCell cell = TerminalCellFor(ShownCell{c.Code, 7, 0, false});
+    EXPECT_EQ(cell.Glyph, c.Glyph) << "code " << int{c.Code};
+    std::string utf8;
+    AppendUtf8(cell.Glyph, utf8);
+    EXPECT_EQ(utf8, c.Utf8) << "code " << int{c.Code};
+  }
+}
+
+TEST_P(RendererByDepth, NoCellContentReachesTheTerminalAsAControl) {
+  // All 256 codes in every attribute's position, replayed strictly.
+  Renderer renderer(4, 80, GetParam());
+  std::vector<TerminalCell> wanted(4 * 80);
+  for (int i = 0; i < 4 * 80; ++i) {
+    const int code = i % 256;
+    wanted[i] = TerminalCellFor(ShownCell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(i % 16),
+                                          static_cast<std::uint8_t>(i / 16 % 16), i % 3 == 0});
+  }
+  const std::string out = renderer.Frame(wanted);
+  ExpectShows(renderer.Screen, wanted);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(out[i]);
+    if (b < 0x20 || b == 0x7F) {
+      EXPECT_TRUE(b == 0x1B || b == '\r' || b == '\n') << "byte " << int{b} << " at " << i;
+    }
+  }
+}
+
+TEST(Renderer, LeavesCellsItWasNotGivenAlone) {
+  // The viewer's terminal shows something we do not know; we draw three cells.
+  Replay replay = MakeReplay(5, 20, Glyph(U'#', 2, 0));
+  TerminalModel model;
+  ResetTerminalModel(model, 5, 20, false);
+  std::vector<TerminalCell> wanted(5 * 20, TerminalCell{kUnknownGlyph});
+  wanted[0] = Glyph(U'a', 7, 0);
+  wanted[2 * 20 + 19] = Glyph(U'b', 1, 7);
+  wanted[4 * 20 + 19] = Glyph(U'c', 15, 4);
+  std::string out;
+  RenderTerminalFrame(model, wanted, out);
+  Feed(replay, model.Depth, out);
+  ExpectShows(replay, wanted);
+  for (int i = 0; i < 5 * 20; ++i)
+    if (wanted[i].Glyph == kUnknownGlyph) {
+      EXPECT_EQ(replay.Writes[i], 0) << "cell " << i;
+    }
+  EXPECT_TRUE(out.starts_with("\x1b[0;")) << "an unknown pen is reset first";
+}
+
+TEST(TerminalView, FollowsTheFocusAndKeepsTheBottomLine) {
+  struct Case {
+    int TerminalRows, TerminalColumns, ScreenRows;
+    TerminalView Before;
+    int FocusRow, FocusColumn;
+    TerminalView After;
+  };
+  const Case cases[] = {
+      {25, 80, 25, {1, 1}, 24, 80, {1, 1}},    // room for all
+      {60, 200, 50, {1, 1}, 50, 80, {1, 1}},
+      {20, 60, 25, {1, 1}, 24, 80, {6, 21}},   // the far corner scrolls into view
+      {20, 60, 25, {6, 21}, 10, 40, {6, 21}},  // inside the view: no movement
+      {20, 60, 25, {6, 21}, 3, 5, {3, 5}},
+      {20, 60, 25, {6, 21}, 25, 1, {6, 1}},    // the bottom line is pinned: rows stay
+      {10, 80, 50, {1, 1}, 49, 1, {41, 1}},    // 9 scrolled rows above the pinned line
+      {1, 80, 25, {1, 1}, 17, 1, {17, 1}},     // one row: it shows the focus
+  };
+  for (const Case& c : cases) {
+    const TerminalView view =
+        FollowFocus(c.Before, c.TerminalRows, c.TerminalColumns, c.ScreenRows, c.FocusRow, c.FocusColumn);
+    EXPECT_EQ(view.TopRow, c.After.TopRow) << c.TerminalRows << "x" << c.TerminalColumns << " focus " << c.FocusRow;
+    EXPECT_EQ(view.LeftColumn, c.After.LeftColumn) << c.TerminalRows << "x" << c.TerminalColumns << " focus "
+                                                    << c.FocusColumn;
+  }
+}
+
+TEST(TerminalView, SmallTerminalShowsTheFocusAndTheBottomLine) {
+  InstallHeadless();
+  PrintAt("Z", 24, 80, 0x1E);
+  PrintAt("STATUS", 25, 21, 0x0F);
+  PrintAt("top", 1, 1, 0x07);
+  const TerminalView view = FollowFocus(TerminalView{}, 20, 60, 25, 24, 80);
+  std::vector<TerminalCell> wanted;
+  ComposeFullScreenFrame(view, 20, 60, wanted);
+  ASSERT_EQ(wanted.size(), 20u * 60u);
+  EXPECT_EQ(wanted[18 * 60 + 59], Glyph(U'Z', 14, 1));  // row 24 column 80 at the terminal's row 19, column 60
+  EXPECT_EQ(wanted[19 * 60 + 0].Glyph, U'S');           // row 25 column 21 on the last terminal row
+  EXPECT_EQ(wanted[19 * 60 + 5].Glyph, U'S');
+  for (const TerminalCell& cell : wanted) EXPECT_NE(cell.Glyph, U't') << "row 1 has scrolled away";
+}
+
+TEST(TerminalView, LargerTerminalKeepsTheRestInItsOwnColours) {
+  InstallHeadless();
+  PrintAt("x", 25, 80, 0x07);
+  std::vector<TerminalCell> wanted;
+  ComposeFullScreenFrame(TerminalView{}, 30, 90, wanted);
+  EXPECT_EQ(wanted[24 * 90 + 79], Glyph(U'x', 7, 0));
+  EXPECT_EQ(wanted[24 * 90 + 80], TerminalCell{});
+  EXPECT_EQ(wanted[29 * 90 + 0], TerminalCell{});
+}
+
+TEST(InPlaceFrame, HoldsOnlyWrittenCellsCutAtTheTerminal) {
+  InstallHeadless();
+  MarkScreenUntouched(MutableScreen());
+  PrintAtDirect("AB", 2, 79, 0x1F);
+  PrintAtDirect(std::string(1, '\0'), 12, 1, 0x00);  // an empty black cell is still drawn
+  std::vector<TerminalCell> wanted;
+  ComposeInPlaceFrame(10, 79, wanted);
+  int known = 0;
+  for (const TerminalCell& cell : wanted) known += cell.Glyph != kUnknownGlyph;
+  EXPECT_EQ(known, 1) << "column 80 and row 12 lie outside a 10 x 79 terminal";
+  EXPECT_EQ(wanted[1 * 79 + 78], Glyph(U'A', 15, 1));
+
+  ComposeInPlaceFrame(25, 80, wanted);
+  EXPECT_EQ(wanted[1 * 80 + 79], Glyph(U'B', 15, 1));
+  EXPECT_EQ(wanted[11 * 80 + 0], Glyph(U' ', 0, 0));
+  EXPECT_EQ(wanted[0].Glyph, kUnknownGlyph);
+}
+
+TEST(InPlaceFrame, GraphicsCellsCountAsWrittenOnlyOnceDrawn) {
+  InstallHeadless();
+  SetGraphicsLines(60);
+  MarkScreenUntouched(MutableScreen());
+  PrintAtGraphics(60, 1, "Q", 12, 8);
+  std::vector<TerminalCell> wanted;
+  ComposeInPlaceFrame(60, 80, wanted);
+  EXPECT_EQ(wanted[59 * 80], Glyph(U'Q', 12, 8));
+  EXPECT_EQ(wanted[59 * 80 + 1].Glyph, kUnknownGlyph);
+}
+
+TEST(PlainScreenLines, GivesTheTextUpToTheLastNonBlankRow) {
+  InstallHeadless();
+  PrintAtDirect("Banner \x01  ", 1, 1, 0x07);
+  PrintAt("x", 3, 5, 0x4E);
+  EXPECT_EQ(PlainScreenLines(), "Banner \xE2\x98\xBA\r\n\r\n    x\r\n");
+  InstallHeadless();
+  EXPECT_EQ(PlainScreenLines(), "");
+}
+
+}  // namespace
