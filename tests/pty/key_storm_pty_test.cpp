@@ -1,0 +1,80 @@
+// The real editor in a terminal under a storm of keys, random bytes and
+// sequences, on every screen form: it must neither crash nor hang, and F10 Y
+// must still end it with the terminal as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "support/headless_run.h"
+#include "pty/support/pty_session.h"
+
+namespace {
+
+// What xterm sends for every key the editor knows. Nothing here answers the
+// quit question: 'y' and 'Y' never appear in the storm.
+const char* const kSequences[] = {
+    "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
+    "\x1b[20~", "\x1b[21~", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[H", "\x1b[F",
+    "\x1b[2~", "\x1b[3~", "\x1b[5~", "\x1b[6~", "\x1b[1;5H", "\x1b[1;5F", "\x1bx", "\x1b" "c",
+    "\x1b[1;3P", "\x1b" "1", "\x1b" "5", "\r", "\x7f", "\t", "0", "7", "n", "\xc3\xa9", "\xe2\x94\x80",
+    "\x1b[99;1R", "\x1b[?1;2c", "\x1b[<0;1;1M", "\x1bO", "\x1b[",
+};
+
+std::string RandomKeys(std::mt19937& random, int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    if (random() % 3 == 0) {
+      unsigned char byte = static_cast<unsigned char>(random() % 256);
+      while (byte == 0x1b || byte == 'y' || byte == 'Y') byte = static_cast<unsigned char>(random() % 256);
+      bytes += static_cast<char>(byte);
+    } else {
+      bytes += kSequences[random() % std::size(kSequences)];
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST(KeyStormPty, EveryFormShownAndHiddenSurvivesAndQuits) {
+  const char* replay = std::getenv("ZEN_STORM_SEED");
+  const unsigned base = replay ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+  unsigned run = 0;
+  struct Form { const char* option; int rows; } forms[] = {
+      {nullptr, 25}, {"/43", 25}, {"/50", 50}, {"/30", 30}, {"/60", 24},
+  };
+  for (const Form& form : forms) {
+    for (const bool hidden : {false, true}) {
+      const unsigned seed = replay ? base : base + run++;
+      SCOPED_TRACE("form " + std::string(form.option ? form.option : "25") + " hidden " +
+                   std::to_string(hidden) + " seed " + std::to_string(seed));
+      TempDir directory;
+      PtySession::Options options;
+      options.Rows = form.rows;
+      options.WorkDir = directory.Path();
+      std::vector<std::string> args;
+      if (form.option) args.push_back(form.option);
+      PtySession editor(ZENTILE_BIN, args, options);
+      ASSERT_TRUE(editor.WaitFor([&] { return editor.AltScreen(); }, 10000));
+      if (hidden) editor.Type("\x1b[1;3P");
+      std::mt19937 random(seed);
+      for (int burst = 0; burst < 400 && !editor.Exited(); ++burst) {
+        editor.Type(RandomKeys(random, 1 + static_cast<int>(random() % 8)));
+        editor.WaitQuiet(5, 2000);
+      }
+      ASSERT_FALSE(editor.Exited()) << "the editor ended during the storm";
+      // Leave any dialogue, then quit; a pause between keys keeps them from
+      // being discarded as typed ahead.
+      for (const char* key : {"\x1b", "\x1b", "\x1b", "\x1b[21~", "y"}) {
+        editor.WaitQuiet(120, 3000);
+        editor.Type(key);
+      }
+      EXPECT_EQ(editor.WaitExit(10000), 0);
+      EXPECT_TRUE(editor.Cooked());
+      EXPECT_FALSE(editor.AltScreen());
+      EXPECT_TRUE(editor.CursorVisible());
+    }
+  }
+}
