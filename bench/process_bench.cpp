@@ -1,0 +1,164 @@
+// Whole-program figures: peak memory of each program, the CPU the editor
+// uses while it waits for a key (it must be none), and ANSI import speed.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "pty/support/pty_session.h"
+#include "support/headless_run.h"
+
+namespace {
+
+// utime + stime of a process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = all.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(all.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+// Runs the session in a child process, so that RUSAGE_CHILDREN there speaks
+// of the one program alone; returns its peak resident set in KiB.
+PtySession::Options TallTerminal() {
+  PtySession::Options options;
+  options.Rows = 50;
+  return options;
+}
+
+template <typename Session>
+long PeakKibOf(Session session) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    session();
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const long peak = usage.ru_maxrss;
+    (void)!write(pipeEnds[1], &peak, sizeof peak);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  long peak = -1;
+  if (read(pipeEnds[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak)) peak = -1;
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return peak;
+}
+
+std::string AnsiArt(std::size_t bytes) {
+  std::mt19937 random(7);
+  std::string art;
+  while (art.size() < bytes) {
+    art += "\x1b[" + std::to_string(30 + random() % 8) + ";" + std::to_string(40 + random() % 8) + "m";
+    if (random() % 5 == 0) art += "\x1b[1m";
+    for (int i = 0; i < 12; ++i) art += static_cast<char>("\xb0\xb1\xb2\xdb\xdc\xdf #"[random() % 8]);
+    if (random() % 7 == 0) art += "\r\n";
+    if (random() % 29 == 0) art += "\x1b[" + std::to_string(1 + random() % 25) + ";" + std::to_string(1 + random() % 80) + "H";
+  }
+  return art;
+}
+
+void BM_PeakMemoryZentile(benchmark::State& state) {
+  long peak = 0;
+  for (auto _ : state) {
+    peak = PeakKibOf([] {
+      PtySession editor(ZENTILE_BIN, {"/50"}, TallTerminal());
+      editor.WaitQuiet(100, 5000);
+      editor.Type("\x1b[21~");
+      editor.WaitQuiet(100, 5000);
+      editor.Type("y");
+      editor.WaitExit(5000);
+    });
+  }
+  state.counters["peak_KiB"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_PeakMemoryZentile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryZenview(benchmark::State& state) {
+  TempDir directory;
+  ScreenBlock block;
+  SizeBlock(block, 80, 50);
+  for (std::size_t i = 1; i < block.Words.size(); ++i) block.Words[i] = MakeCell('A' + i % 26, i % 256);
+  WriteBlockFile(directory.Path() + "/FULL.BIN", block, 80, 50);
+  long peak = 0;
+  for (auto _ : state) {
+    peak = PeakKibOf([&] {
+      PtySession viewer(ZENVIEW_BIN, {directory.Path() + "/FULL.BIN", "/50"}, TallTerminal());
+      viewer.WaitExit(5000);
+    });
+  }
+  state.counters["peak_KiB"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_PeakMemoryZenview)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Ticks of CPU the waiting editor uses in one second; anything but 0 means a
+// busy loop.
+void BM_IdleCpuWhileWaiting(benchmark::State& state) {
+  long ticks = 0;
+  for (auto _ : state) {
+    PtySession editor(ZENTILE_BIN, {}, PtySession::Options{});
+    editor.WaitQuiet(200, 5000);
+    const long before = CpuTicks(editor.Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ticks = CpuTicks(editor.Pid()) - before;
+    editor.Type("\x1b[21~");
+    editor.WaitQuiet(100, 5000);
+    editor.Type("y");
+    editor.WaitExit(5000);
+  }
+  state.counters["idle_cpu_ticks"] = static_cast<double>(ticks);
+}
+BENCHMARK(BM_IdleCpuWhileWaiting)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The interpreter alone, as the import feeds it.
+void BM_AnsiInterpreter(benchmark::State& state) {
+  const std::string art = AnsiArt(1 << 20);
+  InstallHeadless();
+  for (auto _ : state) {
+    AnsiReset();
+    ConsoleWrite(art);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * art.size()));
+}
+BENCHMARK(BM_AnsiInterpreter)->Unit(benchmark::kMillisecond);
+
+// The whole "/N" start-up: read the file, render it, take the page.
+void BM_AnsiImportStartUp(benchmark::State& state) {
+  TempDir directory;
+  const std::string art = AnsiArt(1 << 20);
+  directory.Write("ART.ANS", art);
+  for (auto _ : state) {
+    InstallHeadless();
+    HeadlessPushKey(kKeyF10);
+    HeadlessPushKey('y');
+    SetCommandTail("ART.ANS /N");
+    auto editor = std::make_unique<EditorState>();
+    RunZentile(*editor);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * art.size()));
+}
+BENCHMARK(BM_AnsiImportStartUp)->Unit(benchmark::kMillisecond);
+
+}  // namespace
