@@ -1,0 +1,144 @@
+// The editor binary end to end in a pseudo-terminal: start, type, quit, and
+// the page saved when the terminal goes away.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pty/support/pty_session.h"
+
+namespace {
+
+const char kBanner[] = "ZENTILE 1.0 - screen block editor for 80-column text screens";
+const char kF10[] = "\033[21~";
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/zenpty.XXXXXX";
+    const char* made = mkdtemp(pattern);
+    path_ = made ? made : "/tmp";
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+PtySession::Options InDir(const ScratchDir& dir) {
+  PtySession::Options options;
+  options.WorkDir = dir.Path();
+  return options;
+}
+
+bool StatusLineShown(PtySession& session) { return session.WaitForText(25, 3, "F1-Help F2-Color"); }
+
+// Keys typed ahead of a read are thrown away, so each one waits until the
+// editor has drawn the last.
+bool TypeOnRowOne(PtySession& session, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    session.Type(text.substr(i, 1));
+    if (!session.WaitForText(1, 1, text.substr(0, i + 1) + "+")) return false;
+  }
+  return true;
+}
+
+TEST(EditorPty, StartTypeQuitRestoresTheTerminalWithTheBannerLast) {
+  ScratchDir dir;
+  PtySession::Options options = InDir(dir);
+  options.Preamble = "earlier output\r\n";
+  PtySession session(ZENTILE_BIN, {}, options);
+  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
+  EXPECT_TRUE(session.AltScreen());
+  EXPECT_FALSE(session.CursorVisible());
+  EXPECT_FALSE(session.Cooked());
+  EXPECT_EQ(session.RowTextFrom(25, 76).substr(0, 5), "1,1  ");
+
+  ASSERT_TRUE(TypeOnRowOne(session, "Hi")) << session.ScreenText();
+  EXPECT_TRUE(session.WaitForText(25, 76, "1,3")) << session.ScreenText();
+
+  session.Type(kF10);
+  ASSERT_TRUE(session.WaitForText(25, 1, "QUIT: (Y/N) ?")) << session.ScreenText();
+  session.Type("n");
+  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
+  EXPECT_TRUE(session.WaitForText(1, 1, "Hi")) << session.ScreenText();
+
+  session.Type(kF10);
+  ASSERT_TRUE(session.WaitForText(25, 1, "QUIT: (Y/N) ?")) << session.ScreenText();
+  session.Type("y");
+  EXPECT_EQ(session.WaitExit(), 0);
+
+  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.CursorVisible());
+  EXPECT_TRUE(session.Cooked());
+  EXPECT_EQ(session.TrimmedRowText(1), "earlier output") << session.ScreenText();
+  // The banner is the last line printed: the cursor waits on the line below it.
+  const int cursorRow = session.CursorRow();
+  ASSERT_GE(cursorRow, 2) << session.ScreenText();
+  EXPECT_EQ(session.TrimmedRowText(cursorRow - 1), kBanner) << session.ScreenText();
+  EXPECT_EQ(session.CursorColumn(), 1);
+  for (int row = cursorRow; row <= session.Rows(); ++row) EXPECT_EQ(session.TrimmedRowText(row), "") << row;
+}
+
+TEST(EditorPty, SyntaxTextStaysOnTheNormalScreen) {
+  ScratchDir dir;
+  PtySession session(ZENTILE_BIN, {"?"}, InDir(dir));
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.Cooked());
+  EXPECT_EQ(session.TrimmedRowText(1), "SYNTAX: ZENTILE [filename] [option]") << session.ScreenText();
+  EXPECT_EQ(session.TrimmedRowText(10), "Defaults are Binary screen image, 25 lines per screen (text mode).")
+      << session.ScreenText();
+}
+
+TEST(EditorPty, HangupWhileEditingSavesThePage) {
+  ScratchDir dir;
+  PtySession session(ZENTILE_BIN, {"pic"}, InDir(dir));
+  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
+  ASSERT_TRUE(TypeOnRowOne(session, "Saved")) << session.ScreenText();
+  session.Signal(SIGHUP);
+  EXPECT_EQ(session.WaitExit(), 128 + SIGHUP);
+  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.Cooked());
+
+  const std::string saved = dir.Read("PIC.BIN.SAV");
+  ASSERT_EQ(saved.size(), 2u + 2 * 80 * 25);
+  EXPECT_EQ(saved[0], 25);  // height, then width
+  EXPECT_EQ(saved[1], 80);
+  const std::string typed = "Saved";
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    EXPECT_EQ(saved[2 + 2 * i], typed[i]) << i;
+    EXPECT_EQ(saved[3 + 2 * i], 7) << i;
+  }
+  for (std::size_t i = 2 + 2 * typed.size(); i < saved.size(); ++i) ASSERT_EQ(saved[i], 0) << i;
+  EXPECT_NE(session.ScreenText().find("zentile: page saved to PIC.BIN.SAV"), std::string::npos)
+      << session.ScreenText();
+}
+
+TEST(EditorPty, HangupOnAnUntouchedPageLeavesNoFile) {
+  ScratchDir dir;
+  PtySession session(ZENTILE_BIN, {"pic"}, InDir(dir));
+  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
+  EXPECT_TRUE(session.Cooked());
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/PIC.BIN.SAV"));
+}
+
+}  // namespace
