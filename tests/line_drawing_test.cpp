@@ -429,6 +429,13 @@ TEST(LineDrawingWalk, TheStatusLineShowsTheStyleAndDrawingArrowsDoNotPaint) {
   EXPECT_EQ(s.HintLine.substr(1), kPenUpHint.substr(1));
 }
 
+TEST(LineDrawingWalk, AfterTheMenuIsEscapedArrowsOnlyMoveAndPaint) {
+  auto s = RunKeys(Join({GoTo(7, 7), {kKeyPgDn, kKeyF4, kKeyEsc, kKeyRight}}));
+  EXPECT_EQ(s->DrawStyle, 0);
+  EXPECT_EQ(PageCell(*s, 7, 7), MakeCell(0, 0x07));
+  EXPECT_EQ(s->CursorColumn, 8);
+}
+
 TEST(LineDrawingWalk, EraseAndDragAlongAPath) {
   // Colour 1Eh, then A at (5,10); Drag right twice carries it along.
   const Keys colour = {kKeyF2, kKeyF1, '1', '4', kKeyEnter, kKeyF2, kKeyF2, '1', kKeyEnter};
