@@ -1,6 +1,7 @@
 // When the terminal goes away the page must not go with it: a changed page
 // is written as a block file beside the one being edited.
 #include <algorithm>
+#include <new>
 
 #include "editor/editor.h"
 
@@ -38,7 +39,11 @@ Text SaveRecoveryFile(EditorState& s) {
 
   // The whole page, status line row included: the page itself is never covered.
   ScreenBlock block;
-  SizeBlock(block, kColumns, s.LineCount);
+  try {
+    SizeBlock(block, kColumns, s.LineCount);
+  } catch (const std::bad_alloc&) {
+    return "zentile: the page could not be saved to " + name;
+  }
   std::copy(s.Page.begin(), s.Page.begin() + kColumns * s.LineCount, block.Words.begin() + 1);
   if (WriteBlockFile(name, block, kColumns, s.LineCount) != BlockWriteResult::Ok)
     return "zentile: the page could not be saved to " + name;

@@ -385,4 +385,52 @@ TEST_F(EditingLoopTest, OtherAnswersKeepEditing) {
   EXPECT_EQ(PageCell(*s, 1, 2), 0);
 }
 
+// --- The menus hang off the function keys ----------------------------
+
+TEST_F(EditingLoopTest, EachFunctionKeyOpensItsOwnMenu) {
+  const struct {
+    KeyCode Key;
+    int Row;
+    const char* Text;
+  } menus[] = {
+      {kKeyF1, 17, "    Move cursor, press ENTER --- ESC aborts"},
+      {kKeyF2, 25, "F1 - Foreground, F2 - Background, ESC = Exit"},
+      {kKeyF3, 25, " F1 - Paint  F2 - Cut  F3 - Copy  F4 - Paste"},
+      {kKeyF4, 25, " F1-"},
+      {kKeyF9, 25, "F1-Save  F2-Load"},
+      {kKeyF10, 25, "QUIT: (Y/N) ?"},
+  };
+  for (const auto& menu : menus) {
+    InstallHeadless();
+    bool shown = false;
+    Keys({menu.Key});
+    Probe([&] {
+      const std::string text = menu.Text;
+      shown = ScreenRowText(menu.Row, 1, static_cast<int>(text.size())) == text;
+    });
+    Keys({kKeyEsc});
+    Quit();
+    Run();
+    EXPECT_TRUE(shown) << "key " << menu.Key;
+    EXPECT_EQ(PageCell(*s, 1, 1), 0) << "key " << menu.Key;  // Esc closed the menu, typed nothing
+  }
+}
+
+TEST_F(EditingLoopTest, TheFocusFollowsTheCursorAndThePrompt) {
+  Keys({kKeyDown, kKeyDown, kKeyEnd});
+  Probe([] {
+    EXPECT_EQ(Screen().FocusRow, 3);
+    EXPECT_EQ(Screen().FocusColumn, 80);
+  });
+  Keys({kKeyF10});
+  Probe([] {
+    EXPECT_EQ(Screen().FocusRow, 25);
+    EXPECT_EQ(Screen().FocusColumn, 1);
+  });
+  Keys({'n'});
+  Probe([] { EXPECT_EQ(Screen().FocusRow, 3); });
+  Quit();
+  Run();
+}
+
 }  // namespace
