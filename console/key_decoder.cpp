@@ -198,6 +198,11 @@ constexpr DecodedKey Swallow(std::size_t length) { return {DecodeResult::Consume
 constexpr DecodedKey kNeedMore = {DecodeResult::NeedMore, 0, 0};
 constexpr DecodedKey kNoMatch = {DecodeResult::NoMatch, 0, 0};
 
+// No terminal sends a longer sequence. Past this many bytes without a final
+// byte it is noise: it is swallowed as far as it goes, rather than waited on
+// while the input grows without end.
+constexpr std::size_t kLongestSequence = 64;
+
 bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsParameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -213,7 +218,9 @@ DecodedKey CsiEnd(const std::uint8_t* bytes, std::size_t count, bool final) {
     if (at + 1 == count) return final ? Swallow(count) : kNeedMore;
     return Swallow(bytes[at + 1] >= 0x20 && bytes[at + 1] <= 0x7E ? 4 : 3);
   }
-  while (at < count && IsParameterOrIntermediate(bytes[at])) ++at;
+  const std::size_t end = std::min(count, kLongestSequence);
+  while (at < end && IsParameterOrIntermediate(bytes[at])) ++at;
+  if (at == kLongestSequence) return Swallow(at);
   if (at == count) return final ? Swallow(count) : kNeedMore;
   if (IsFinal(bytes[at])) return Swallow(at + 1);
   return Swallow(at);
@@ -224,7 +231,9 @@ DecodedKey CsiEnd(const std::uint8_t* bytes, std::size_t count, bool final) {
 // it as Alt+O.
 DecodedKey Ss3End(const std::uint8_t* bytes, std::size_t count, bool final) {
   std::size_t at = 2;
-  while (at < count && IsParameter(bytes[at])) ++at;
+  const std::size_t end = std::min(count, kLongestSequence);
+  while (at < end && IsParameter(bytes[at])) ++at;
+  if (at == kLongestSequence) return Swallow(at);
   if (at == count) {
     if (at == 2) return final ? kNoMatch : kNeedMore;
     return final ? Swallow(count) : kNeedMore;

@@ -166,6 +166,17 @@ TEST(DecodeKey, ABrokenSequenceEndsWhereTheNextKeyStarts) {
   EXPECT_EQ(Decode("\033[A").Key, kKeyUp);
 }
 
+TEST(DecodeKey, ARunawaySequenceIsSwallowedWithoutWaitingForItsEnd) {
+  for (const std::string start : {"\033[", "\033O"}) {
+    const std::string runaway = start + std::string(200, '1');
+    EXPECT_EQ(Decode(runaway.substr(0, 63)).Result, DecodeResult::NeedMore);
+    const DecodedKey key = Decode(runaway);
+    EXPECT_EQ(key.Result, DecodeResult::Consumed);
+    EXPECT_EQ(key.Length, 64u);
+    EXPECT_EQ(key.Key, 0);
+  }
+}
+
 TEST(DecodeKey, AltLetters) {
   // The letter keys' scan codes run along the keyboard rows.
   const std::string rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
