@@ -86,10 +86,10 @@ class FileMenuTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("PAGE.BIN", PatternBlock(1, 1, 25, 80)); }
 
-  std::unique_ptr<EditorState> Run(const std::function<void()>& script) {
+  std::unique_ptr<EditorState> Run(const std::function<void()>& script, const std::string& tail = "PAGE.BIN") {
     InstallHeadless();
     script();
-    SetCommandTail("PAGE.BIN");
+    SetCommandTail(tail);
     auto state = std::make_unique<EditorState>();
     RunZentile(*state);
     EXPECT_FALSE(HeadlessScriptExhausted());
@@ -236,7 +236,7 @@ TEST_F(FileMenuTest, SavedBlockCanBePastedAndReplacesAnOldFile) {
   dir_.Write("PIC.BIN", std::string(300, 'z'));
   auto s = Run([&] {
     Keys({kKeyF9, kKeyF1});
-    EnterName("PIC.BIN");
+    EnterName("pic.bin");  // names match whatever their case
     Goto(2, 2);
     HeadlessPushKey(kKeyEnter);
     Goto(4, 5);
@@ -247,6 +247,7 @@ TEST_F(FileMenuTest, SavedBlockCanBePastedAndReplacesAnOldFile) {
     Quit();
   });
   EXPECT_EQ(dir_.Read("PIC.BIN"), PatternBlock(2, 2, 4, 5));
+  EXPECT_EQ(DirectoryNames(dir_.Path()), (std::set<std::string>{"PAGE.BIN", "PIC.BIN"}));
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 4; ++column)
       EXPECT_EQ(PageCell(*s, 10 + row, 30 + column), PatternCell(2 + row, 2 + column));
@@ -371,13 +372,29 @@ TEST_F(FileMenuTest, LoadLeavesTheCursorWhereItWas) {
   auto s = Run([&] {
     Goto(20, 70);
     Keys({kKeyF9, kKeyF2});
-    EnterName("BLK.BIN");
+    EnterName("blk.bin");
     Quit();
   });
   EXPECT_EQ(s->CursorRow, 20);
   EXPECT_EQ(s->CursorColumn, 70);
   EXPECT_EQ(PageCell(*s, 20, 70), LoadedCell(1, 1));
   EXPECT_EQ(PageCell(*s, 25, 80), LoadedCell(6, 11));
+}
+
+TEST_F(FileMenuTest, MissingStartFileLeavesAnEmptyPageAndOffersItsName) {
+  bool offered = false;
+  auto s = Run([&] {
+    Keys({kKeyF9, kKeyF1});
+    HeadlessPushProbe([&] {
+      offered = true;
+      EXPECT_EQ(ScreenRowText(25, 1, 25), "FileName: NEW.BIN        ");
+    });
+    Keys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEsc});
+    Quit();
+  }, "NEW");
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(HeadlessBeeps(), 0);
+  EXPECT_EQ(dir_.Read("NEW.BIN"), std::string("\x01\x01\x00\x00", 4));
 }
 
 struct RejectCase {
