@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -122,11 +123,21 @@ struct Files {
   std::string TrueColour;
 };
 
+// Takes the files away when the benchmarks end.
+struct RemoveAtExit {
+  std::string Directory;
+  ~RemoveAtExit() {
+    std::error_code ignored;
+    if (!Directory.empty()) std::filesystem::remove_all(Directory, ignored);
+  }
+};
+
 const Files& BenchFiles() {
   static const Files files = [] {
     char pattern[] = "/tmp/zenbench.XXXXXX";
     Files made;
-    made.Directory = mkdtemp(pattern) ? pattern : "/tmp";
+    if (mkdtemp(pattern) == nullptr) return made;
+    made.Directory = pattern;
     made.Block = made.Directory + "/FULL.BIN";
     made.Sixteen = made.Directory + "/screen16.txt";
     made.TrueColour = made.Directory + "/screen24.txt";
@@ -136,6 +147,7 @@ const Files& BenchFiles() {
     std::ofstream(made.TrueColour, std::ios::binary) << ScreenStream(cells, Colours::TrueColour);
     return made;
   }();
+  static const RemoveAtExit remover{files.Directory};
   return files;
 }
 
