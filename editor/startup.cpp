@@ -193,6 +193,8 @@ void RunZentile(EditorState& s) {
   InstallRecovery(s);
 
   EditingLoop(s);
+  // The user chose to quit: a hangup from here on has nothing to rescue.
+  SetHangupHandler(nullptr, nullptr);
 
   ResetTextMode();
   SetTextLines(25);

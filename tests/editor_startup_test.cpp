@@ -313,4 +313,11 @@ TEST_F(RecoveryTest, AFailedSaveSaysSo) {
   EXPECT_EQ(HeadlessHangupLine(), "zentile: the page could not be saved to NODIR\\PIC.BIN.SAV");
 }
 
+TEST_F(RecoveryTest, NothingIsSavedOnceTheQuitIsConfirmed) {
+  Keys({'x', kKeyF10, 'y'});
+  Run("pic");
+  EXPECT_EQ(RunHangupHandler(), "");
+  EXPECT_FALSE(std::filesystem::exists("PIC.BIN.SAV"));
+}
+
 }  // namespace
