@@ -203,6 +203,9 @@ constexpr DecodedKey kNoMatch = {DecodeResult::NoMatch, 0, 0};
 // while the input grows without end.
 constexpr std::size_t kLongestSequence = 64;
 
+// A terminal's answers with text in them (a colour, a title) run longer.
+constexpr std::size_t kLongestString = 512;
+
 bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsParameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -242,6 +245,26 @@ DecodedKey Ss3End(const std::uint8_t* bytes, std::size_t count, bool final) {
   return at == 2 ? kNoMatch : Swallow(at);
 }
 
+// An operating system command (ESC ], text, then BEL or ESC and a backslash),
+// which a terminal sends only as the answer to a query or a notice of its
+// own: swallowed whole.
+// A byte that cannot be inside it ends it there, and so does an ESC that
+// starts anything but the terminator.
+DecodedKey OscEnd(const std::uint8_t* bytes, std::size_t count, bool final) {
+  const std::size_t end = std::min(count, kLongestString);
+  for (std::size_t at = 2; at < end; ++at) {
+    const std::uint8_t byte = bytes[at];
+    if (byte == 0x07) return Swallow(at + 1);
+    if (byte == kEsc) {
+      if (at + 1 == count) return final ? Swallow(at) : kNeedMore;
+      return Swallow(bytes[at + 1] == '\\' ? at + 2 : at);
+    }
+    if (byte < 0x20 || byte == 0x7F) return Swallow(at);
+  }
+  if (end == kLongestString) return Swallow(end);
+  return final ? Swallow(count) : kNeedMore;
+}
+
 // A sequence that starts ESC [ or ESC O: a table entry, a prefix of one, or
 // an unknown sequence to swallow.
 DecodedKey DecodeSequence(const std::uint8_t* bytes, std::size_t count, bool final) {
@@ -271,6 +294,7 @@ DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final
     const DecodedKey sequence = DecodeSequence(bytes, count, final);
     return sequence.Result == DecodeResult::NoMatch ? Key(2, AltLetterKey('O')) : sequence;
   }
+  if (next == ']') return OscEnd(bytes, count, final);
   if (next == kEsc) {
     // Esc pressed twice, or Alt with a key that sends a sequence itself.
     if (count == 2) return final ? Key(1, kKeyEsc) : kNeedMore;

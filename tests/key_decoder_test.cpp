@@ -135,6 +135,7 @@ TEST(DecodeKey, UnknownSequencesAreSwallowedWhole) {
       "\033[99~",          "\033[1;7A",    "\033[<0;12;3M", "\033[?1;2c", "\033[24;80R",
       "\033[200~",         "\033[ q",      "\033[[Z",       "\033Oa",     "\033O2P",
       "\033[1;3A",         "\033[E",       "\033OE",        "\033[0n",
+      "\033]11;rgb:0000/0000/0000\033\\", "\033]0;title\a",
   };
   for (const std::string& bytes : cases) {
     const DecodedKey key = Decode(bytes + "x");
@@ -156,6 +157,8 @@ TEST(DecodeKey, ABrokenSequenceEndsWhereTheNextKeyStarts) {
       {"\033[12\r", 4},     // a control byte
       {"\033[\xC3\xA9", 2}, // a UTF-8 character
       {"\033O1\t", 3},      // an SS3 with parameters cut off
+      {"\033]0;t\r", 5},    // a terminal's answer cut off
+      {"\033]0;t\033[A", 5},
   };
   for (const auto& c : cases) {
     const DecodedKey key = Decode(c.Bytes);
@@ -320,7 +323,7 @@ TEST(DecodeKey, MalformedUtf8IsSwallowedUpToTheFirstBadByte) {
 
 // Random input, biased towards the bytes sequences are made of.
 std::string RandomInput(std::mt19937& random) {
-  static const char kPieces[] = "\033\033\033[[O;;0123456789~^PABHF\x7F\r\xC3\xE2\xF0\x80\xBF\x9F";
+  static const char kPieces[] = "\033\033\033[[O]\\\a;;0123456789~^PABHF\x7F\r\xC3\xE2\xF0\x80\xBF\x9F";
   std::uniform_int_distribution<int> length(1, 24);
   std::uniform_int_distribution<int> kind(0, 3);
   std::uniform_int_distribution<int> piece(0, sizeof kPieces - 2);
