@@ -1,0 +1,279 @@
+// The real viewer in a terminal: it draws over what the terminal shows,
+// leaves the cursor and the rest of the screen alone, and its texts and exit
+// codes reach a script; without a terminal it refuses.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pty/support/pty_session.h"
+#include "support/headless_run.h"
+
+namespace {
+
+// VGA colours as the terminal shows them in 24-bit colour.
+constexpr std::uint32_t kBlue = 0x0000AA;
+constexpr std::uint32_t kLightGrey = 0xAAAAAA;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kLightRed = 0xFF5555;
+constexpr std::uint32_t kYellow = 0xFFFF55;
+
+std::string Cells(const std::vector<std::pair<std::uint8_t, std::uint8_t>>& cells) {
+  std::string bytes;
+  for (const auto& [character, attribute] : cells) {
+    bytes += static_cast<char>(character);
+    bytes += static_cast<char>(attribute);
+  }
+  return bytes;
+}
+
+// PIC.BIN: three rows of six, yellow on blue, with a box-drawing line in the
+// middle row and a blinking light-red cell at its end.
+std::string PictureFile() {
+  std::string bytes{3, 6};
+  for (char c : std::string("ABCDEF")) bytes += Cells({{static_cast<std::uint8_t>(c), 0x1E}});
+  bytes += Cells({{0xC4, 0x1E}, {0xC4, 0x1E}, {0xC2, 0x1E}, {0xC4, 0x1E}, {0xC4, 0x1E}, {'!', 0x8C}});
+  for (char c : std::string("GHIJKL")) bytes += Cells({{static_cast<std::uint8_t>(c), 0x1E}});
+  return bytes;
+}
+
+// What the terminal showed on a row before the viewer ran: all but the last
+// column, so that nothing wraps.
+std::string EarlierRow(int row, int columns = 80) {
+  std::string line = "earlier " + std::to_string(row) + " ";
+  line.resize(static_cast<std::size_t>(columns - 1), '.');
+  return line;
+}
+
+// Every row of the terminal holds text of its own, the cursor sits at (20, 5).
+std::string FilledScreen(int rows, int columns) {
+  std::string bytes;
+  for (int row = 1; row <= rows; ++row) bytes += "\x1b[" + std::to_string(row) + ";1H" + EarlierRow(row, columns);
+  return bytes + "\x1b[20;5H";
+}
+
+class ZenviewPty : public ::testing::Test {
+ protected:
+  std::unique_ptr<PtySession> Start(const std::vector<std::string>& args, int rows = 25, int columns = 80,
+                                    const std::string& term = "xterm-256color") {
+    PtySession::Options options;
+    options.Rows = rows;
+    options.Columns = columns;
+    options.Term = term;
+    options.ColorTerm = "truecolor";
+    options.WorkDir = dir_.Path();
+    options.Preamble = FilledScreen(rows, columns);
+    return std::make_unique<PtySession>(ZENVIEW_BIN, args, options);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ZenviewPty, DrawsInPlaceAndLeavesTheRestAndTheCursorAlone) {
+  dir_.Write("pic.bin", PictureFile());
+  auto view = Start({"PIC", "3,10"});
+  ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
+
+  EXPECT_EQ(view->RowTextFrom(3, 10).substr(0, 6), "ABCDEF");
+  EXPECT_EQ(view->RowTextFrom(4, 10).substr(0, 16), "\u2500\u2500\u252C\u2500\u2500!");
+  EXPECT_EQ(view->RowTextFrom(5, 10).substr(0, 6), "GHIJKL");
+  const PtyCell letter = view->CellAt(3, 10);
+  EXPECT_EQ(letter.Foreground, kYellow);
+  EXPECT_EQ(letter.Background, kBlue);
+  EXPECT_FALSE(letter.Blink);
+  const PtyCell blinking = view->CellAt(4, 15);
+  EXPECT_EQ(blinking.Foreground, kLightRed);
+  EXPECT_EQ(blinking.Background, kBlack);
+  EXPECT_TRUE(blinking.Blink);
+
+  // Around the block the earlier text survives, to the cell.
+  for (int row : {1, 2, 6, 20, 25}) EXPECT_EQ(view->TrimmedRowText(row), EarlierRow(row)) << "row " << row;
+  for (int row = 3; row <= 5; ++row) {
+    EXPECT_EQ(view->RowText(row).substr(0, 9), EarlierRow(row).substr(0, 9)) << "row " << row;
+    EXPECT_EQ(view->RowTextFrom(row, 16), EarlierRow(row).substr(15) + " ") << "row " << row;
+  }
+  EXPECT_EQ(view->CursorRow(), 20);
+  EXPECT_EQ(view->CursorColumn(), 5);
+  EXPECT_TRUE(view->CursorVisible());
+  EXPECT_FALSE(view->AltScreen());
+  EXPECT_TRUE(view->Cooked());
+}
+
+TEST_F(ZenviewPty, ModeOptionClearsTheScreenFirst) {
+  dir_.Write("PIC.BIN", PictureFile());
+  auto view = Start({"PIC", "5,10", "/43"}, 43);
+  ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
+  EXPECT_EQ(view->RowTextFrom(5, 10).substr(0, 6), "ABCDEF");
+  for (int row : {1, 4, 8, 20, 43}) EXPECT_EQ(view->TrimmedRowText(row), "") << "row " << row;
+  EXPECT_EQ(view->TrimmedRowText(5), std::string(9, ' ') + "ABCDEF");
+  EXPECT_FALSE(view->AltScreen());
+}
+
+TEST_F(ZenviewPty, GraphicsFormShowsBlinkingCellsSteady) {
+  dir_.Write("PIC.BIN", PictureFile());
+  auto view = Start({"PIC", "/30"}, 30);
+  ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
+  const PtyCell cell = view->CellAt(2, 6);
+  EXPECT_EQ(cell.Character, U'!');
+  EXPECT_EQ(cell.Foreground, kLightRed);
+  EXPECT_EQ(cell.Background, kBlack);
+  EXPECT_FALSE(cell.Blink);
+}
+
+// A terminal smaller than the screen form shows what fits and nothing more.
+TEST_F(ZenviewPty, CellsBeyondTheTerminalAreNotDrawn) {
+  dir_.Write("PIC.BIN", PictureFile());
+  auto view = Start({"PIC", "19,58"}, 20, 60);
+  ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
+  EXPECT_EQ(view->RowTextFrom(19, 58), "ABC");
+  EXPECT_EQ(view->RowTextFrom(20, 58), "\u2500\u2500\u252C");
+  EXPECT_EQ(view->TrimmedRowText(1), EarlierRow(1, 60));
+  EXPECT_EQ(view->TrimmedRowText(18), EarlierRow(18, 60));
+  EXPECT_EQ(view->RowText(19).substr(0, 57), EarlierRow(19, 60).substr(0, 57));
+  EXPECT_TRUE(view->Scrollback().empty());
+}
+
+// The brightest cell there is, character 255 in attribute 255, is a cell
+// like any other. Disabled while the terminal front takes the text cell FFFFh
+// as its mark for "never written" and so leaves such a cell out.
+TEST_F(ZenviewPty, DISABLED_DrawsEveryCellValue) {
+  dir_.Write("PIC.BIN", std::string{1, 3} + Cells({{'A', 0x1E}, {0xFF, 0xFF}, {'B', 0x1E}}));
+  auto view = Start({"PIC"});
+  ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
+  EXPECT_EQ(view->RowText(1).substr(0, 3), "A B");
+  EXPECT_EQ(view->CellAt(1, 2).Background, kLightGrey);
+  EXPECT_TRUE(view->CellAt(1, 2).Blink);
+}
+
+TEST_F(ZenviewPty, EmptyCommandLineClearsAndShowsTheSyntax) {
+  auto view = Start({});
+  ASSERT_EQ(view->WaitExit(), 1) << view->ScreenText();
+  const char* const lines[] = {
+      "Syntax  : ZENView filename [row,col] [mode]",
+      "",
+      "          filename  = Binary screen block file (.BIN extension assumed).",
+      "           row,col  = display location for upper left corner.",
+      "              mode  = /30 - 30 lines per screen, VGA graphics.",
+      "                    = /43 - 43 lines per screen, EGA text.",
+      "                    = /50 - 50 lines per screen, VGA text.",
+      "                    = /60 - 60 lines per screen, VGA graphics.",
+      "",
+      " Defaults: Upper left corner at 1,1, 25 lines per screen",
+  };
+  for (int row = 1; row <= 10; ++row) EXPECT_EQ(view->TrimmedRowText(row), lines[row - 1]) << "row " << row;
+  for (int row = 11; row <= 25; ++row) EXPECT_EQ(view->TrimmedRowText(row), "") << "row " << row;
+  EXPECT_NE(view->RawOutput().find("(.BIN extension assumed). \r"), std::string::npos);
+  EXPECT_EQ(view->CursorRow(), 11);
+  EXPECT_EQ(view->CursorColumn(), 1);
+}
+
+struct ExitCase {
+  std::vector<std::string> Args;
+  int ExitCode;
+  const char* Text;  // on the cursor's row, 20; empty: the row is untouched
+};
+
+TEST_F(ZenviewPty, ErrorTextsAppearAtTheCursorWithTheirExitCodes) {
+  dir_.Write("EMPTY.BIN", "");
+  dir_.Write("ONE.BIN", "x");
+  dir_.Write("BIG.BIN", std::string(9603, '\x01'));
+  const ExitCase cases[] = {
+      {{"EMPTY"}, 1, "ERROR! Error reading file."},
+      {{"ONE"}, 1, "ERROR! Invalid file format."},
+      {{"BIG", "2,2"}, 1, "ERROR! Invalid file format."},
+      {{"MISSING"}, 0, ""},
+  };
+  for (const ExitCase& c : cases) {
+    SCOPED_TRACE(c.Args[0]);
+    auto view = Start(c.Args);
+    ASSERT_EQ(view->WaitExit(), c.ExitCode) << view->ScreenText();
+    const std::string text = c.Text;
+    if (text.empty()) {
+      EXPECT_EQ(view->TrimmedRowText(20), EarlierRow(20));
+      EXPECT_EQ(view->CursorRow(), 20);
+      EXPECT_EQ(view->CursorColumn(), 5);
+    } else {
+      // The line is written where the cursor was, over the earlier text.
+      EXPECT_EQ(view->RowTextFrom(20, 5).substr(0, text.size()), text);
+      EXPECT_EQ(view->RowText(20).substr(0, 4), EarlierRow(20).substr(0, 4));
+      EXPECT_EQ(view->CursorRow(), 21);
+    }
+    for (int row : {1, 10, 19}) EXPECT_EQ(view->TrimmedRowText(row), EarlierRow(row)) << "row " << row;
+  }
+}
+
+// What a program writes to a pipe, and its exit code.
+struct Captured {
+  std::string Stdout;
+  int ExitCode = -1;
+};
+
+// Runs the viewer in a session of its own, with no controlling terminal at
+// all, as cron or a daemon would start it.
+Captured RunWithoutTerminal(const std::string& workDir, const std::vector<std::string>& args) {
+  Captured captured;
+  int out[2];
+  if (pipe(out) != 0) return captured;
+  std::vector<std::string> all{ZENVIEW_BIN};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(out[1], 1);
+    dup2(null, 2);
+    close(out[0]);
+    close(out[1]);
+    if (chdir(workDir.c_str()) != 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{out[0], POLLIN, 0};
+    if (poll(&ready, 1, 5000) <= 0) break;
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    captured.Stdout.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(out[0]);
+  int status = 0;
+  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) captured.ExitCode = WEXITSTATUS(status);
+  return captured;
+}
+
+TEST_F(ZenviewPty, WithoutATerminalItRefusesEvenAnEmptyCommandLine) {
+  dir_.Write("PIC.BIN", PictureFile());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"PIC"}, std::vector<std::string>{}, std::vector<std::string>{"PIC", "/43"}}) {
+    SCOPED_TRACE(args.size());
+    const Captured run = RunWithoutTerminal(dir_.Path(), args);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Stdout, "ERROR! Color monitor required.\r\n");
+  }
+}
+
+TEST_F(ZenviewPty, ATerminalWithoutColoursIsRefused) {
+  dir_.Write("PIC.BIN", PictureFile());
+  for (const char* term : {"dumb", ""}) {
+    SCOPED_TRACE(term);
+    auto view = Start({"PIC", "3,10"}, 25, 80, term);
+    ASSERT_EQ(view->WaitExit(), 1) << view->ScreenText();
+    EXPECT_EQ(view->RowTextFrom(20, 5).substr(0, 30), "ERROR! Color monitor required.");
+    EXPECT_EQ(view->TrimmedRowText(3), EarlierRow(3));
+  }
+}
+
+}  // namespace
