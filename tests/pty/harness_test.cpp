@@ -136,6 +136,14 @@ TEST(PtySession, WaitsEndWhenTheProgramIsGone) {
   EXPECT_EQ(running->WaitExit(50), -1);  // still running: a timeout, not a code
 }
 
+TEST(PtySession, AProgramThatNeverStopsWritingCannotHoldAWait) {
+  auto session = Shell("exec yes flood");
+  EXPECT_FALSE(session->WaitForText(1, 1, "never", 300));
+  EXPECT_FALSE(session->WaitQuiet(100, 300));
+  EXPECT_EQ(session->WaitExit(100), -1);
+  EXPECT_NE(session->RawOutput().find("flood\r\nflood"), std::string::npos);
+}
+
 TEST(PtySession, SetsTheTerminalEnvironmentAndDirectory) {
   setenv("COLORTERM", "truecolor", 1);
   PtySession::Options options;

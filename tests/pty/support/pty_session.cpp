@@ -215,7 +215,9 @@ bool PtySession::Pump(int waitMs) {
   }
   if (polled <= 0) return true;
   char buffer[4096];
-  for (;;) {
+  // Bounded, so that a program that never stops writing cannot keep a wait
+  // from looking at its clock.
+  for (int reads = 0; reads < 64; ++reads) {
     const ssize_t got = read(master_, buffer, sizeof buffer);
     if (got > 0) {
       Feed(buffer, static_cast<std::size_t>(got));
@@ -227,6 +229,7 @@ bool PtySession::Pump(int waitMs) {
     closed_ = true;
     return false;
   }
+  return true;
 }
 
 bool PtySession::Reap(bool block) {
