@@ -1,0 +1,350 @@
+// The terminal front end to end: the real programs in a pseudo-terminal,
+// typed at as different terminals type, read back as libvterm shows them.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "pty/support/pty_session.h"
+
+namespace {
+
+const char kCtrlHome[] = "\033[1;5H";
+
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/zenfront.XXXXXX";
+    const char* made = mkdtemp(pattern);
+    path_ = made ? made : "/tmp";
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+  }
+
+ private:
+  std::string path_;
+};
+
+PtySession::Options In(const Scratch& scratch, int rows = 25, int columns = 80) {
+  PtySession::Options options;
+  options.WorkDir = scratch.Path();
+  options.Rows = rows;
+  options.Columns = columns;
+  return options;
+}
+
+bool EditorReady(PtySession& editor, int statusRow = 25) {
+  return editor.WaitForText(statusRow, 3, "F1-Help");
+}
+
+bool PositionIs(PtySession& editor, const std::string& field) { return editor.WaitForText(25, 76, field); }
+
+// A block file: height, width, then character and attribute per cell.
+std::string Block(int height, int width, const std::string& characters, std::uint8_t attribute) {
+  std::string bytes{static_cast<char>(height), static_cast<char>(width)};
+  for (char c : characters) {
+    bytes += c;
+    bytes += static_cast<char>(attribute);
+  }
+  return bytes;
+}
+
+// The last SGR sequence the program sent.
+std::string LastSgr(const std::string& raw) {
+  std::string last;
+  for (std::size_t at = raw.find("\033["); at != std::string::npos; at = raw.find("\033[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < raw.size() && (std::isdigit(static_cast<unsigned char>(raw[end])) || raw[end] == ';')) ++end;
+    if (end < raw.size() && raw[end] == 'm') last = raw.substr(at, end + 1 - at);
+  }
+  return last;
+}
+
+TEST(TerminalFrontPty, KeysOfSeveralTerminalsMoveTheEditorsCursor) {
+  struct Case {
+    const char* Terminal;
+    std::vector<std::string> Keys;
+    const char* Position;
+  };
+  const Case cases[] = {
+      {"xterm Right", {"\033[C"}, "1,2"},
+      {"xterm application Right", {"\033OC"}, "1,2"},
+      {"xterm Down", {"\033[B"}, "2,1"},
+      {"VTE application Down", {"\033OB"}, "2,1"},
+      {"xterm Left wraps", {"\033[D"}, "1,80"},
+      {"application Up wraps", {"\033OA"}, "24,1"},
+      {"xterm End", {"\033[F"}, "1,80"},
+      {"application End", {"\033OF"}, "1,80"},
+      {"Linux console and tmux End", {"\033[4~"}, "1,80"},
+      {"rxvt End", {"\033[8~"}, "1,80"},
+      {"xterm End then Home", {"\033[F", "\033[H"}, "1,1"},
+      {"Linux console Home", {"\033[4~", "\033[1~"}, "1,1"},
+      {"rxvt Home", {"\033[8~", "\033[7~"}, "1,1"},
+      {"xterm Ctrl+End", {"\033[1;5F"}, "24,80"},
+      {"rxvt Ctrl+End", {"\033[8^"}, "24,80"},
+      {"rxvt Ctrl+Home", {"\033[8^", "\033[7^"}, "1,1"},
+      {"arrows one after another", {"\033[C", "\033[C", "\033[B"}, "2,3"},
+  };
+  Scratch scratch;
+  PtySession editor(ZENTILE_BIN, {}, In(scratch));
+  ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  // A key typed before the editor waits again is thrown away, so every key
+  // here moves the cursor and the next is typed once the move shows.
+  auto press = [&editor](const std::string& key) {
+    const std::string before = editor.RowTextFrom(25, 76);
+    editor.Type(key);
+    return editor.WaitFor([&] { return editor.RowTextFrom(25, 76) != before; });
+  };
+  for (const Case& c : cases) {
+    if (!editor.RowTextFrom(25, 76).starts_with("1,1 ")) {
+      if (!editor.RowTextFrom(25, 76).starts_with("24,80")) {
+        ASSERT_TRUE(press("\033[1;5F"));
+      }
+      ASSERT_TRUE(press(kCtrlHome)) << editor.ScreenText();
+    }
+    for (const std::string& key : c.Keys) EXPECT_TRUE(press(key)) << c.Terminal;
+    EXPECT_TRUE(PositionIs(editor, c.Position)) << c.Terminal << "\n" << editor.ScreenText();
+  }
+  editor.Type("\033[21~");
+  ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
+  editor.Type("y");
+  EXPECT_EQ(editor.WaitExit(), 0);
+}
+
+TEST(TerminalFrontPty, FunctionKeysInTheirSeveralFormsOpenTheQuitQuestion) {
+  // F10 as xterm and the Linux console send it, and as Alt+0 for desktops
+  // that keep F10 for themselves.
+  for (const char* f10 : {"\033[21~", "\0330"}) {
+    Scratch scratch;
+    PtySession editor(ZENTILE_BIN, {}, In(scratch));
+    ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+    editor.Type(f10);
+    ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
+    editor.Type("y");
+    EXPECT_EQ(editor.WaitExit(), 0);
+  }
+}
+
+TEST(TerminalFrontPty, ControlKeysAndUtf8ArriveAsCharacters) {
+  // Raw mode: Ctrl+C, Z, \, S and Q raise no signal and stop no output;
+  // the editor types them as the glyphs of their codes.
+  struct Case {
+    const char* Typed;
+    const char* Glyph;
+  };
+  const Case cases[] = {
+      {"\x03", "\u2665"},  // Ctrl+C: 3
+      {"\x1a", "\u2192"},  // Ctrl+Z: 26
+      {"\x1c", "\u221F"},  // Ctrl+\: 28
+      {"\x13", "\u203C"},  // Ctrl+S: 19
+      {"\x11", "\u25C4"},  // Ctrl+Q: 17
+      {"\xC3\xA9", "\u00E9"},  // UTF-8 e acute: CP437 130
+      {"\033", "\u2190"},      // a lone Esc after its timeout: 27
+  };
+  Scratch scratch;
+  PtySession editor(ZENTILE_BIN, {}, In(scratch));
+  ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  int column = 1;
+  for (const Case& c : cases) {
+    editor.Type(c.Typed);
+    EXPECT_TRUE(editor.WaitForText(1, column, std::string(c.Glyph) + "+")) << c.Glyph << "\n" << editor.ScreenText();
+    ++column;
+  }
+  EXPECT_FALSE(editor.Exited());
+  editor.Type("\033[21~");
+  ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
+  editor.Type("y");
+  EXPECT_EQ(editor.WaitExit(), 0);
+}
+
+TEST(TerminalFrontPty, ColoursFollowTheTerminalsDepth) {
+  struct Case {
+    const char* Term;
+    const char* ColorTerm;
+    int MarkerIndex;            // -1: direct colour
+    std::uint32_t MarkerColour;  // checked for direct colour only
+    int StatusIndex;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "truecolor", -1, 0xAA0000, -1},
+      {"xterm-256color", "24bit", -1, 0xAA0000, -1},
+      {"xterm-256color", "", 124, 0, 231},
+      {"xterm", "", 1, 0, 15},  // 8 colours in terminfo: the 16 SGR colours
+  };
+  for (const Case& c : cases) {
+    Scratch scratch;
+    PtySession::Options options = In(scratch);
+    options.Term = c.Term;
+    options.ColorTerm = c.ColorTerm;
+    PtySession editor(ZENTILE_BIN, {}, options);
+    ASSERT_TRUE(EditorReady(editor)) << c.Term << " " << c.ColorTerm << "\n" << editor.ScreenText();
+    ASSERT_TRUE(editor.WaitFor([&] { return editor.CellAt(1, 1).Character == U'+'; }));
+    const PtyCell marker = editor.CellAt(1, 1);
+    const PtyCell status = editor.CellAt(25, 3);
+    EXPECT_EQ(marker.ForegroundIndex, c.MarkerIndex) << c.Term << " " << c.ColorTerm;
+    EXPECT_EQ(status.ForegroundIndex, c.StatusIndex) << c.Term << " " << c.ColorTerm;
+    if (c.MarkerIndex < 0) {
+      EXPECT_EQ(marker.Foreground, c.MarkerColour);
+      EXPECT_EQ(status.Foreground, 0xFFFFFFu);
+      EXPECT_EQ(marker.Background, 0x000000u);
+    }
+    EXPECT_FALSE(marker.DefaultBackground) << "the page is black whatever the terminal's own colours";
+    EXPECT_FALSE(marker.Blink);
+    editor.Type("\033[21~");
+    ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?"));
+    editor.Type("y");
+    EXPECT_EQ(editor.WaitExit(), 0);
+  }
+}
+
+TEST(TerminalFrontPty, EveryWayOutRestoresTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
+    Scratch scratch;
+    PtySession editor(ZENTILE_BIN, {}, In(scratch));
+    ASSERT_TRUE(EditorReady(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
+    ASSERT_TRUE(editor.AltScreen());
+    ASSERT_FALSE(editor.Cooked());
+    editor.Signal(sig);
+    EXPECT_EQ(editor.WaitExit(), 128 + sig) << strsignal(sig);
+    EXPECT_TRUE(editor.Cooked()) << strsignal(sig);
+    EXPECT_TRUE(editor.CursorVisible()) << strsignal(sig);
+    EXPECT_FALSE(editor.AltScreen()) << strsignal(sig);
+    EXPECT_EQ(LastSgr(editor.RawOutput()), "\033[0m") << strsignal(sig);
+  }
+}
+
+TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
+  Scratch scratch;
+  PtySession editor(ZENTILE_BIN, {}, In(scratch, 20, 60));
+  ASSERT_TRUE(EditorReady(editor, 20)) << editor.ScreenText();
+  EXPECT_EQ(editor.CellAt(1, 1).Character, U'+');
+
+  // Row 24, column 80: the view scrolls both ways; the status line stays last.
+  editor.Type("\033[1;5F");
+  EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(19, 60).Character == U'+'; })) << editor.ScreenText();
+  // Column 76 of the status line is column 56 of a view that starts at 21.
+  EXPECT_TRUE(editor.WaitForText(20, 56, "24,80")) << editor.ScreenText();
+
+  editor.Type("A");  // typed at (24,80); the cursor wraps to (24,1)
+  EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(19, 1).Character == U'+'; })) << editor.ScreenText();
+  EXPECT_TRUE(editor.WaitForText(20, 3, "F1-Help")) << editor.ScreenText();
+
+  // Grown to the whole screen: everything where the screen has it.
+  editor.Resize(25, 80);
+  EXPECT_TRUE(editor.WaitForText(25, 76, "24,1")) << editor.ScreenText();
+  EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(24, 80).Character == U'A'; })) << editor.ScreenText();
+  EXPECT_EQ(editor.CellAt(24, 1).Character, U'+');
+
+  // And shrunk again: the prompt of the quit question is on the last row.
+  editor.Resize(10, 40);
+  editor.Type("\033[21~");
+  EXPECT_TRUE(editor.WaitForText(10, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
+  editor.Type("y");
+  EXPECT_EQ(editor.WaitExit(), 0);
+  EXPECT_TRUE(editor.Cooked());
+}
+
+TEST(TerminalFrontPty, WithoutAColourTerminalTheEditorRefuses) {
+  for (const char* term : {"dumb", ""}) {
+    Scratch scratch;
+    PtySession::Options options = In(scratch);
+    options.Term = term;
+    PtySession editor(ZENTILE_BIN, {}, options);
+    EXPECT_EQ(editor.WaitExit(), 1) << "TERM=" << term;
+    EXPECT_EQ(editor.TrimmedRowText(1), "ERROR! Color VGA required.") << editor.ScreenText();
+    EXPECT_FALSE(editor.AltScreen());
+    EXPECT_TRUE(editor.Cooked());
+  }
+}
+
+TEST(TerminalFrontPty, WithNoTerminalAtAllBothProgramsRefuse) {
+  struct Case {
+    const char* Binary;
+    const char* Refusal;
+  };
+  const Case cases[] = {
+      {ZENTILE_BIN, "ERROR! Color VGA required.\r\n"},
+      {ZENVIEW_BIN, "ERROR! Color monitor required.\r\n"},
+  };
+  for (const Case& c : cases) {
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      setsid();  // no controlling terminal from here on
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(output[1], 1);
+      dup2(null, 2);
+      close(output[0]);
+      setenv("TERM", "xterm-256color", 1);
+      execl(c.Binary, c.Binary, "x", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t count;
+    while ((count = read(output[0], buffer, sizeof buffer)) > 0) text.append(buffer, count);
+    close(output[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.Binary;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.Binary;
+    EXPECT_EQ(text, c.Refusal) << c.Binary;
+  }
+}
+
+TEST(TerminalFrontPty, ViewerDrawsInPlaceAndLeavesTheRestAndTheCursor) {
+  Scratch scratch;
+  scratch.Write("PIC.BIN", Block(2, 3, "ABCDEF", 0x1E));
+  PtySession::Options options = In(scratch);
+  options.Preamble = "line one\r\nline two\r\n$ ";
+  PtySession viewer(ZENVIEW_BIN, {"pic", "2,5"}, options);
+  EXPECT_EQ(viewer.WaitExit(), 0);
+  EXPECT_EQ(viewer.TrimmedRowText(1), "line one");
+  EXPECT_EQ(viewer.TrimmedRowText(2), "lineABCo");
+  EXPECT_EQ(viewer.TrimmedRowText(3), "$   DEF");
+  EXPECT_EQ(viewer.CursorRow(), 3);
+  EXPECT_EQ(viewer.CursorColumn(), 3);
+  EXPECT_FALSE(viewer.AltScreen());
+  EXPECT_TRUE(viewer.CellAt(2, 8).DefaultForeground) << "a cell it did not draw keeps its colours";
+  EXPECT_FALSE(viewer.CellAt(2, 5).DefaultBackground);
+  EXPECT_EQ(viewer.CellAt(2, 5).BackgroundIndex, NearestXterm256(1));
+}
+
+TEST(TerminalFrontPty, ViewerDrawsNothingOutsideTheTerminal) {
+  // A 10 x 20 terminal, a 3 x 3 block at row 9, column 19: four cells show,
+  // the rest would pile up on the last row or scroll the screen.
+  Scratch scratch;
+  scratch.Write("PIC.BIN", Block(3, 3, "ABCDEFGHI", 0x07));
+  PtySession::Options options = In(scratch, 10, 20);
+  options.Preamble = "top line\r\n";
+  PtySession viewer(ZENVIEW_BIN, {"pic", "9,19"}, options);
+  EXPECT_EQ(viewer.WaitExit(), 0);
+  EXPECT_EQ(viewer.TrimmedRowText(1), "top line") << viewer.ScreenText();
+  EXPECT_EQ(viewer.RowTextFrom(9, 19), "AB");
+  EXPECT_EQ(viewer.RowTextFrom(10, 19), "DE");
+  EXPECT_EQ(viewer.TrimmedRowText(8), "");
+  EXPECT_EQ(viewer.CursorRow(), 2);
+  EXPECT_EQ(viewer.CursorColumn(), 1);
+}
+
+}  // namespace
