@@ -140,6 +140,29 @@ TEST_F(ZenviewPty, CellsBeyondTheTerminalAreNotDrawn) {
   EXPECT_TRUE(view->Scrollback().empty());
 }
 
+// Control codes in a block file are CP437 glyphs: none of them reaches the
+// terminal as a control character.
+TEST_F(ZenviewPty, ControlCodesInTheFileShowAsGlyphs) {
+  std::string file{1, 34};
+  for (int code = 0; code < 32; ++code) file += Cells({{static_cast<std::uint8_t>(code), 0x07}});
+  file += Cells({{0x7F, 0x07}, {0x9B, 0x07}});
+  dir_.Write("CTRL.BIN", file);
+  auto view = Start({"CTRL", "2,1"});
+  ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
+  const char32_t expected[34] = {U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660',
+                                 U'\u2022', U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A',
+                                 U'\u266B', U'\u263C', U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6',
+                                 U'\u00A7', U'\u25AC', U'\u21A8', U'\u2191', U'\u2193', U'\u2192', U'\u2190',
+                                 U'\u221F', U'\u2194', U'\u25B2', U'\u25BC', U'\u2302', U'\u00A2'};
+  for (int column = 1; column <= 34; ++column)
+    EXPECT_EQ(view->CellAt(2, column).Character, expected[column - 1]) << "column " << column;
+  EXPECT_EQ(view->RowTextFrom(2, 35), EarlierRow(2).substr(34) + " ");
+  EXPECT_EQ(view->TrimmedRowText(3), EarlierRow(3));
+  EXPECT_EQ(view->CursorRow(), 20);
+  EXPECT_EQ(view->CursorColumn(), 5);
+  EXPECT_EQ(view->Bells(), 0);
+}
+
 // The brightest cell there is, character 255 in attribute 255, is a cell
 // like any other. Disabled while the terminal front takes the text cell FFFFh
 // as its mark for "never written" and so leaves such a cell out.
