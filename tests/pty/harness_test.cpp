@@ -137,7 +137,10 @@ TEST(PtySession, WaitsEndWhenTheProgramIsGone) {
 }
 
 TEST(PtySession, AProgramThatNeverStopsWritingCannotHoldAWait) {
-  auto session = Shell("exec yes flood");
+  PtySession::Options small;  // cheap to scroll
+  small.Rows = 4;
+  small.Columns = 20;
+  auto session = Shell("exec yes flood", small);
   EXPECT_FALSE(session->WaitForText(1, 1, "never", 300));
   EXPECT_FALSE(session->WaitQuiet(100, 300));
   EXPECT_EQ(session->WaitExit(100), -1);

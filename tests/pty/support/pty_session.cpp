@@ -19,6 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Scrolled-off lines kept: the last this many at least.
+constexpr std::size_t kScrollbackLines = 5000;
+
 int MillisecondsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
@@ -112,7 +115,10 @@ struct PtySessionCallbacks {
       for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cells[column].chars[i] != 0; ++i)
         AppendUtf8(cells[column].chars[i], line);
     }
-    static_cast<PtySession*>(user)->scrollback_.push_back(TrimRight(line));
+    std::vector<std::string>& scrollback = static_cast<PtySession*>(user)->scrollback_;
+    if (scrollback.size() >= 2 * kScrollbackLines)
+      scrollback.erase(scrollback.begin(), scrollback.end() - kScrollbackLines);
+    scrollback.push_back(TrimRight(line));
     return 1;
   }
 
@@ -217,7 +223,7 @@ bool PtySession::Pump(int waitMs) {
   char buffer[4096];
   // Bounded, so that a program that never stops writing cannot keep a wait
   // from looking at its clock.
-  for (int reads = 0; reads < 64; ++reads) {
+  for (int reads = 0; reads < 16; ++reads) {
     const ssize_t got = read(master_, buffer, sizeof buffer);
     if (got > 0) {
       Feed(buffer, static_cast<std::size_t>(got));

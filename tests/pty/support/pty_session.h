@@ -72,7 +72,8 @@ class PtySession {
   bool AltScreen();
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
-  // Lines scrolled off the top of the normal screen, oldest first, trimmed.
+  // Lines scrolled off the top of the normal screen, oldest first, trimmed
+  // (the last 5000 at least).
   const std::vector<std::string>& Scrollback() const { return scrollback_; }
   int Bells() const { return bells_; }
 
