@@ -347,4 +347,38 @@ TEST(TerminalFrontPty, ViewerDrawsNothingOutsideTheTerminal) {
   EXPECT_EQ(viewer.CursorColumn(), 1);
 }
 
+TEST(TerminalFrontPty, ViewerClearsOnlyWhenItsFormChanges) {
+  Scratch scratch;
+  scratch.Write("PIC.BIN", Block(1, 2, "XY", 0x4F));
+  PtySession::Options options = In(scratch);
+  options.Preamble = "old text\r\n";
+  PtySession viewer(ZENVIEW_BIN, {"pic", "2,2", "/43"}, options);
+  EXPECT_EQ(viewer.WaitExit(), 0);
+  EXPECT_EQ(viewer.TrimmedRowText(1), "") << viewer.ScreenText();
+  EXPECT_EQ(viewer.TrimmedRowText(2), " XY") << viewer.ScreenText();
+  EXPECT_TRUE(viewer.CellAt(2, 1).DefaultBackground) << "cleared cells keep the terminal's own colours";
+
+  // Its syntax text comes after a clear, from the top.
+  PtySession syntax(ZENVIEW_BIN, {}, options);
+  EXPECT_EQ(syntax.WaitExit(), 1);
+  EXPECT_EQ(syntax.TrimmedRowText(1), "Syntax  : ZENView filename [row,col] [mode]") << syntax.ScreenText();
+}
+
+TEST(TerminalFrontPty, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
+  Scratch scratch;
+  PtySession editor(ZENTILE_BIN, {}, In(scratch));
+  ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  editor.Signal(SIGTSTP);
+  EXPECT_TRUE(editor.WaitFor([&] { return editor.Cooked() && !editor.AltScreen(); })) << editor.ScreenText();
+  EXPECT_TRUE(editor.CursorVisible());
+  editor.Signal(SIGCONT);
+  EXPECT_TRUE(editor.WaitFor([&] { return editor.AltScreen() && !editor.Cooked(); }));
+  EXPECT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  EXPECT_FALSE(editor.CursorVisible());
+  editor.Type("\033[21~");
+  ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
+  editor.Type("y");
+  EXPECT_EQ(editor.WaitExit(), 0);
+}
+
 }  // namespace
