@@ -391,11 +391,20 @@ KeyCode FrontReadKey() {
   }
 }
 
+bool ColourTermSaysTrueColour() {
+  const char* colourTerm = std::getenv("COLORTERM");
+  return colourTerm != nullptr &&
+         (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0);
+}
+
 int FrontDetect() {
   if (gFront.Tty < 0) return 1;
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
-  return TerminfoColours(gFront.Tty) >= 8 ? 7 : 1;
+  const int colours = TerminfoColours(gFront.Tty);
+  // A terminal too new for this system's terminfo still says what it shows.
+  if (colours == 0 && gFront.Depth == ColourDepth::TrueColour) return 7;
+  return colours >= 8 ? 7 : 1;
 }
 
 void FrontCleared() {
@@ -454,9 +463,7 @@ void InstallTerminalFront(TerminalUse use) {
     gWakePipe[1] = -1;
   }
 
-  const char* colourTerm = std::getenv("COLORTERM");
-  const bool trueColour =
-      colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0);
+  const bool trueColour = ColourTermSaysTrueColour();
   const int colours = gFront.Tty >= 0 ? TerminfoColours(gFront.Tty) : 0;
   gFront.Depth = trueColour ? ColourDepth::TrueColour
                  : colours >= 256 ? ColourDepth::Indexed256

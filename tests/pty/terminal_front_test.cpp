@@ -261,7 +261,7 @@ TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
 }
 
 TEST(TerminalFrontPty, WithoutAColourTerminalTheEditorRefuses) {
-  for (const char* term : {"dumb", ""}) {
+  for (const char* term : {"dumb", "", "vt100", "no-such-terminal"}) {
     Scratch scratch;
     PtySession::Options options = In(scratch);
     options.Term = term;
@@ -271,6 +271,20 @@ TEST(TerminalFrontPty, WithoutAColourTerminalTheEditorRefuses) {
     EXPECT_FALSE(editor.AltScreen());
     EXPECT_TRUE(editor.Cooked());
   }
+}
+
+TEST(TerminalFrontPty, ATerminalUnknownToTerminfoIsTakenAtItsColorTermWord) {
+  Scratch scratch;
+  PtySession::Options options = In(scratch);
+  options.Term = "no-such-terminal";
+  options.ColorTerm = "truecolor";
+  PtySession editor(ZENTILE_BIN, {}, options);
+  ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  EXPECT_EQ(editor.CellAt(25, 3).Foreground, 0xFFFFFFu);
+  editor.Type("\033[21~");
+  ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
+  editor.Type("y");
+  EXPECT_EQ(editor.WaitExit(), 0);
 }
 
 TEST(TerminalFrontPty, WithNoTerminalAtAllBothProgramsRefuse) {
