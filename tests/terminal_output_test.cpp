@@ -346,6 +346,34 @@ TEST(Renderer, ChangesOnlyThePartsOfTheSgrStateThatDiffer) {
   }
 }
 
+TEST(Renderer, MovesTheCheapestWayAndWritesThroughShortGaps) {
+  struct Case {
+    const char* Why;
+    int ThirdCellForeground;  // of the unchanged cell between the two changes
+    const char* Bytes;
+  };
+  // After a full row the terminal waits to wrap: CR then one step right
+  // beats CUP. The gap cell is rewritten when the pen shows it as it is.
+  const Case cases[] = {
+      {"same look: written through", 7, "\r\x1b[CXcX"},
+      {"other look: stepped over", 2, "\r\x1b[CX\x1b[CX"},
+  };
+  for (const Case& c : cases) {
+    TerminalModel model;
+    ResetTerminalModel(model, 1, 20, true);
+    std::vector<TerminalCell> wanted(20, Glyph('a', 7, 0));
+    for (int i = 0; i < 20; ++i) wanted[i].Glyph = U'a' + i;
+    wanted[2].Foreground = static_cast<std::uint8_t>(c.ThirdCellForeground);
+    std::string out;
+    RenderTerminalFrame(model, wanted, out);
+    wanted[1].Glyph = U'X';
+    wanted[3].Glyph = U'X';
+    out.clear();
+    RenderTerminalFrame(model, wanted, out);
+    EXPECT_EQ(out, c.Bytes) << c.Why;
+  }
+}
+
 TEST(Renderer, PalettesFollowTheDepth) {
   struct Case {
     ColourDepth Depth;
