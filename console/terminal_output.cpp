@@ -311,7 +311,9 @@ void SetPen(TerminalModel& model, const TerminalCell& wanted, std::string& out) 
 
 std::uint32_t VgaColour(int colour) { return kVgaPalette[colour & 15]; }
 
-int NearestXterm256(int colour) {
+namespace {
+
+int SearchXterm256(int colour) {
   const std::uint32_t rgb = VgaColour(colour);
   int best = 16;
   int bestDistance = -1;
@@ -333,6 +335,17 @@ int NearestXterm256(int colour) {
     }
   }
   return best;
+}
+
+}  // namespace
+
+int NearestXterm256(int colour) {
+  static const std::array<int, 16> nearest = [] {
+    std::array<int, 16> table{};
+    for (int c = 0; c < 16; ++c) table[c] = SearchXterm256(c);
+    return table;
+  }();
+  return nearest[colour & 15];
 }
 
 void AppendColourParameters(ColourDepth depth, int colour, bool background, std::string& out) {

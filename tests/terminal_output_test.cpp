@@ -247,7 +247,12 @@ struct Renderer {
 class RendererByDepth : public ::testing::TestWithParam<ColourDepth> {};
 
 INSTANTIATE_TEST_SUITE_P(Depths, RendererByDepth,
-                         ::testing::Values(ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour));
+                         ::testing::Values(ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour),
+                         [](const ::testing::TestParamInfo<ColourDepth>& info) {
+                           return info.param == ColourDepth::Sixteen      ? "Sixteen"
+                                  : info.param == ColourDepth::Indexed256 ? "Indexed256"
+                                                                          : "TrueColour";
+                         });
 
 TEST_P(RendererByDepth, RandomFramesReplayToTheWantedScreenAndCostLessThanARedraw) {
   struct Size {
