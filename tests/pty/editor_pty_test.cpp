@@ -64,7 +64,10 @@ TEST(EditorPty, StartTypeQuitRestoresTheTerminalWithTheBannerLast) {
   PtySession::Options options = InDir(dir);
   options.Preamble = "earlier output\r\n";
   PtySession session(ZENTILE_BIN, {}, options);
-  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
+  // A frame may reach the terminal in more than one read: wait for all of it.
+  ASSERT_TRUE(session.WaitFor([&] { return session.RowTextFrom(25, 76).substr(0, 5) == "1,1  "; }))
+      << session.ScreenText();
+  EXPECT_TRUE(StatusLineShown(session)) << session.ScreenText();
   EXPECT_TRUE(session.AltScreen());
   EXPECT_FALSE(session.CursorVisible());
   EXPECT_FALSE(session.Cooked());
