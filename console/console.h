@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -81,6 +82,9 @@ struct VirtualDisplay {
   int FocusColumn = 1;
   std::array<Cell, kTextMemoryCells> TextMemory{};
   std::array<GraphicsCell, kPageCells> Graphics{};
+  // Cells a print stored since the screen was last cleared, by cell index;
+  // the viewer draws these alone over what the terminal already shows.
+  std::bitset<kTextMemoryCells> Written;
 };
 
 // What one screen position shows in the current form, whichever form it is.
@@ -290,10 +294,6 @@ int ViewRow(const TerminalView& view, int terminalRows, int screenRows, int term
 // beyond the screen stay blank in the default colours.
 void ComposeFullScreenFrame(const TerminalView& view, int rows, int columns, std::vector<TerminalCell>& wanted);
 
-// The viewer draws over what the terminal already shows: cells of the
-// display that the program never wrote hold this mark and are not sent.
-constexpr Cell kUntouchedCell = 0xFFFF;
-void MarkScreenUntouched(VirtualDisplay& display);
 // The viewer's frame: the display at the terminal's top left, only the cells
 // the program wrote, cut at the terminal's own size.
 void ComposeInPlaceFrame(int rows, int columns, std::vector<TerminalCell>& wanted);

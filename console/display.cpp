@@ -35,12 +35,15 @@ void SetMode(int mode, int textLines, int characterHeight) {
   // A mode set clears all of the text memory, and the graphics planes to colour 0.
   std::fill(gDisplay.TextMemory.begin(), gDisplay.TextMemory.end(), kBlankCell);
   gDisplay.Graphics.fill(GraphicsCell{});
+  gDisplay.Written.reset();
   AnsiReset();
   BackEnd().Cleared();
 }
 
 void PutText(int index, std::uint8_t character, Attribute attribute) {
-  if (index >= 0 && index < kTextMemoryCells) gDisplay.TextMemory[index] = MakeCell(character, attribute);
+  if (index < 0 || index >= kTextMemoryCells) return;
+  gDisplay.TextMemory[index] = MakeCell(character, attribute);
+  gDisplay.Written.set(index);
 }
 
 // Cells at or beyond the last pixel row of the form are not on the screen.
@@ -48,6 +51,7 @@ void PutGraphics(int index, std::uint8_t character, int foreground, int backgrou
   if (index < 0 || index >= ScreenRows() * kColumns) return;
   gDisplay.Graphics[index] = GraphicsCell{character, static_cast<std::uint8_t>(foreground & 15),
                                           static_cast<std::uint8_t>(background & 15)};
+  gDisplay.Written.set(index);
 }
 
 }  // namespace
@@ -149,6 +153,7 @@ void ClearScreen() {
   } else {
     BlankText(gDisplay.TextLines);
   }
+  gDisplay.Written.reset();
   gDisplay.CursorRow = 1;
   gDisplay.CursorColumn = 1;
   BackEnd().Cleared();

@@ -414,7 +414,6 @@ void FrontCleared() {
   }
   // The viewer clears only when the program asks; then what the terminal
   // shows is known to be blank, and what comes next is drawn over it.
-  MarkScreenUntouched(MutableScreen());
   if (gFront.Tty < 0) return;
   ReadTerminalSize();
   gRestoreKind = gRestoreKind == 2 ? 2 : 1;
@@ -473,7 +472,6 @@ void InstallTerminalFront(TerminalUse use) {
                                 FrontWriteStdout, FrontEnd});
   ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
   gFront.Model.Depth = gFront.Depth;
-  if (use == TerminalUse::InPlace) MarkScreenUntouched(MutableScreen());
   InstallSignalHandlers(use);
 }
 

@@ -487,26 +487,17 @@ void ComposeFullScreenFrame(const TerminalView& view, int rows, int columns, std
   }
 }
 
-void MarkScreenUntouched(VirtualDisplay& display) {
-  display.TextMemory.fill(kUntouchedCell);
-  // No print can store a colour above 15, so this mark is unambiguous.
-  display.Graphics.fill(GraphicsCell{0, 0xFF, 0xFF});
-}
-
 void ComposeInPlaceFrame(int rows, int columns, std::vector<TerminalCell>& wanted) {
   TerminalCell untouched;
   untouched.Glyph = kUnknownGlyph;
   wanted.assign(static_cast<std::size_t>(std::max(rows, 0)) * std::max(columns, 0), untouched);
   const VirtualDisplay& display = Screen();
-  const bool graphics = ScreenIsGraphics();
   const int lastRow = std::min(rows, ScreenRows());
   const int lastColumn = std::min(columns, kColumns);
   for (int row = 1; row <= lastRow; ++row)
     for (int column = 1; column <= lastColumn; ++column) {
       const int index = (row - 1) * kColumns + column - 1;
-      const bool written = graphics ? display.Graphics[index].Foreground != 0xFF
-                                    : display.TextMemory[index] != kUntouchedCell;
-      if (written) wanted[(row - 1) * columns + column - 1] = TerminalCellFor(ShownCellAt(row, column));
+      if (display.Written[index]) wanted[(row - 1) * columns + column - 1] = TerminalCellFor(ShownCellAt(row, column));
     }
 }
 

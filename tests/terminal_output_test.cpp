@@ -519,7 +519,6 @@ TEST(TerminalView, LargerTerminalKeepsTheRestInItsOwnColours) {
 
 TEST(InPlaceFrame, HoldsOnlyWrittenCellsCutAtTheTerminal) {
   InstallHeadless();
-  MarkScreenUntouched(MutableScreen());
   PrintAtDirect("AB", 2, 79, 0x1F);
   PrintAtDirect(std::string(1, '\0'), 12, 1, 0x00);  // an empty black cell is still drawn
   std::vector<TerminalCell> wanted;
@@ -538,7 +537,6 @@ TEST(InPlaceFrame, HoldsOnlyWrittenCellsCutAtTheTerminal) {
 TEST(InPlaceFrame, GraphicsCellsCountAsWrittenOnlyOnceDrawn) {
   InstallHeadless();
   SetGraphicsLines(60);
-  MarkScreenUntouched(MutableScreen());
   PrintAtGraphics(60, 1, "Q", 12, 8);
   std::vector<TerminalCell> wanted;
   ComposeInPlaceFrame(60, 80, wanted);

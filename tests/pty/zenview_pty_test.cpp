@@ -164,15 +164,14 @@ TEST_F(ZenviewPty, ControlCodesInTheFileShowAsGlyphs) {
 }
 
 // The brightest cell there is, character 255 in attribute 255, is a cell
-// like any other. Disabled while the terminal front takes the text cell FFFFh
-// as its mark for "never written" and so leaves such a cell out.
-TEST_F(ZenviewPty, DISABLED_DrawsEveryCellValue) {
+// like any other: no cell value may pass for "never written".
+TEST_F(ZenviewPty, DrawsEveryCellValue) {
   dir_.Write("PIC.BIN", std::string{1, 3} + Cells({{'A', 0x1E}, {0xFF, 0xFF}, {'B', 0x1E}}));
   auto view = Start({"PIC"});
   ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
   EXPECT_EQ(view->RowText(1).substr(0, 3), "A B");
+  // A blank shows neither foreground nor blink; its background proves it was drawn.
   EXPECT_EQ(view->CellAt(1, 2).Background, kLightGrey);
-  EXPECT_TRUE(view->CellAt(1, 2).Blink);
 }
 
 TEST_F(ZenviewPty, EmptyCommandLineClearsAndShowsTheSyntax) {
