@@ -33,9 +33,11 @@ void ColorMenu(EditorState& s) {
       s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
     }
   }
-  // The pen takes the colour whatever closed the menu.
-  PenPaint(s);
+  // The pen takes the colour whatever closed the menu. With the status line
+  // hidden the bottom row goes back first: the cursor may stand on it, and
+  // putting the saved row back afterwards would undo the paint.
   if (!s.StatusShown) RestoreBottomRow(s);
+  PenPaint(s);
 }
 
 int ColorChooser(EditorState& s, int limit) {

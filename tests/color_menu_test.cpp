@@ -203,6 +203,38 @@ TEST(ColorMenu, WithTheStatusLineHiddenTheBottomRowComesBack) {
   }
 }
 
+TEST(ColorMenu, ThePenPaintOnTheUncoveredBottomRowStays) {
+  // With the status line hidden the cursor may stand on the bottom row, which
+  // the menu's prompt covers; the paint must survive the row being put back.
+  struct Case {
+    std::vector<KeyCode> Keys;
+    Attribute Painted;
+  } cases[] = {
+      {{kKeyEsc}, 0x17},
+      {{kKeyF1, '1', '4', kKeyEnter}, 0x1E},
+  };
+  for (const Case& c : cases) {
+    InstallHeadless();
+    EditorState s = MenuState({7, 1});
+    s.StatusShown = false;
+    s.LastRow = 25;
+    s.PenDown = true;
+    s.CursorRow = 25;
+    s.CursorColumn = 80;
+    for (int column = 1; column <= 80; ++column) PageCell(s, 25, column) = MakeCell('a' + column % 26, 0x2E);
+    RedrawRect(s, 25, 1, 25, 80);
+    for (KeyCode key : c.Keys) HeadlessPushKey(key);
+    ColorMenu(s);
+    EXPECT_FALSE(HeadlessScriptExhausted());
+    EXPECT_EQ(PageCell(s, 25, 80), MakeCell('a' + 80 % 26, c.Painted));
+    for (int column = 1; column <= 80; ++column) {
+      const Cell cell = PageCell(s, 25, column);
+      EXPECT_EQ(ShownCellAt(25, column), Shown(CellCharacter(cell), CellAttribute(cell))) << column;
+    }
+    EXPECT_EQ(PageCell(s, 25, 79), MakeCell('a' + 79 % 26, 0x2E));
+  }
+}
+
 TEST(ColorMenu, TheEditorPlacesInTheChosenColour) {
   auto s = RunEditorKeys("", {kKeyF2, kKeyF2, '4', kKeyEnter, kKeyF2, kKeyF1, '1', '5', kKeyEnter, 'Z', kKeyF10, 'y'});
   EXPECT_FALSE(HeadlessScriptExhausted());
