@@ -48,6 +48,7 @@ struct Colours {
   int Background = 0;             // PC colour 0-7
   bool Bold = false;              // SGR 1: bright foreground, also for later colours
   bool BrightForeground = false;  // SGR 90-97
+  bool BrightBackground = false;  // SGR 100-107: bit 7, as art viewers take it
   bool Blink = false;             // SGR 5
   bool Reverse = false;           // SGR 7
   bool Conceal = false;           // SGR 8
@@ -78,7 +79,7 @@ Attribute CurrentAttribute() {
   if (c.Reverse) std::swap(foreground, background);
   foreground |= intensity;
   if (c.Conceal) foreground = background;
-  return static_cast<Attribute>((c.Blink ? 0x80 : 0) | background << 4 | foreground);
+  return static_cast<Attribute>((c.Blink || c.BrightBackground ? 0x80 : 0) | background << 4 | foreground);
 }
 
 // The rows the interpreter works on: the current text lines, never more than
@@ -148,12 +149,14 @@ void SelectGraphicRendition() {
       c.BrightForeground = false;
     } else if (code >= 40 && code <= 47) {
       c.Background = kPcColour[code - 40];
+      c.BrightBackground = false;
     } else if (code >= 90 && code <= 97) {
       c.Foreground = kPcColour[code - 90];
       c.BrightForeground = true;
     } else if (code >= 100 && code <= 107) {
-      // The attribute has no bright backgrounds; its bit 7 is blink.
+      // A bright background is bit 7, the blink bit of the text forms.
       c.Background = kPcColour[code - 100];
+      c.BrightBackground = true;
     } else if (code == 38 || code == 48) {
       // Extended colours are not ours, but their arguments must not be taken
       // for codes of their own (the 5 of 38;5;n is no blink).
@@ -171,7 +174,7 @@ void SelectGraphicRendition() {
         case 27: c.Reverse = false; break;                   // reverse off
         case 28: c.Conceal = false; break;                   // reveal
         case 39: c.Foreground = 7; c.BrightForeground = false; break;  // default foreground
-        case 49: c.Background = 0; break;                    // default background
+        case 49: c.Background = 0; c.BrightBackground = false; break;  // default background
         default: break;                                      // unknown: ignored
       }
     }

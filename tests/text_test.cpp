@@ -42,6 +42,10 @@ TEST(TextToInt, SkipsBlanksTakesOneSignAndKeepsTheLow16Bits) {
       {"32768", -32768},       // low 16 bits of the 32-bit value
       {"65536", 0},
       {"65537", 1},
+      {"70000", 4464},         // 0x11170: the high bits are dropped
+      {"-70000", -4464},
+      {"-1", -1},
+      {" 1 2 , 3", 12},        // the comma ends it, blanks before do not
       {"-32769", 32767},
       {"4294967297", 1},       // 32-bit accumulation wraps
       {"99999999999999999999", -1},  // 0x630FFFFF after wrapping
