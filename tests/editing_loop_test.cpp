@@ -112,7 +112,9 @@ TEST_F(EditingLoopTest, TypingPlacesTheCharacterAndAdvancesWithinTheRow) {
 }
 
 TEST_F(EditingLoopTest, ControlKeysTypeTheirOwnCharacters) {
-  Keys({kKeyEsc, kKeyEnter, kKeyBackspace, kKeyTab, 255});
+  Keys({kKeyEsc});
+  Probe([this] { EXPECT_EQ(s->CurrentCharacter, 27); });
+  Keys({kKeyEnter, kKeyBackspace, kKeyTab, 255});
   Quit();
   Run();
   const int codes[] = {27, 13, 8, 9, 255};
@@ -241,19 +243,34 @@ TEST_F(EditingLoopTest, HomeEndAndCtrlMovesNeverPaint) {
 }
 
 TEST_F(EditingLoopTest, WithADrawStyleTheArrowsDrawInsteadOfPainting) {
-  s = std::make_unique<EditorState>();
-  Probe([this] {
-    PageCell(*s, 5, 10) = MakeCell('p', 0x07);
-    s->CursorRow = 5;
-    s->CursorColumn = 10;
-    s->PenDown = true;
-    s->DrawStyle = 1;
-  });
-  Keys({kKeyRight});
-  Quit();
-  SetCommandTail("");
-  RunZentile(*s);
-  EXPECT_NE(CellCharacter(PageCell(*s, 5, 10)), 'p');
+  const struct {
+    const char* Name;
+    int Style, Row, Column;
+    Cell Want;  // the cell left behind, which held p in 07h
+  } cases[] = {
+      {"a line in the current colour", 1, 5, 10, MakeCell(0xC4, 0x2A)},
+      // Drag right from the first cell has no source: a paint would show here.
+      {"a drag with no source keeps the colour", 6, 1, 1, MakeCell('p', 0x07)},
+  };
+  for (const auto& c : cases) {
+    InstallHeadless();
+    s = std::make_unique<EditorState>();
+    Probe([this, &c] {
+      PageCell(*s, c.Row, c.Column) = MakeCell('p', 0x07);
+      s->CursorRow = c.Row;
+      s->CursorColumn = c.Column;
+      s->CurrentAttribute = 0x2A;
+      s->PenDown = true;
+      s->DrawStyle = c.Style;
+    });
+    Keys({kKeyRight});
+    Quit();
+    SetCommandTail("");
+    RunZentile(*s);
+    EXPECT_FALSE(HeadlessScriptExhausted()) << c.Name;
+    EXPECT_EQ(PageCell(*s, c.Row, c.Column), c.Want) << c.Name;
+    EXPECT_EQ(s->CursorColumn, c.Column + 1) << c.Name;
+  }
 }
 
 // --- Status line -------------------------------------------------------
@@ -274,7 +291,8 @@ TEST_F(EditingLoopTest, StatusLineCellsExactly) {
       EXPECT_EQ(ShownCellAt(25, column), Shown(static_cast<std::uint8_t>(kPenUpHint[column - 1]), kAttrPrompt))
           << column;
     EXPECT_EQ(ScreenRowText(25, 76, 80), "3,2  ");
-    for (int column = 76; column <= 80; ++column) EXPECT_EQ(ShownCellAt(25, column).Foreground, 7);
+    for (int column = 76; column <= 80; ++column)
+      EXPECT_EQ(ShownCellAt(25, column), Shown(static_cast<std::uint8_t>("3,2  "[column - 76]), 0x07)) << column;
   });
   Keys({kKeyPgDn});
   Probe([] { EXPECT_EQ(ScreenRowText(25, 2, 75), kPenDownHint.substr(1, 74)); });
