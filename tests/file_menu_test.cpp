@@ -270,6 +270,7 @@ TEST_F(FileMenuTest, SaveRefusedWithAnEmptyNameOrAReadOnlyTarget) {
         seen = true;
         EXPECT_EQ(ScreenRowText(25, 1, 48), "Error creating file.  Any key...                ");
         EXPECT_EQ(ShownCellAt(25, 1).Foreground, 15);
+        EXPECT_EQ(HeadlessBeeps(), 1) << "the beep comes before the wait";
         // Not blanked first: the page's bottom row shows beside the message.
         for (int column = 49; column <= 80; ++column)
           ASSERT_TRUE(ShowsCell(25, column, PatternCell(25, column))) << column;
@@ -403,6 +404,7 @@ struct RejectCase {
   bool Missing;
   int Beeps;
   bool ClipboardKept;      // else emptied
+  std::string Typed = "BAD.BIN";  // the name confirmed at the prompt
 };
 
 TEST_F(FileMenuTest, LoadRejectsBadFilesWithoutTouchingThePage) {
@@ -414,6 +416,7 @@ TEST_F(FileMenuTest, LoadRejectsBadFilesWithoutTouchingThePage) {
       {"one byte: width 0", "\x05", false, 0, false},
       {"width byte 0x80", std::string("\x02\x80", 2) + std::string(600, 'a'), false, 0, false},
       {"height 0", std::string("\x00\x05", 2) + std::string(20, 'a'), false, 0, false},
+      {"an empty name", BlockFile(3, 3, LoadedCell), false, 0, true, ""},
   };
   for (const RejectCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -423,7 +426,7 @@ TEST_F(FileMenuTest, LoadRejectsBadFilesWithoutTouchingThePage) {
       Keys({kKeyF3, kKeyF3, kKeyEnter, kKeyRight, kKeyEnter});  // a 2 x 1 Copy
       Goto(5, 5);
       Keys({kKeyF9, kKeyF2});
-      EnterName("BAD.BIN");
+      EnterName(c.Typed);
       Quit();
     });
     EXPECT_EQ(HeadlessBeeps(), c.Beeps);

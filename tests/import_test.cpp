@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -84,6 +85,13 @@ TEST_F(Import, AsciiDoesNothingWithoutAFile) {
   auto empty = Run("", "/A");
   ExpectRows(*empty, {}, "empty file");
   EXPECT_EQ(empty->FileName, "FILE.TXT");
+  // A read-only file cannot be opened (it is opened for reading and writing).
+  ASSERT_EQ(chmod(dir.Write("RO.TXT", "TEXT\r\n").c_str(), 0444), 0);
+  for (const char* tail : {"RO.TXT /A", "RO.TXT /N"}) {
+    auto readOnly = RunEditorKeys(tail, {kKeyF10, 'y'});
+    ExpectRows(*readOnly, {}, tail);
+    EXPECT_EQ(readOnly->Clipboard.Width, 0) << tail;
+  }
 }
 
 TEST_F(Import, AsciiFillsTheBottomRowUnderTheStatusLine) {
