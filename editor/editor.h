@@ -76,6 +76,8 @@ void RunZentile(EditorState& s);
 Text UnscrambleBanner();
 // Each stored byte b gives 256 - b; empty when the result's checksum differs.
 Text UnscrambleText(std::string_view stored, std::uint32_t checksum);
+// The checksum UnscrambleText compares against, of a plain text.
+std::uint32_t TextChecksum(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // editing_loop.cpp: the loop, the status line and the menu frame

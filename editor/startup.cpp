@@ -135,11 +135,13 @@ void FillPage(EditorState& s) {
 
 }  // namespace
 
+std::uint32_t TextChecksum(std::string_view text) { return Checksum(text); }
+
 Text UnscrambleText(std::string_view stored, std::uint32_t checksum) {
   Text plain;
   plain.reserve(stored.size());
   for (char b : stored) plain += static_cast<char>(256 - static_cast<std::uint8_t>(b));
-  if (plain.empty() || Checksum(plain) != checksum) return {};
+  if (plain.empty() || TextChecksum(plain) != checksum) return {};
   return plain;
 }
 

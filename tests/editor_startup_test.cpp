@@ -189,20 +189,25 @@ TEST(BannerTest, UnscramblesToOneLineNamingTheProgram) {
 }
 
 TEST(BannerTest, ADamagedStoredTextIsRefused) {
+  const auto scramble = [](const Text& plain) {
+    std::string stored;
+    for (unsigned char c : plain) stored += static_cast<char>(256 - c);
+    return stored;
+  };
   const Text plain = "ZENTILE";
-  std::string stored;
-  for (unsigned char c : plain) stored += static_cast<char>(256 - c);
-  const Text good = UnscrambleText(stored, 0);
-  EXPECT_EQ(good, "");  // a wrong checksum refuses even intact bytes
-  // The banner's own bytes with one of them changed.
+  EXPECT_EQ(UnscrambleText(scramble(plain), TextChecksum(plain)), plain);
+  EXPECT_EQ(UnscrambleText(scramble(plain), TextChecksum(plain) + 1), "");  // a wrong checksum refuses intact bytes
+  EXPECT_EQ(UnscrambleText("", TextChecksum("")), "");
+  // The banner's own bytes, intact and then with one of them changed.
   const Text banner = UnscrambleBanner();
-  std::string bannerStored;
-  for (unsigned char c : banner) bannerStored += static_cast<char>(256 - c);
+  const std::string bannerStored = scramble(banner);
+  ASSERT_EQ(UnscrambleText(bannerStored, TextChecksum(banner)), banner);
   for (std::size_t at : {std::size_t{0}, banner.size() / 2, banner.size() - 1}) {
     std::string damaged = bannerStored;
     damaged[at] = static_cast<char>(damaged[at] + 1);
-    EXPECT_EQ(UnscrambleText(damaged, 0), "");
+    EXPECT_EQ(UnscrambleText(damaged, TextChecksum(banner)), "") << at;
   }
+  EXPECT_EQ(UnscrambleText(bannerStored.substr(1), TextChecksum(banner)), "");
 }
 
 // --- Filling the page ------------------------------------------------------
