@@ -79,7 +79,7 @@ Attribute CurrentAttribute() {
   if (c.Reverse) std::swap(foreground, background);
   foreground |= intensity;
   if (c.Conceal) foreground = background;
-  return static_cast<Attribute>((c.Blink || c.BrightBackground ? 0x80 : 0) | background << 4 | foreground);
+  return static_cast<Attribute>(((c.Blink || c.BrightBackground) ? 0x80 : 0) | background << 4 | foreground);
 }
 
 // The rows the interpreter works on: the current text lines, never more than
