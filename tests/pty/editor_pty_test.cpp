@@ -2,52 +2,18 @@
 // the page saved when the terminal goes away.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
+#include "pty/support/scratch_dir.h"
+#include "pty/support/xterm_keys.h"
 
 namespace {
 
 const char kBanner[] = "ZENTILE 1.0 - screen block editor for 80-column text screens";
-const char kF10[] = "\033[21~";
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/zenpty.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
- private:
-  std::string path_;
-};
-
-PtySession::Options InDir(const ScratchDir& dir) {
-  PtySession::Options options;
-  options.WorkDir = dir.Path();
-  return options;
-}
-
-bool StatusLineShown(PtySession& session) { return session.WaitForText(25, 3, "F1-Help F2-Color"); }
 
 // Keys typed ahead of a read are thrown away, so each one waits until the
 // editor has drawn the last.
@@ -61,12 +27,11 @@ bool TypeOnRowOne(PtySession& session, const std::string& text) {
 
 TEST(EditorPty, StartTypeQuitRestoresTheTerminalWithTheBannerLast) {
   ScratchDir dir;
-  PtySession::Options options = InDir(dir);
+  PtySession::Options options = OptionsIn(dir);
   options.Preamble = "earlier output\r\n";
   PtySession session(ZENTILE_BIN, {}, options);
   // A frame may reach the terminal in more than one read: wait for all of it.
-  ASSERT_TRUE(session.WaitFor([&] { return session.RowTextFrom(25, 76).substr(0, 5) == "1,1  "; }))
-      << session.ScreenText();
+  ASSERT_TRUE(PositionShown(session, 1, 1)) << session.ScreenText();
   EXPECT_TRUE(StatusLineShown(session)) << session.ScreenText();
   EXPECT_TRUE(session.AltScreen());
   EXPECT_FALSE(session.CursorVisible());
@@ -74,18 +39,15 @@ TEST(EditorPty, StartTypeQuitRestoresTheTerminalWithTheBannerLast) {
   EXPECT_EQ(session.RowTextFrom(25, 76).substr(0, 5), "1,1  ");
 
   ASSERT_TRUE(TypeOnRowOne(session, "Hi")) << session.ScreenText();
-  EXPECT_TRUE(session.WaitForText(25, 76, "1,3")) << session.ScreenText();
+  EXPECT_TRUE(PositionShown(session, 1, 3)) << session.ScreenText();
 
-  session.Type(kF10);
+  session.Type(xterm::kF10);
   ASSERT_TRUE(session.WaitForText(25, 1, "QUIT: (Y/N) ?")) << session.ScreenText();
   session.Type("n");
   ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
   EXPECT_TRUE(session.WaitForText(1, 1, "Hi")) << session.ScreenText();
 
-  session.Type(kF10);
-  ASSERT_TRUE(session.WaitForText(25, 1, "QUIT: (Y/N) ?")) << session.ScreenText();
-  session.Type("y");
-  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_TRUE(QuitEditor(session)) << session.ScreenText();
 
   EXPECT_FALSE(session.AltScreen());
   EXPECT_TRUE(session.CursorVisible());
@@ -101,7 +63,7 @@ TEST(EditorPty, StartTypeQuitRestoresTheTerminalWithTheBannerLast) {
 
 TEST(EditorPty, SyntaxTextStaysOnTheNormalScreen) {
   ScratchDir dir;
-  PtySession session(ZENTILE_BIN, {"?"}, InDir(dir));
+  PtySession session(ZENTILE_BIN, {"?"}, OptionsIn(dir));
   EXPECT_EQ(session.WaitExit(), 0);
   EXPECT_FALSE(session.AltScreen());
   EXPECT_TRUE(session.Cooked());
@@ -112,7 +74,7 @@ TEST(EditorPty, SyntaxTextStaysOnTheNormalScreen) {
 
 TEST(EditorPty, HangupWhileEditingSavesThePage) {
   ScratchDir dir;
-  PtySession session(ZENTILE_BIN, {"pic"}, InDir(dir));
+  PtySession session(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
   ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
   ASSERT_TRUE(TypeOnRowOne(session, "Saved")) << session.ScreenText();
   session.Signal(SIGHUP);
@@ -136,7 +98,7 @@ TEST(EditorPty, HangupWhileEditingSavesThePage) {
 
 TEST(EditorPty, HangupOnAnUntouchedPageLeavesNoFile) {
   ScratchDir dir;
-  PtySession session(ZENTILE_BIN, {"pic"}, InDir(dir));
+  PtySession session(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
   ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);

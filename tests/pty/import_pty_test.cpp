@@ -5,8 +5,9 @@
 
 #include <string>
 
+#include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
-#include "support/headless_run.h"
+#include "pty/support/scratch_dir.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::uint32_t Blue(std::uint32_t rgb) { return rgb & 0xFF; }
 }  // namespace
 
 TEST(ImportPty, AnsiArtShowsRenderedAndNeverReachesTheTerminal) {
-  TempDir directory;
+  ScratchDir directory;
   const std::string art =
       "\x1b]0;PWNED\x07"              // retitle the window
       "\x1b[6n\x1b[c\x1b[>c"          // cursor and device queries
@@ -28,9 +29,7 @@ TEST(ImportPty, AnsiArtShowsRenderedAndNeverReachesTheTerminal) {
       "\x1bP$q m\x1b\\"               // a DCS request
       "\x1a" "SAUCE00 record";
   directory.Write("ART.ANS", art);
-  PtySession::Options options;
-  options.WorkDir = directory.Path();
-  PtySession editor(ZENTILE_BIN, {"ART.ANS", "/N"}, options);
+  PtySession editor(ZENTILE_BIN, {"ART.ANS", "/N"}, OptionsIn(directory));
   ASSERT_TRUE(editor.WaitForText(2, 3, "HELLO", 10000)) << editor.ScreenText();
   ASSERT_TRUE(editor.WaitForText(4, 10, "GREEN")) << editor.ScreenText();
   ASSERT_TRUE(editor.WaitForText(6, 1, "REV")) << editor.ScreenText();
@@ -55,9 +54,5 @@ TEST(ImportPty, AnsiArtShowsRenderedAndNeverReachesTheTerminal) {
   for (const char* absent : {"\x1b]", "\x1b[6n", "\x1b[c", "\x1b[>c", "\x1bP", "PWNED", "TITLE", "SAUCE"})
     EXPECT_EQ(raw.find(absent), std::string::npos) << "the terminal was sent a part of the art";
 
-  editor.WaitQuiet(120, 3000);
-  editor.Type("\x1b[21~");
-  editor.WaitQuiet(120, 3000);
-  editor.Type("y");
-  EXPECT_EQ(editor.WaitExit(10000), 0);
+  EXPECT_TRUE(QuitEditor(editor, 10000)) << editor.ScreenText();
 }

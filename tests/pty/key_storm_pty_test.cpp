@@ -7,18 +7,27 @@
 #include <random>
 #include <string>
 
-#include "support/headless_run.h"
+#include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
+#include "pty/support/scratch_dir.h"
+#include "pty/support/xterm_keys.h"
 
 namespace {
 
 // What xterm sends for every key the editor knows. Nothing here answers the
 // quit question: 'y' and 'Y' never appear in the storm.
+// The order is part of a seed's replay: new entries go at the end.
 const char* const kSequences[] = {
-    "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
-    "\x1b[20~", "\x1b[21~", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[H", "\x1b[F",
-    "\x1b[2~", "\x1b[3~", "\x1b[5~", "\x1b[6~", "\x1b[1;5H", "\x1b[1;5F", "\x1bx", "\x1b" "c",
-    "\x1b[1;3P", "\x1b" "1", "\x1b" "5", "\r", "\x7f", "\t", "0", "7", "n", "\xc3\xa9", "\xe2\x94\x80",
+    xterm::kF1, xterm::kF2, xterm::kF3, xterm::kF4, xterm::kF5, xterm::kF6, xterm::kF7, xterm::kF8,
+    xterm::kF9, xterm::kF10, xterm::kUp, xterm::kDown, xterm::kRight, xterm::kLeft, xterm::kHome,
+    xterm::kEnd, xterm::kInsert, xterm::kDelete, xterm::kPageUp, xterm::kPageDown, xterm::kCtrlHome,
+    xterm::kCtrlEnd,
+    "\x1bx", "\x1b" "c",  // Alt+X, Alt+C
+    xterm::kAltF1,
+    "\x1b" "1", "\x1b" "5",  // Alt+1, Alt+5
+    xterm::kEnter, xterm::kBackspace, xterm::kTab,
+    "0", "7", "n", "\xc3\xa9", "\xe2\x94\x80",  // plain keys, UTF-8 e acute, a line
+    // A terminal's answers, and sequences cut short.
     "\x1b[99;1R", "\x1b[?1;2c", "\x1b[<0;1;1M", "\x1bO", "\x1b[",
 };
 
@@ -50,15 +59,12 @@ TEST(KeyStormPty, EveryFormShownAndHiddenSurvivesAndQuits) {
       const unsigned seed = replay ? base : base + run++;
       SCOPED_TRACE("form " + std::string(form.option ? form.option : "25") + " hidden " +
                    std::to_string(hidden) + " seed " + std::to_string(seed));
-      TempDir directory;
-      PtySession::Options options;
-      options.Rows = form.rows;
-      options.WorkDir = directory.Path();
+      ScratchDir directory;
       std::vector<std::string> args;
       if (form.option) args.push_back(form.option);
-      PtySession editor(ZENTILE_BIN, args, options);
+      PtySession editor(ZENTILE_BIN, args, OptionsIn(directory, form.rows));
       ASSERT_TRUE(editor.WaitFor([&] { return editor.AltScreen(); }, 10000));
-      if (hidden) editor.Type("\x1b[1;3P");
+      if (hidden) editor.Type(xterm::kAltF1);
       std::mt19937 random(seed);
       for (int burst = 0; burst < 400 && !editor.Exited(); ++burst) {
         editor.Type(RandomKeys(random, 1 + static_cast<int>(random() % 8)));
@@ -67,7 +73,7 @@ TEST(KeyStormPty, EveryFormShownAndHiddenSurvivesAndQuits) {
       ASSERT_FALSE(editor.Exited()) << "the editor ended during the storm";
       // Leave any dialogue, then quit; a pause between keys keeps them from
       // being discarded as typed ahead.
-      for (const char* key : {"\x1b", "\x1b", "\x1b", "\x1b[21~", "y"}) {
+      for (const char* key : {xterm::kEscape, xterm::kEscape, xterm::kEscape, xterm::kF10, "y"}) {
         editor.WaitQuiet(120, 3000);
         editor.Type(key);
       }

@@ -2,37 +2,32 @@
 // the terminal shows the box-drawing glyphs.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
+#include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
+#include "pty/support/scratch_dir.h"
+#include "pty/support/xterm_keys.h"
 
 namespace {
 
-// As xterm sends them.
-const char kF1[] = "\033OP";
-const char kF4[] = "\033OS";
-const char kF10[] = "\033[21~";
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/zenpty.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
+enum class Arrow { Up, Down, Left, Right };
 
- private:
-  std::string path_;
+// What each arrow sends and where it moves the cursor.
+struct ArrowStep {
+  const char* Key;
+  int Rows;
+  int Columns;
+};
+const ArrowStep kArrowSteps[] = {
+    {xterm::kUp, -1, 0},    // Arrow::Up
+    {xterm::kDown, 1, 0},   // Arrow::Down
+    {xterm::kLeft, 0, -1},  // Arrow::Left
+    {xterm::kRight, 0, 1},  // Arrow::Right
 };
 
-enum class Arrow { Up, Down, Left, Right };
+// One step on a line of `size` places counted from 1, wrapping at both ends.
+int Wrapped(int place, int step, int size) { return (place - 1 + step + size) % size + 1; }
 
 // Keys typed ahead of a read are thrown away, so every arrow waits until the
 // status line shows where the cursor went.
@@ -40,27 +35,12 @@ class Cursor {
  public:
   explicit Cursor(PtySession& session) : session_(session) {}
   bool Press(Arrow arrow, int times) {
+    const ArrowStep& step = kArrowSteps[static_cast<int>(arrow)];
     for (int i = 0; i < times; ++i) {
-      switch (arrow) {
-        case Arrow::Up:
-          row_ = row_ == 1 ? 24 : row_ - 1;
-          session_.Type("\033[A");
-          break;
-        case Arrow::Down:
-          row_ = row_ == 24 ? 1 : row_ + 1;
-          session_.Type("\033[B");
-          break;
-        case Arrow::Left:
-          column_ = column_ == 1 ? 80 : column_ - 1;
-          session_.Type("\033[D");
-          break;
-        case Arrow::Right:
-          column_ = column_ == 80 ? 1 : column_ + 1;
-          session_.Type("\033[C");
-          break;
-      }
-      const std::string field = std::to_string(row_) + "," + std::to_string(column_);
-      if (!session_.WaitForText(25, 76, field + std::string(5 - field.size(), ' '))) return false;
+      row_ = Wrapped(row_, step.Rows, 24);
+      column_ = Wrapped(column_, step.Columns, 80);
+      session_.Type(step.Key);
+      if (!PositionShown(session_, row_, column_)) return false;
     }
     return true;
   }
@@ -73,16 +53,14 @@ class Cursor {
 
 TEST(LineDrawingPty, ArrowKeysDrawABoxOfBoxDrawingGlyphs) {
   ScratchDir dir;
-  PtySession::Options options;
-  options.WorkDir = dir.Path();
-  PtySession session(ZENTILE_BIN, {}, options);
-  ASSERT_TRUE(session.WaitForText(25, 3, "F1-Help F2-Color")) << session.ScreenText();
+  PtySession session(ZENTILE_BIN, {}, OptionsIn(dir));
+  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
 
   Cursor cursor(session);
   ASSERT_TRUE(cursor.Press(Arrow::Down, 2) && cursor.Press(Arrow::Right, 4)) << session.ScreenText();
-  session.Type(kF4);
+  session.Type(xterm::kF4);
   ASSERT_TRUE(session.WaitForText(25, 1, " F1-┌─┐  F2-╔═╗  F3-╓─╖  F4-╒═╕  F5-Erase  F6-Drag")) << session.ScreenText();
-  session.Type(kF1);
+  session.Type(xterm::kF1);
   ASSERT_TRUE(session.WaitForText(25, 2, "┌─┐ F4 - Draw Off")) << session.ScreenText();
 
   ASSERT_TRUE(cursor.Press(Arrow::Right, 4) && cursor.Press(Arrow::Down, 2) && cursor.Press(Arrow::Left, 4) &&
@@ -96,10 +74,7 @@ TEST(LineDrawingPty, ArrowKeysDrawABoxOfBoxDrawingGlyphs) {
   EXPECT_EQ(session.CellAt(3, 5).Character, U'\u250C');
   EXPECT_EQ(session.CellAt(5, 9).Character, U'\u2518');
 
-  session.Type(kF10);
-  ASSERT_TRUE(session.WaitForText(25, 1, "QUIT: (Y/N) ?")) << session.ScreenText();
-  session.Type("y");
-  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_TRUE(QuitEditor(session)) << session.ScreenText();
 }
 
 }  // namespace

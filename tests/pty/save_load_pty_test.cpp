@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
-#include "support/headless_run.h"
+#include "pty/support/scratch_dir.h"
+#include "pty/support/xterm_keys.h"
 
 namespace {
 
-// What xterm sends.
-const std::string kF1 = "\x1bOP", kF2 = "\x1bOQ", kF4 = "\x1bOS", kF9 = "\x1b[20~", kF10 = "\x1b[21~";
-const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kHome = "\x1b[H";
-const std::string kCtrlHome = "\x1b[1;5H";
-const std::string kEnter = "\r";
+using namespace xterm;
 
 // The editor drops keys typed ahead of its read, so each key waits until the
 // screen has settled after the one before.
@@ -61,11 +59,10 @@ std::vector<Glyph> Region(PtySession& session, int top, int left, int height, in
 constexpr int kTop = 2, kLeft = 2, kHeight = 3, kWidth = 9;
 
 TEST(SaveLoadPty, SavedRectangleLoadsElsewhereAndShowsInTheViewer) {
-  TempDir directory;
-  PtySession::Options options;
-  options.WorkDir = directory.Path();
+  ScratchDir directory;
+  const PtySession::Options options = OptionsIn(directory);
   PtySession editor(ZENTILE_BIN, {}, options);
-  ASSERT_TRUE(editor.WaitForText(25, 3, "F1-Help", 10000)) << editor.ScreenText();
+  ASSERT_TRUE(StatusLineShown(editor, 25, 10000)) << editor.ScreenText();
 
   // Yellow on blue, then a word, a double line and three shades.
   Press(editor, kF2);

@@ -2,58 +2,23 @@
 // typed at as different terminals type, read back as libvterm shows them.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "pty/support/editor_session.h"
+#include "pty/support/no_terminal_run.h"
 #include "pty/support/pty_session.h"
+#include "pty/support/scratch_dir.h"
+#include "pty/support/xterm_keys.h"
 
 namespace {
 
-const char kCtrlHome[] = "\033[1;5H";
-
-class Scratch {
- public:
-  Scratch() {
-    char pattern[] = "/tmp/zenfront.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-  }
-
- private:
-  std::string path_;
-};
-
-PtySession::Options In(const Scratch& scratch, int rows = 25, int columns = 80) {
-  PtySession::Options options;
-  options.WorkDir = scratch.Path();
-  options.Rows = rows;
-  options.Columns = columns;
-  return options;
-}
-
-bool EditorReady(PtySession& editor, int statusRow = 25) {
-  return editor.WaitForText(statusRow, 3, "F1-Help");
-}
-
-bool PositionIs(PtySession& editor, const std::string& field) { return editor.WaitForText(25, 76, field); }
+// The editor's status line on the terminal's last row.
+bool EditorReady(PtySession& editor, int statusRow = 25) { return StatusLineShown(editor, statusRow); }
 
 // A block file: height, width, then character and attribute per cell.
 std::string Block(int height, int width, const std::string& characters, std::uint8_t attribute) {
@@ -101,8 +66,8 @@ TEST(TerminalFrontPty, KeysOfSeveralTerminalsMoveTheEditorsCursor) {
       {"rxvt Ctrl+Home", {"\033[8^", "\033[7^"}, "1,1"},
       {"arrows one after another", {"\033[C", "\033[C", "\033[B"}, "2,3"},
   };
-  Scratch scratch;
-  PtySession editor(ZENTILE_BIN, {}, In(scratch));
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
   ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
   // A key typed before the editor waits again is thrown away, so every key
   // here moves the cursor and the next is typed once the move shows.
@@ -114,25 +79,22 @@ TEST(TerminalFrontPty, KeysOfSeveralTerminalsMoveTheEditorsCursor) {
   for (const Case& c : cases) {
     if (!editor.RowTextFrom(25, 76).starts_with("1,1 ")) {
       if (!editor.RowTextFrom(25, 76).starts_with("24,80")) {
-        ASSERT_TRUE(press("\033[1;5F"));
+        ASSERT_TRUE(press(xterm::kCtrlEnd));
       }
-      ASSERT_TRUE(press(kCtrlHome)) << editor.ScreenText();
+      ASSERT_TRUE(press(xterm::kCtrlHome)) << editor.ScreenText();
     }
     for (const std::string& key : c.Keys) EXPECT_TRUE(press(key)) << c.Terminal;
-    EXPECT_TRUE(PositionIs(editor, c.Position)) << c.Terminal << "\n" << editor.ScreenText();
+    EXPECT_TRUE(PositionShown(editor, c.Position)) << c.Terminal << "\n" << editor.ScreenText();
   }
-  editor.Type("\033[21~");
-  ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
-  editor.Type("y");
-  EXPECT_EQ(editor.WaitExit(), 0);
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
 TEST(TerminalFrontPty, FunctionKeysInTheirSeveralFormsOpenTheQuitQuestion) {
   // F10 as xterm and the Linux console send it, and as Alt+0 for desktops
   // that keep F10 for themselves.
-  for (const char* f10 : {"\033[21~", "\0330"}) {
-    Scratch scratch;
-    PtySession editor(ZENTILE_BIN, {}, In(scratch));
+  for (const char* f10 : {xterm::kF10, "\0330"}) {
+    ScratchDir scratch;
+    PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
     ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
     editor.Type(f10);
     ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
@@ -157,8 +119,8 @@ TEST(TerminalFrontPty, ControlKeysAndUtf8ArriveAsCharacters) {
       {"\xC3\xA9", "\u00E9"},  // UTF-8 e acute: CP437 130
       {"\033", "\u2190"},      // a lone Esc after its timeout: 27
   };
-  Scratch scratch;
-  PtySession editor(ZENTILE_BIN, {}, In(scratch));
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
   ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
   int column = 1;
   for (const Case& c : cases) {
@@ -167,10 +129,7 @@ TEST(TerminalFrontPty, ControlKeysAndUtf8ArriveAsCharacters) {
     ++column;
   }
   EXPECT_FALSE(editor.Exited());
-  editor.Type("\033[21~");
-  ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
-  editor.Type("y");
-  EXPECT_EQ(editor.WaitExit(), 0);
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
 TEST(TerminalFrontPty, ColoursFollowTheTerminalsDepth) {
@@ -188,8 +147,8 @@ TEST(TerminalFrontPty, ColoursFollowTheTerminalsDepth) {
       {"xterm", "", 1, 0, 15},  // 8 colours in terminfo: the 16 SGR colours
   };
   for (const Case& c : cases) {
-    Scratch scratch;
-    PtySession::Options options = In(scratch);
+    ScratchDir scratch;
+    PtySession::Options options = OptionsIn(scratch);
     options.Term = c.Term;
     options.ColorTerm = c.ColorTerm;
     PtySession editor(ZENTILE_BIN, {}, options);
@@ -206,17 +165,14 @@ TEST(TerminalFrontPty, ColoursFollowTheTerminalsDepth) {
     }
     EXPECT_FALSE(marker.DefaultBackground) << "the page is black whatever the terminal's own colours";
     EXPECT_FALSE(marker.Blink);
-    editor.Type("\033[21~");
-    ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?"));
-    editor.Type("y");
-    EXPECT_EQ(editor.WaitExit(), 0);
+    EXPECT_TRUE(QuitEditor(editor)) << c.Term << " " << c.ColorTerm << "\n" << editor.ScreenText();
   }
 }
 
 TEST(TerminalFrontPty, EveryWayOutRestoresTheTerminal) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
-    Scratch scratch;
-    PtySession editor(ZENTILE_BIN, {}, In(scratch));
+    ScratchDir scratch;
+    PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
     ASSERT_TRUE(EditorReady(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
     ASSERT_TRUE(editor.AltScreen());
     ASSERT_FALSE(editor.Cooked());
@@ -230,20 +186,20 @@ TEST(TerminalFrontPty, EveryWayOutRestoresTheTerminal) {
 }
 
 TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
-  Scratch scratch;
-  PtySession editor(ZENTILE_BIN, {}, In(scratch, 20, 60));
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 20, 60));
   ASSERT_TRUE(EditorReady(editor, 20)) << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(1, 1).Character, U'+');
 
   // Row 24, column 80: the view scrolls both ways; the status line stays last.
-  editor.Type("\033[1;5F");
+  editor.Type(xterm::kCtrlEnd);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(19, 60).Character == U'+'; })) << editor.ScreenText();
   // Column 76 of the status line is column 56 of a view that starts at 21.
   EXPECT_TRUE(editor.WaitForText(20, 56, "24,80")) << editor.ScreenText();
 
   editor.Type("A");  // typed at (24,80); the cursor wraps to (24,1)
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(19, 1).Character == U'+'; })) << editor.ScreenText();
-  EXPECT_TRUE(editor.WaitForText(20, 3, "F1-Help")) << editor.ScreenText();
+  EXPECT_TRUE(EditorReady(editor, 20)) << editor.ScreenText();
 
   // Grown to the whole screen: everything where the screen has it.
   editor.Resize(25, 80);
@@ -253,7 +209,7 @@ TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
 
   // And shrunk again: the prompt of the quit question is on the last row.
   editor.Resize(10, 40);
-  editor.Type("\033[21~");
+  editor.Type(xterm::kF10);
   EXPECT_TRUE(editor.WaitForText(10, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
   editor.Type("y");
   EXPECT_EQ(editor.WaitExit(), 0);
@@ -262,8 +218,8 @@ TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
 
 TEST(TerminalFrontPty, WithoutAColourTerminalTheEditorRefuses) {
   for (const char* term : {"dumb", "", "vt100", "no-such-terminal"}) {
-    Scratch scratch;
-    PtySession::Options options = In(scratch);
+    ScratchDir scratch;
+    PtySession::Options options = OptionsIn(scratch);
     options.Term = term;
     PtySession editor(ZENTILE_BIN, {}, options);
     EXPECT_EQ(editor.WaitExit(), 1) << "TERM=" << term;
@@ -274,17 +230,14 @@ TEST(TerminalFrontPty, WithoutAColourTerminalTheEditorRefuses) {
 }
 
 TEST(TerminalFrontPty, ATerminalUnknownToTerminfoIsTakenAtItsColorTermWord) {
-  Scratch scratch;
-  PtySession::Options options = In(scratch);
+  ScratchDir scratch;
+  PtySession::Options options = OptionsIn(scratch);
   options.Term = "no-such-terminal";
   options.ColorTerm = "truecolor";
   PtySession editor(ZENTILE_BIN, {}, options);
   ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(25, 3).Foreground, 0xFFFFFFu);
-  editor.Type("\033[21~");
-  ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
-  editor.Type("y");
-  EXPECT_EQ(editor.WaitExit(), 0);
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
 TEST(TerminalFrontPty, WithNoTerminalAtAllBothProgramsRefuse) {
@@ -297,39 +250,16 @@ TEST(TerminalFrontPty, WithNoTerminalAtAllBothProgramsRefuse) {
       {ZENVIEW_BIN, "ERROR! Color monitor required.\r\n"},
   };
   for (const Case& c : cases) {
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      setsid();  // no controlling terminal from here on
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(output[1], 1);
-      dup2(null, 2);
-      close(output[0]);
-      setenv("TERM", "xterm-256color", 1);
-      execl(c.Binary, c.Binary, "x", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(output[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t count;
-    while ((count = read(output[0], buffer, sizeof buffer)) > 0) text.append(buffer, count);
-    close(output[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << c.Binary;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << c.Binary;
-    EXPECT_EQ(text, c.Refusal) << c.Binary;
+    const NoTerminalRun run = RunWithoutTerminal(c.Binary, {"x"});
+    EXPECT_EQ(run.ExitCode, 1) << c.Binary;
+    EXPECT_EQ(run.Stdout, c.Refusal) << c.Binary;
   }
 }
 
 TEST(TerminalFrontPty, ViewerDrawsInPlaceAndLeavesTheRestAndTheCursor) {
-  Scratch scratch;
+  ScratchDir scratch;
   scratch.Write("PIC.BIN", Block(2, 3, "ABCDEF", 0x1E));
-  PtySession::Options options = In(scratch);
+  PtySession::Options options = OptionsIn(scratch);
   options.Preamble = "line one\r\nline two\r\n$ ";
   PtySession viewer(ZENVIEW_BIN, {"pic", "2,5"}, options);
   EXPECT_EQ(viewer.WaitExit(), 0);
@@ -347,9 +277,9 @@ TEST(TerminalFrontPty, ViewerDrawsInPlaceAndLeavesTheRestAndTheCursor) {
 TEST(TerminalFrontPty, ViewerDrawsNothingOutsideTheTerminal) {
   // A 10 x 20 terminal, a 3 x 3 block at row 9, column 19: four cells show,
   // the rest would pile up on the last row or scroll the screen.
-  Scratch scratch;
+  ScratchDir scratch;
   scratch.Write("PIC.BIN", Block(3, 3, "ABCDEFGHI", 0x07));
-  PtySession::Options options = In(scratch, 10, 20);
+  PtySession::Options options = OptionsIn(scratch, 10, 20);
   options.Preamble = "top line\r\n";
   PtySession viewer(ZENVIEW_BIN, {"pic", "9,19"}, options);
   EXPECT_EQ(viewer.WaitExit(), 0);
@@ -362,9 +292,9 @@ TEST(TerminalFrontPty, ViewerDrawsNothingOutsideTheTerminal) {
 }
 
 TEST(TerminalFrontPty, ViewerClearsOnlyWhenItsFormChanges) {
-  Scratch scratch;
+  ScratchDir scratch;
   scratch.Write("PIC.BIN", Block(1, 2, "XY", 0x4F));
-  PtySession::Options options = In(scratch);
+  PtySession::Options options = OptionsIn(scratch);
   options.Preamble = "old text\r\n";
   PtySession viewer(ZENVIEW_BIN, {"pic", "2,2", "/43"}, options);
   EXPECT_EQ(viewer.WaitExit(), 0);
@@ -379,8 +309,8 @@ TEST(TerminalFrontPty, ViewerClearsOnlyWhenItsFormChanges) {
 }
 
 TEST(TerminalFrontPty, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
-  Scratch scratch;
-  PtySession editor(ZENTILE_BIN, {}, In(scratch));
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
   ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
   editor.Signal(SIGTSTP);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.Cooked() && !editor.AltScreen(); })) << editor.ScreenText();
@@ -389,10 +319,7 @@ TEST(TerminalFrontPty, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   EXPECT_TRUE(editor.WaitFor([&] { return editor.AltScreen() && !editor.Cooked(); }));
   EXPECT_TRUE(EditorReady(editor)) << editor.ScreenText();
   EXPECT_FALSE(editor.CursorVisible());
-  editor.Type("\033[21~");
-  ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
-  editor.Type("y");
-  EXPECT_EQ(editor.WaitExit(), 0);
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
 }  // namespace

@@ -1,20 +1,17 @@
 // The real viewer in a terminal: it draws over what the terminal shows,
 // leaves the cursor and the rest of the screen alone, and its texts and exit
 // codes reach a script; without a terminal it refuses.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pty/support/editor_session.h"
+#include "pty/support/no_terminal_run.h"
 #include "pty/support/pty_session.h"
-#include "support/headless_run.h"
+#include "pty/support/scratch_dir.h"
 
 namespace {
 
@@ -63,17 +60,14 @@ class ZenviewPty : public ::testing::Test {
  protected:
   std::unique_ptr<PtySession> Start(const std::vector<std::string>& args, int rows = 25, int columns = 80,
                                     const std::string& term = "xterm-256color") {
-    PtySession::Options options;
-    options.Rows = rows;
-    options.Columns = columns;
+    PtySession::Options options = OptionsIn(dir_, rows, columns);
     options.Term = term;
     options.ColorTerm = "truecolor";
-    options.WorkDir = dir_.Path();
     options.Preamble = FilledScreen(rows, columns);
     return std::make_unique<PtySession>(ZENVIEW_BIN, args, options);
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
 };
 
 TEST_F(ZenviewPty, DrawsInPlaceAndLeavesTheRestAndTheCursorAlone) {
@@ -231,57 +225,12 @@ TEST_F(ZenviewPty, ErrorTextsAppearAtTheCursorWithTheirExitCodes) {
   }
 }
 
-// What a program writes to a pipe, and its exit code.
-struct Captured {
-  std::string Stdout;
-  int ExitCode = -1;
-};
-
-// Runs the viewer in a session of its own, with no controlling terminal at
-// all, as cron or a daemon would start it.
-Captured RunWithoutTerminal(const std::string& workDir, const std::vector<std::string>& args) {
-  Captured captured;
-  int out[2];
-  if (pipe(out) != 0) return captured;
-  std::vector<std::string> all{ZENVIEW_BIN};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(out[1], 1);
-    dup2(null, 2);
-    close(out[0]);
-    close(out[1]);
-    if (chdir(workDir.c_str()) != 0) _exit(126);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  char buffer[4096];
-  for (;;) {
-    pollfd ready{out[0], POLLIN, 0};
-    if (poll(&ready, 1, 5000) <= 0) break;
-    const ssize_t got = read(out[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    captured.Stdout.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(out[0]);
-  int status = 0;
-  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) captured.ExitCode = WEXITSTATUS(status);
-  return captured;
-}
-
 TEST_F(ZenviewPty, WithoutATerminalItRefusesEvenAnEmptyCommandLine) {
   dir_.Write("PIC.BIN", PictureFile());
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"PIC"}, std::vector<std::string>{}, std::vector<std::string>{"PIC", "/43"}}) {
     SCOPED_TRACE(args.size());
-    const Captured run = RunWithoutTerminal(dir_.Path(), args);
+    const NoTerminalRun run = RunWithoutTerminal(ZENVIEW_BIN, args, dir_.Path());
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Stdout, "ERROR! Color monitor required.\r\n");
   }

@@ -1,0 +1,38 @@
+#include "pty/support/editor_session.h"
+
+#include "pty/support/xterm_keys.h"
+
+PtySession::Options OptionsIn(const ScratchDir& dir, int rows, int columns) {
+  PtySession::Options options;
+  options.Rows = rows;
+  options.Columns = columns;
+  options.WorkDir = dir.Path();
+  return options;
+}
+
+bool StatusLineShown(PtySession& editor, int row, int timeoutMs) {
+  return editor.WaitForText(row, 3, "F1-Help F2-Color", timeoutMs);
+}
+
+std::string PositionField(int row, int column) {
+  std::string field = std::to_string(row) + "," + std::to_string(column);
+  if (field.size() < 5) field.resize(5, ' ');
+  return field;
+}
+
+bool PositionShown(PtySession& editor, const std::string& field, int timeoutMs) {
+  std::string padded = field;
+  if (padded.size() < 5) padded.resize(5, ' ');
+  return editor.WaitForText(editor.Rows(), 76, padded, timeoutMs);
+}
+
+bool PositionShown(PtySession& editor, int row, int column, int timeoutMs) {
+  return PositionShown(editor, PositionField(row, column), timeoutMs);
+}
+
+bool QuitEditor(PtySession& editor, int timeoutMs) {
+  editor.Type(xterm::kF10);
+  if (!editor.WaitForText(editor.Rows(), 1, "QUIT: (Y/N) ?", timeoutMs)) return false;
+  editor.Type("y");
+  return editor.WaitExit(timeoutMs) == 0;
+}

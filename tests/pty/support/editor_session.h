@@ -1,0 +1,26 @@
+// Small steps shared by the tests and benchmarks that drive the real editor
+// in a pseudo-terminal.
+#pragma once
+
+#include <string>
+
+#include "pty/support/pty_session.h"
+#include "pty/support/scratch_dir.h"
+
+// A terminal of rows x columns whose program starts in the directory.
+PtySession::Options OptionsIn(const ScratchDir& dir, int rows = 25, int columns = 80);
+
+// Until the editor's status line shows its key hints on the row, which is
+// the terminal's last.
+bool StatusLineShown(PtySession& editor, int row = 25, int timeoutMs = 5000);
+
+// The position field as the status line shows it at column 76: "row,column"
+// padded to its five columns.
+std::string PositionField(int row, int column);
+// Until the last row shows that field (padded, so "1,2" is not "1,20").
+bool PositionShown(PtySession& editor, const std::string& field, int timeoutMs = 5000);
+bool PositionShown(PtySession& editor, int row, int column, int timeoutMs = 5000);
+
+// F10, then Y once the question is on the last row: true when the editor
+// asked and then ended with exit code 0.
+bool QuitEditor(PtySession& editor, int timeoutMs = 5000);
