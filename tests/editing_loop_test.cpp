@@ -283,19 +283,32 @@ TEST(PositionTextTest, LeftAlignedAndPaddedToFive) {
   for (const auto& c : cases) EXPECT_EQ(PositionText(c.Row, c.Column), c.Want);
 }
 
+// The status texts as the user reads them, written out here rather than
+// taken from the program.
+const std::string kPenUpText = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgDn-PenDn        ";
+const std::string kPenDownText = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgUp-PenUp        ";
+
+TEST(HintTextTest, TheFixedTextsAreWholeLines) {
+  EXPECT_EQ(kPenUpHint, kPenUpText);
+  EXPECT_EQ(kPenDownHint, kPenDownText);
+  EXPECT_EQ(kPenUpHint.size(), 80u);
+  EXPECT_EQ(kPenDownHint.size(), 80u);
+  EXPECT_EQ(kBlankLine, std::string(80, ' '));
+}
+
 TEST_F(EditingLoopTest, StatusLineCellsExactly) {
   Keys({'W', kKeyDown, kKeyDown});
   Probe([] {
     EXPECT_EQ(ShownCellAt(25, 1), Shown('W', kAttrPrompt));
     for (int column = 2; column <= 75; ++column)
-      EXPECT_EQ(ShownCellAt(25, column), Shown(static_cast<std::uint8_t>(kPenUpHint[column - 1]), kAttrPrompt))
+      EXPECT_EQ(ShownCellAt(25, column), Shown(static_cast<std::uint8_t>(kPenUpText[column - 1]), kAttrPrompt))
           << column;
     EXPECT_EQ(ScreenRowText(25, 76, 80), "3,2  ");
     for (int column = 76; column <= 80; ++column)
       EXPECT_EQ(ShownCellAt(25, column), Shown(static_cast<std::uint8_t>("3,2  "[column - 76]), 0x07)) << column;
   });
   Keys({kKeyPgDn});
-  Probe([] { EXPECT_EQ(ScreenRowText(25, 2, 75), kPenDownHint.substr(1, 74)); });
+  Probe([] { EXPECT_EQ(ScreenRowText(25, 2, 75), kPenDownText.substr(1, 74)); });
   Quit();
   Run();
   EXPECT_EQ(s->HintLine[0], 'W');
