@@ -1,54 +1,20 @@
 // The editor in a pseudo-terminal: how long from exec to the first complete
 // frame, and how much goes to the terminal for one typed character.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
+#include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
+#include "pty/support/scratch_dir.h"
 
 namespace {
 
-const char kF10[] = "\033[21~";
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/zenbench.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-PtySession::Options Options(const ScratchDir& dir, int rows) {
-  PtySession::Options options;
-  options.Rows = rows;
-  options.WorkDir = dir.Path();
-  return options;
-}
-
 // The first frame is complete once the position field, the last thing the
 // loop draws before it waits, is on the bottom row.
-bool FirstFrame(PtySession& session, int rows) { return session.WaitForText(rows, 76, "1,1", 10000); }
-
-bool Quit(PtySession& session) {
-  session.Type(kF10);
-  if (!session.WaitForText(session.Rows(), 1, "QUIT: (Y/N) ?", 10000)) return false;
-  session.Type("y");
-  return session.WaitExit(10000) == 0;
-}
+bool FirstFrame(PtySession& session) { return PositionShown(session, 1, 1, 10000); }
 
 // Exec to the first full frame of the editor on an empty page; the argument
 // is the form (25 or 50 lines).
@@ -59,15 +25,15 @@ void BM_EditorFirstFrame(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    PtySession session(ZENTILE_BIN, args, Options(dir, rows));
-    if (!FirstFrame(session, rows)) {
+    PtySession session(ZENTILE_BIN, args, OptionsIn(dir, rows));
+    if (!FirstFrame(session)) {
       state.SkipWithError("no first frame");
       break;
     }
     const auto shown = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     bytes = session.RawOutput().size();
-    if (!Quit(session)) {
+    if (!QuitEditor(session, 10000)) {
       state.SkipWithError("the editor did not quit with exit code 0");
       break;
     }
@@ -80,8 +46,8 @@ void BM_EditorFirstFrame(benchmark::State& state) {
 // key sent to its frame shown.
 void BM_EditorTypedCharacter(benchmark::State& state) {
   ScratchDir dir;
-  PtySession session(ZENTILE_BIN, {}, Options(dir, 25));
-  if (!FirstFrame(session, 25)) {
+  PtySession session(ZENTILE_BIN, {}, OptionsIn(dir));
+  if (!FirstFrame(session)) {
     state.SkipWithError("no first frame");
     return;
   }
@@ -91,12 +57,10 @@ void BM_EditorTypedCharacter(benchmark::State& state) {
   for (auto _ : state) {
     const char typed = static_cast<char>('a' + keys % 26);
     column = column == 80 ? 1 : column + 1;
-    std::string field = "1," + std::to_string(column);
-    field.resize(5, ' ');
     const std::size_t before = session.RawOutput().size();
     const auto start = std::chrono::steady_clock::now();
     session.Type(std::string(1, typed));
-    if (!session.WaitForText(25, 76, field, 10000)) {
+    if (!PositionShown(session, 1, column, 10000)) {
       state.SkipWithError("the typed character was not shown");
       return;
     }
@@ -105,7 +69,7 @@ void BM_EditorTypedCharacter(benchmark::State& state) {
     ++keys;
   }
   state.counters["bytes_per_key"] = keys > 0 ? static_cast<double>(bytes) / static_cast<double>(keys) : 0;
-  if (!Quit(session)) state.SkipWithError("the editor did not quit with exit code 0");
+  if (!QuitEditor(session, 10000)) state.SkipWithError("the editor did not quit with exit code 0");
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
+#include "pty/support/scratch_dir.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -37,14 +39,14 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
-// Runs the session in a child process, so that RUSAGE_CHILDREN there speaks
-// of the one program alone; returns its peak resident set in KiB.
 PtySession::Options TallTerminal() {
   PtySession::Options options;
   options.Rows = 50;
   return options;
 }
 
+// Runs the session in a child process, so that RUSAGE_CHILDREN there speaks
+// of the one program alone; returns its peak resident set in KiB.
 template <typename Session>
 long PeakKibOf(Session session) {
   int pipeEnds[2];
@@ -86,10 +88,7 @@ void BM_PeakMemoryZentile(benchmark::State& state) {
     peak = PeakKibOf([] {
       PtySession editor(ZENTILE_BIN, {"/50"}, TallTerminal());
       editor.WaitQuiet(100, 5000);
-      editor.Type("\x1b[21~");
-      editor.WaitQuiet(100, 5000);
-      editor.Type("y");
-      editor.WaitExit(5000);
+      QuitEditor(editor);
     });
   }
   state.counters["peak_KiB"] = static_cast<double>(peak);
@@ -97,7 +96,7 @@ void BM_PeakMemoryZentile(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryZentile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryZenview(benchmark::State& state) {
-  TempDir directory;
+  ScratchDir directory;
   ScreenBlock block;
   SizeBlock(block, 80, 50);
   for (std::size_t i = 1; i < block.Words.size(); ++i) block.Words[i] = MakeCell('A' + i % 26, i % 256);
@@ -123,10 +122,7 @@ void BM_IdleCpuWhileWaiting(benchmark::State& state) {
     const long before = CpuTicks(editor.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ticks = CpuTicks(editor.Pid()) - before;
-    editor.Type("\x1b[21~");
-    editor.WaitQuiet(100, 5000);
-    editor.Type("y");
-    editor.WaitExit(5000);
+    if (!QuitEditor(editor)) state.SkipWithError("the editor did not quit with exit code 0");
   }
   state.counters["idle_cpu_ticks"] = static_cast<double>(ticks);
 }

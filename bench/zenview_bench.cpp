@@ -15,26 +15,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "pty/support/scratch_dir.h"
 
 namespace {
 
 constexpr int kRows = 50;
-
-// The VGA palette the terminal front shows in 24-bit colour.
-constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-// PC colour n is ANSI colour kAnsi[n & 7] (PC counts blue-green-red from bit 0).
-constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-enum class Colours { Sixteen, TrueColour };
 
 // A picture rather than noise: runs of one colour, a few cells to a dozen
 // long, of letters, shades and box-drawing characters.
@@ -65,32 +55,9 @@ std::string BlockFileBytes(const std::vector<Cell>& cells) {
   return bytes;
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-void AppendColour(Colours colours, int colour, bool background, std::string& out) {
-  if (colours == Colours::TrueColour) {
-    const std::uint32_t rgb = kPalette[colour];
-    out += background ? "48;2;" : "38;2;";
-    out += std::to_string(rgb >> 16) + ';' + std::to_string(rgb >> 8 & 0xFF) + ';' + std::to_string(rgb & 0xFF);
-  } else {
-    out += std::to_string((background ? 40 : 30) + (colour >= 8 ? 60 : 0) + kAnsi[colour & 7]);
-  }
-}
-
 // The screen as a file for cat: clear, then each row with an SGR only where
 // the colour changes, and only for the half that changes.
-std::string ScreenStream(const std::vector<Cell>& cells, Colours colours) {
+std::string ScreenStream(const std::vector<Cell>& cells, ColourDepth colours) {
   std::string out = "\x1b[H\x1b[2J";
   int foreground = -1;
   int background = -1;
@@ -102,9 +69,9 @@ std::string ScreenStream(const std::vector<Cell>& cells, Colours colours) {
       const int bg = CellAttribute(cell) >> 4 & 7;
       if (fg != foreground || bg != background) {
         out += "\x1b[";
-        if (fg != foreground) AppendColour(colours, fg, false, out);
+        if (fg != foreground) AppendColourParameters(colours, fg, false, out);
         if (fg != foreground && bg != background) out += ';';
-        if (bg != background) AppendColour(colours, bg, true, out);
+        if (bg != background) AppendColourParameters(colours, bg, true, out);
         out += 'm';
         foreground = fg;
         background = bg;
@@ -123,31 +90,20 @@ struct Files {
   std::string TrueColour;
 };
 
-// Takes the files away when the benchmarks end.
-struct RemoveAtExit {
-  std::string Directory;
-  ~RemoveAtExit() {
-    std::error_code ignored;
-    if (!Directory.empty()) std::filesystem::remove_all(Directory, ignored);
-  }
-};
-
 const Files& BenchFiles() {
+  static const ScratchDir directory;  // taken away, files and all, when the benchmarks end
   static const Files files = [] {
-    char pattern[] = "/tmp/zenbench.XXXXXX";
     Files made;
-    if (mkdtemp(pattern) == nullptr) return made;
-    made.Directory = pattern;
+    made.Directory = directory.Path();
     made.Block = made.Directory + "/FULL.BIN";
     made.Sixteen = made.Directory + "/screen16.txt";
     made.TrueColour = made.Directory + "/screen24.txt";
     const std::vector<Cell> cells = PictureCells();
     std::ofstream(made.Block, std::ios::binary) << BlockFileBytes(cells);
-    std::ofstream(made.Sixteen, std::ios::binary) << ScreenStream(cells, Colours::Sixteen);
-    std::ofstream(made.TrueColour, std::ios::binary) << ScreenStream(cells, Colours::TrueColour);
+    std::ofstream(made.Sixteen, std::ios::binary) << ScreenStream(cells, ColourDepth::Sixteen);
+    std::ofstream(made.TrueColour, std::ios::binary) << ScreenStream(cells, ColourDepth::TrueColour);
     return made;
   }();
-  static const RemoveAtExit remover{files.Directory};
   return files;
 }
 
@@ -160,7 +116,7 @@ struct Run {
 // Starts the program on the slave side of a fresh 80 x 50 pty, as its
 // controlling terminal, drains the master until the program is gone and
 // answers a cursor-position query should one come.
-Run RunInPty(const std::string& directory, const std::vector<std::string>& args, Colours colours) {
+Run RunInPty(const std::string& directory, const std::vector<std::string>& args, ColourDepth colours) {
   Run run;
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
@@ -187,8 +143,8 @@ Run RunInPty(const std::string& directory, const std::vector<std::string>& args,
     if (slave > 2) close(slave);
     close(master);
     if (chdir(directory.c_str()) != 0) _exit(127);
-    setenv("TERM", colours == Colours::TrueColour ? "xterm-256color" : "xterm", 1);
-    if (colours == Colours::TrueColour) {
+    setenv("TERM", colours == ColourDepth::TrueColour ? "xterm-256color" : "xterm", 1);
+    if (colours == ColourDepth::TrueColour) {
       setenv("COLORTERM", "truecolor", 1);
     } else {
       unsetenv("COLORTERM");
@@ -220,47 +176,42 @@ Run RunInPty(const std::string& directory, const std::vector<std::string>& args,
   return run;
 }
 
-Colours ColoursOf(const benchmark::State& state) {
-  return state.range(0) == 24 ? Colours::TrueColour : Colours::Sixteen;
+ColourDepth ColoursOf(const benchmark::State& state) {
+  return state.range(0) == 24 ? ColourDepth::TrueColour : ColourDepth::Sixteen;
 }
 
-void Report(benchmark::State& state, std::size_t bytes, int failures) {
+// The file for cat that holds the same screen in those colours.
+const std::string& ScreenFile(const Files& files, ColourDepth colours) {
+  return colours == ColourDepth::TrueColour ? files.TrueColour : files.Sixteen;
+}
+
+// Times every run of the program alone and counts what it wrote; a run that
+// does not end with exit code 0 fails the benchmark.
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& args) {
+  const Files& files = BenchFiles();
+  std::size_t bytes = 0;
+  int failures = 0;
+  for (auto _ : state) {
+    const Run run = RunInPty(files.Directory, args, ColoursOf(state));
+    state.SetIterationTime(run.Seconds);
+    bytes = run.Bytes;
+    failures += run.Status != 0;
+  }
   state.counters["bytes"] = static_cast<double>(bytes);
   if (failures > 0) state.SkipWithError("the program did not end with exit code 0");
 }
 
-void BM_ZenviewFullScreen(benchmark::State& state) {
-  const Files& files = BenchFiles();
-  std::size_t bytes = 0;
-  int failures = 0;
-  for (auto _ : state) {
-    const Run run = RunInPty(files.Directory, {ZENVIEW_BIN, "FULL", "/50"}, ColoursOf(state));
-    state.SetIterationTime(run.Seconds);
-    bytes = run.Bytes;
-    failures += run.Status != 0;
-  }
-  Report(state, bytes, failures);
-}
+void BM_ZenviewFullScreen(benchmark::State& state) { TimeRuns(state, {ZENVIEW_BIN, "FULL", "/50"}); }
 
 void BM_CatSameScreen(benchmark::State& state) {
-  const Files& files = BenchFiles();
-  const std::string& screen = ColoursOf(state) == Colours::TrueColour ? files.TrueColour : files.Sixteen;
-  std::size_t bytes = 0;
-  int failures = 0;
-  for (auto _ : state) {
-    const Run run = RunInPty(files.Directory, {"/bin/cat", screen}, ColoursOf(state));
-    state.SetIterationTime(run.Seconds);
-    bytes = run.Bytes;
-    failures += run.Status != 0;
-  }
-  Report(state, bytes, failures);
+  TimeRuns(state, {"/bin/cat", ScreenFile(BenchFiles(), ColoursOf(state))});
 }
 
 // Both in turn, so that the ratio compares runs under the same load.
 void BM_ZenviewOverCat(benchmark::State& state) {
   const Files& files = BenchFiles();
-  const Colours colours = ColoursOf(state);
-  const std::string& screen = colours == Colours::TrueColour ? files.TrueColour : files.Sixteen;
+  const ColourDepth colours = ColoursOf(state);
+  const std::string& screen = ScreenFile(files, colours);
   double zenview = 0;
   double cat = 0;
   for (auto _ : state) {
