@@ -209,6 +209,8 @@ struct KeySequence {
 };
 // The whole table, for tests that walk it.
 std::span<const KeySequence> KeySequenceTable();
+// How many of the bytes make whole keys; the rest is a key still arriving.
+std::size_t WholeKeysLength(const std::uint8_t* bytes, std::size_t count);
 
 // ---------------------------------------------------------------------------
 // ansi.cpp: the ANSI interpreter that ConsoleWrite feeds
@@ -312,6 +314,13 @@ enum class TerminalUse {
 void InstallTerminalFront(TerminalUse use);
 // How long a lone Esc waits for the rest of a sequence.
 void SetEscTimeout(int milliseconds);
+// The size to work with after the terminal reported one: a zero keeps the
+// size we had, and a size beyond any real terminal's is cut.
+void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns);
+// Writes all the bytes to a descriptor that may be non-blocking, waiting at
+// most that long for it to take more each time it takes none. False when not
+// all were written: an error (the terminal is gone, the pipe closed) or a stall.
+bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMilliseconds);
 
 // ---------------------------------------------------------------------------
 // terminal_terminfo.cpp: what terminfo says of the terminal (lookup only;

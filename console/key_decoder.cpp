@@ -371,6 +371,16 @@ KeyCode AltLetterKey(char letter) {
 
 std::span<const KeySequence> KeySequenceTable() { return kTable; }
 
+std::size_t WholeKeysLength(const std::uint8_t* bytes, std::size_t count) {
+  std::size_t at = 0;
+  while (at < count) {
+    const DecodedKey key = DecodeKey(bytes + at, count - at, false);
+    if (key.Result != DecodeResult::Consumed) break;
+    at += std::max<std::size_t>(key.Length, 1);
+  }
+  return at;
+}
+
 DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final) {
   if (bytes == nullptr || count == 0) return kNoMatch;
   if (bytes[0] == kEsc) return DecodeEscape(bytes, count, final);

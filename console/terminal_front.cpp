@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -33,6 +34,16 @@ constexpr std::string_view kShowCursor = "\x1b[?25h";
 // The size we assume when the terminal will not say.
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
+// No real terminal is larger; a bigger report would only cost memory.
+constexpr int kLargestTerminalSide = 1000;
+
+// How long output waits for a terminal that takes none before the terminal
+// is taken as gone (and the editor saves its page and ends).
+constexpr int kStallMilliseconds = 30000;
+
+// Keys typed ahead that ReadKey throws away at most, in reads: a terminal
+// that never stops sending cannot hold it.
+constexpr int kMostDiscardReads = 1024;
 
 struct Front {
   TerminalUse Use = TerminalUse::FullScreen;
@@ -65,19 +76,38 @@ volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gContinued = 0;
 termios gSavedModes{};
 int gWakePipe[2] = {-1, -1};
+// Where a crash handler runs when the stack itself has overflowed.
+alignas(16) char gSignalStack[64 * 1024];
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe: write() and poll() only. The terminal is non-blocking,
+// so a terminal that takes nothing holds us a moment at most.
+void WriteForRestore(int fd, const char* bytes, std::size_t count) {
+  for (int tries = 0; count > 0 && tries < 20; ++tries) {
+    const ssize_t written = write(fd, bytes, count);
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+      tries = 0;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, 50);
+    } else if (written == 0 || errno != EINTR) {
+      return;
+    }
+  }
+}
+
+// Async-signal-safe: write(), poll() and tcsetattr() only.
 void RestoreTerminalNow() {
   const int tty = gSignalTty;
   if (tty < 0) return;
+  const int saved = errno;
   const std::string_view restore = gRestoreKind == 2   ? kRestoreFullScreen
                                    : gRestoreKind == 1 ? kRestoreColours
                                                        : std::string_view();
-  if (!restore.empty()) {
-    ssize_t ignored = write(tty, restore.data(), restore.size());
-    (void)ignored;
-  }
+  if (!restore.empty()) WriteForRestore(tty, restore.data(), restore.size());
   if (gRawOn && gHaveSavedModes) tcsetattr(tty, TCSANOW, &gSavedModes);
+  errno = saved;
 }
 
 void Wake() {
@@ -126,17 +156,25 @@ void OnContinue(int) {
   errno = saved;
 }
 
-void Handle(int signal, void (*handler)(int)) {
+void Handle(int signal, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | flags;
   sigaction(signal, &action, nullptr);
 }
 
 void InstallSignalHandlers(TerminalUse use) {
-  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    Handle(signal, OnFatalSignal);
+  stack_t stack{};
+  stack.ss_sp = gSignalStack;
+  stack.ss_size = sizeof gSignalStack;
+  sigaltstack(&stack, nullptr);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ})
+    Handle(signal, OnFatalSignal, SA_ONSTACK);
+  for (int signal : {SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2}) Handle(signal, OnFatalSignal);
+  // A closed pipe on stdout loses the lines, as a cut-short write did on the
+  // PC; it does not end the program with another exit code.
+  Handle(SIGPIPE, SIG_IGN);
   // The editor must save its page first, which only the normal flow can do.
   const auto hangup = use == TerminalUse::FullScreen ? OnHangupSignal : OnFatalSignal;
   Handle(SIGHUP, hangup);
@@ -146,21 +184,9 @@ void InstallSignalHandlers(TerminalUse use) {
   Handle(SIGCONT, OnContinue);
 }
 
-void WriteAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = write(fd, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (fd == gFront.Tty && errno != EAGAIN) gFront.Gone = true;
-      return;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-}
-
 void WriteTty(std::string_view bytes) {
-  if (gFront.Tty >= 0 && !gFront.Gone) WriteAll(gFront.Tty, bytes.data(), bytes.size());
+  if (gFront.Tty < 0 || gFront.Gone) return;
+  if (!WriteWithin(gFront.Tty, bytes.data(), bytes.size(), kStallMilliseconds)) gFront.Gone = true;
 }
 
 // Restores the terminal in the normal flow; safe to call more than once.
@@ -173,10 +199,8 @@ void RestoreTerminal() {
 
 void ReadTerminalSize() {
   winsize size{};
-  if (gFront.Tty >= 0 && ioctl(gFront.Tty, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    gFront.Rows = size.ws_row;
-    gFront.Columns = size.ws_col;
-  }
+  if (gFront.Tty >= 0 && ioctl(gFront.Tty, TIOCGWINSZ, &size) == 0)
+    TakeTerminalSize(size.ws_row, size.ws_col, gFront.Rows, gFront.Columns);
 }
 
 // Raw mode as cfmakeraw sets it: no echo, no line editing, and Ctrl+C, Z, \,
@@ -297,7 +321,7 @@ void Present() {
   RestoreTerminal();
   if (!line.empty()) {
     line += '\n';
-    WriteAll(2, line.data(), line.size());
+    WriteWithin(2, line.data(), line.size(), kStallMilliseconds);
   }
   std::exit(128 + signal);
 }
@@ -349,17 +373,31 @@ bool WaitForInput(int timeoutMilliseconds) {
   return true;
 }
 
-// Keys typed while the program was busy are not seen, as on the PC.
+// Keys typed while the program was busy are not seen, as on the PC. A key
+// whose bytes are still arriving goes with them: its tail must not be typed
+// as characters.
 void DiscardWaitingInput() {
-  gFront.Input.clear();
-  for (;;) {
+  std::vector<std::uint8_t>& pending = gFront.Input;
+  auto dropWholeKeys = [&pending] {
+    const std::size_t whole = WholeKeysLength(pending.data(), pending.size());
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(whole));
+  };
+  dropWholeKeys();
+  for (int reads = 0; reads < kMostDiscardReads; ++reads) {
     pollfd fd{gFront.Tty, POLLIN, 0};
-    if (poll(&fd, 1, 0) <= 0 || fd.revents == 0) return;
+    const int ready = poll(&fd, 1, pending.empty() ? 0 : gFront.EscTimeout);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || fd.revents == 0) {
+      pending.clear();  // nothing more came: the rest of that key is lost too
+      return;
+    }
     std::uint8_t bytes[256];
     const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
     if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);
-    if (count < 0) return;
+    if (count > 0) pending.insert(pending.end(), bytes, bytes + count);
+    dropWholeKeys();
   }
+  // Still sending after all that: what is left starts the next key.
 }
 
 // Takes the decoded bytes off the input; the key, or 0 for none yet.
@@ -427,7 +465,7 @@ void FrontBell() { WriteTty("\a"); }
 void FrontWriteStdout(const char* bytes, std::size_t count) {
   // The viewer's drawing comes before its lines, as it did on the screen.
   if (gFront.Use == TerminalUse::InPlace) Present();
-  WriteAll(1, bytes, count);
+  WriteWithin(1, bytes, count, kStallMilliseconds);
 }
 
 void FrontPresent() { Present(); }
@@ -451,7 +489,9 @@ void FrontPresent() { Present(); }
 void InstallTerminalFront(TerminalUse use) {
   gFront = Front{};
   gFront.Use = use;
-  gFront.Tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so that no write to a terminal that stopped reading can
+  // hold us (or a signal handler) for good; reads wait in poll().
+  gFront.Tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (gFront.Tty >= 0) {
     if (tcgetattr(gFront.Tty, &gSavedModes) == 0) gHaveSavedModes = 1;
     ReadTerminalSize();
@@ -476,3 +516,32 @@ void InstallTerminalFront(TerminalUse use) {
 }
 
 void SetEscTimeout(int milliseconds) { gFront.EscTimeout = std::max(milliseconds, 0); }
+
+void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns) {
+  if (reportedRows <= 0 || reportedColumns <= 0) return;
+  rows = std::min(reportedRows, kLargestTerminalSide);
+  columns = std::min(reportedColumns, kLargestTerminalSide);
+}
+
+bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMilliseconds) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, count);
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+      deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;  // EIO: gone
+    // On our way out after a hangup there is no waiting for it.
+    if (gHangupSignal != 0) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd out{fd, POLLOUT, 0};
+    if (poll(&out, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+  }
+  return true;
+}

@@ -374,4 +374,21 @@ TEST(DecodeKey, ADecidedKeyDoesNotChangeWhenMoreBytesArrive) {
   }
 }
 
+TEST(WholeKeysLength, StopsWhereAKeyIsStillArriving) {
+  // ReadKey throws away keys typed ahead; a key cut off by the read must go
+  // with the rest of its bytes, or its tail would be typed as characters.
+  const struct {
+    std::string Bytes;
+    std::size_t Whole;
+  } cases[] = {
+      {"", 0},           {"ab", 2},            {"\033[A\033[", 3}, {"\033", 0},
+      {"x\033[1;5", 1},  {"\xE2\x94", 0},      {"\xC3\xA9q\xE2", 3},  {"\033[99~\033O", 5},
+      {"\033\033", 0},   {"\033]0;title", 0}, {"\033[A\r", 4},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::uint8_t> bytes(c.Bytes.begin(), c.Bytes.end());
+    EXPECT_EQ(WholeKeysLength(bytes.data(), bytes.size()), c.Whole) << Printable(c.Bytes);
+  }
+}
+
 }  // namespace

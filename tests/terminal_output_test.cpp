@@ -4,10 +4,15 @@
 // so a control byte leaking from cell content fails the tests.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/headless_run.h"
@@ -551,6 +556,98 @@ TEST(PlainScreenLines, GivesTheTextUpToTheLastNonBlankRow) {
   EXPECT_EQ(PlainScreenLines(), "Banner \xE2\x98\xBA\r\n\r\n    x\r\n");
   InstallHeadless();
   EXPECT_EQ(PlainScreenLines(), "");
+}
+
+// The terminal's output path, against pipes that stand in for a terminal
+// that is slow, one that stopped reading, and one that went away.
+class TerminalWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe2(ends_, O_NONBLOCK | O_CLOEXEC), 0);
+    ASSERT_EQ(fcntl(ends_[1], F_SETPIPE_SZ, 4096), 4096) << "a small pipe fills at once";
+  }
+  void TearDown() override {
+    for (int fd : ends_)
+      if (fd >= 0) close(fd);
+  }
+  int ends_[2] = {-1, -1};
+  const std::string bytes_ = [] {
+    std::string bytes(256 * 1024, ' ');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    return bytes;
+  }();
+};
+
+TEST_F(TerminalWrite, ASlowReaderGetsEveryByteInOrder) {
+  std::string received;
+  std::thread reader([&] {
+    const int fd = ends_[0];
+    fcntl(fd, F_SETFL, 0);  // the reader blocks; the writer does not
+    char chunk[1000];
+    while (received.size() < bytes_.size()) {
+      const ssize_t count = read(fd, chunk, sizeof chunk);
+      if (count <= 0) break;
+      received.append(chunk, static_cast<std::size_t>(count));
+    }
+  });
+  EXPECT_TRUE(WriteWithin(ends_[1], bytes_.data(), bytes_.size(), 30000));
+  reader.join();
+  EXPECT_TRUE(received == bytes_) << "received " << received.size() << " of " << bytes_.size();
+}
+
+TEST_F(TerminalWrite, ATerminalThatTakesNothingDoesNotHoldTheWriter) {
+  EXPECT_FALSE(WriteWithin(ends_[1], bytes_.data(), bytes_.size(), 50));
+}
+
+TEST_F(TerminalWrite, AVanishedReaderIsAFailureAndNoSignal) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  close(ends_[0]);
+  ends_[0] = -1;
+  EXPECT_FALSE(WriteWithin(ends_[1], "x", 1, 30000));
+  EXPECT_FALSE(WriteWithin(-1, "x", 1, 30000));
+  sigaction(SIGPIPE, &previous, nullptr);
+}
+
+TEST(TerminalSize, ZerosKeepTheSizeAndHugeSizesAreCut) {
+  const struct {
+    int ReportedRows, ReportedColumns;
+    int Rows, Columns;  // from 24 x 80
+  } cases[] = {
+      {0, 0, 24, 80},         {0, 132, 24, 80},      {50, 0, 24, 80},    {1, 1, 1, 1},
+      {60, 200, 60, 200},     {65535, 65535, 1000, 1000}, {-1, 80, 24, 80},
+  };
+  for (const auto& c : cases) {
+    int rows = 24;
+    int columns = 80;
+    TakeTerminalSize(c.ReportedRows, c.ReportedColumns, rows, columns);
+    EXPECT_EQ(rows, c.Rows) << c.ReportedRows << "x" << c.ReportedColumns;
+    EXPECT_EQ(columns, c.Columns) << c.ReportedRows << "x" << c.ReportedColumns;
+  }
+}
+
+// The real front, in a child without a terminal whose stdout is a pipe that
+// nobody reads any more: the lines are lost, the exit code is the program's.
+void EndWithoutTerminal(int code) {
+  setsid();
+  int ends[2];
+  if (pipe(ends) != 0) _exit(100);
+  close(ends[0]);
+  dup2(ends[1], 1);
+  InstallTerminalFront(TerminalUse::InPlace);
+  if (DetectDisplay() != 1) _exit(101);
+  PrintLine("ERROR! Color monitor required.");
+  EndProgram(code);
+  _exit(102);
+}
+
+TEST(TerminalFrontDeathTest, EndsWithTheLowEightBitsWhateverBecameOfStdout) {
+  const struct {
+    int Code, Exit;
+  } cases[] = {{0, 0}, {1, 1}, {257, 1}, {-1, 255}};
+  for (const auto& c : cases)
+    EXPECT_EXIT(EndWithoutTerminal(c.Code), ::testing::ExitedWithCode(c.Exit), "") << "code " << c.Code;
 }
 
 }  // namespace
