@@ -40,18 +40,20 @@ void SetMode(int mode, int textLines, int characterHeight) {
   BackEnd().Cleared();
 }
 
+// A write to the memory of the form not on show changes nothing the screen
+// shows, so it marks no cell as written.
 void PutText(int index, std::uint8_t character, Attribute attribute) {
   if (index < 0 || index >= kTextMemoryCells) return;
   gDisplay.TextMemory[index] = MakeCell(character, attribute);
-  gDisplay.Written.set(index);
+  if (!ScreenIsGraphics()) gDisplay.Written.set(index);
 }
 
 // Cells at or beyond the last pixel row of the form are not on the screen.
 void PutGraphics(int index, std::uint8_t character, int foreground, int background) {
-  if (index < 0 || index >= ScreenRows() * kColumns) return;
+  if (index < 0 || index >= ScreenRows() * kColumns || index >= kPageCells) return;
   gDisplay.Graphics[index] = GraphicsCell{character, static_cast<std::uint8_t>(foreground & 15),
                                           static_cast<std::uint8_t>(background & 15)};
-  gDisplay.Written.set(index);
+  if (ScreenIsGraphics()) gDisplay.Written.set(index);
 }
 
 }  // namespace

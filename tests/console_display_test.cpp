@@ -2,6 +2,8 @@
 
 #include "support/headless_run.h"
 
+namespace {
+
 TEST(PrintAt, CutsAtTheRightEdgeAndNeverWraps) {
   InstallHeadless();
   PrintAt("ABCDE", 3, 78, 0x1E);
@@ -51,13 +53,19 @@ TEST(PrintAtGraphics, UsesTheLowFourBitsAndWrapsAtColumnEighty) {
 }
 
 TEST(ScreenForms, FollowTheAdapterRules) {
-  struct Case { int code; int lines; int expectRows; } cases[] = {
-      {7, 43, 43}, {7, 50, 50}, {7, 44, 25}, {5, 43, 43}, {5, 50, 25}, {3, 43, 25},
+  // A form the display cannot show leaves the screen as it was; one it can
+  // show is set, which clears the screen.
+  struct Case { int code; int lines; int expectRows; bool set; } cases[] = {
+      {7, 43, 43, true}, {7, 50, 50, true}, {7, 25, 25, true},  {7, 44, 25, false},
+      {7, 0, 25, false}, {5, 43, 43, true}, {5, 50, 25, false}, {3, 43, 25, false},
+      {3, 25, 25, true}, {4, 43, 25, false}, {10, 43, 25, false}, {9, 50, 25, false},
   };
   for (const auto& c : cases) {
     InstallHeadless(c.code);
+    PrintAt("M", 2, 2, 0x1E);
     SetTextLines(c.lines);
     EXPECT_EQ(ScreenRows(), c.expectRows) << "code " << c.code << " lines " << c.lines;
+    EXPECT_EQ(ShownCellAt(2, 2).Character, c.set ? ' ' : 'M') << "code " << c.code << " lines " << c.lines;
   }
   InstallHeadless(3);
   SetGraphicsLines(30);
@@ -78,3 +86,46 @@ TEST(ReadKey, DiscardsKeysTypedAhead) {
   EXPECT_EQ(ReadKey(), kKeyF1);
   EXPECT_FALSE(HeadlessScriptExhausted());
 }
+
+// A back-end that counts how often the display is probed.
+int gProbes = 0;
+int gProbeAnswer = 7;
+int CountingDetect() {
+  ++gProbes;
+  return gProbeAnswer;
+}
+KeyCode NoKey() { return kKeyEsc; }
+void Nothing() {}
+void NoWrite(const char*, std::size_t) {}
+void NoEnd(int) {}
+
+TEST(DetectDisplay, ProbesOnceAndKeepsTheFirstAnswer) {
+  gProbes = 0;
+  gProbeAnswer = 7;
+  InstallBackEnd(ConsoleBackEnd{CountingDetect, NoKey, Nothing, Nothing, Nothing, NoWrite, NoEnd});
+  EXPECT_EQ(DetectDisplay(), 7);
+  gProbeAnswer = 1;  // the display changed meanwhile
+  EXPECT_EQ(DetectDisplay(), 7);
+  SetTextLines(50);  // the form rules ask too
+  EXPECT_EQ(gProbes, 1);
+  InstallHeadless();
+}
+
+TEST(PrintOperations, MarkOnlyCellsOfTheFormOnShow) {
+  // The viewer draws only written cells over what the terminal shows; a
+  // write into the memory of the other form shows nothing on the PC either.
+  InstallHeadless();
+  PrintAtGraphics(1, 1, "G", 15, 1);
+  PrintAtDirect("T", 1, 2, 0x1F);
+  EXPECT_FALSE(Screen().Written[0]);
+  EXPECT_TRUE(Screen().Written[1]);
+  SetGraphicsLines(30);
+  PrintAtDirect("T", 1, 1, 0x1F);
+  PrintAtGraphics(1, 2, "G", 15, 1);
+  PrintAt("P", 1, 3, 0x1F);
+  EXPECT_FALSE(Screen().Written[0]);
+  EXPECT_TRUE(Screen().Written[1]);
+  EXPECT_TRUE(Screen().Written[2]);
+}
+
+}  // namespace
