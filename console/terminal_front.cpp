@@ -513,6 +513,9 @@ void InstallTerminalFront(TerminalUse use) {
   ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
   gFront.Model.Depth = gFront.Depth;
   InstallSignalHandlers(use);
+  // Returning from main, or an exit() from anywhere, restores it too.
+  static const bool restoreAtExit = std::atexit(RestoreTerminal) == 0;
+  (void)restoreAtExit;
 }
 
 void SetEscTimeout(int milliseconds) { gFront.EscTimeout = std::max(milliseconds, 0); }

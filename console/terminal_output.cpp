@@ -82,6 +82,14 @@ int Utf8Length(char32_t glyph) {
 
 bool IsBlank(char32_t glyph) { return glyph == U' '; }
 
+// What a terminal could take as a control rather than a glyph: C0, DEL, C1,
+// surrogates and anything past Unicode (and the no-break space, which some
+// terminals show as nothing at all).
+bool IsControlGlyph(char32_t glyph) {
+  return glyph < 0x20 || (glyph >= 0x7F && glyph <= 0xA0) || (glyph >= 0xD800 && glyph < 0xE000) ||
+         glyph > 0x10FFFF;
+}
+
 // Whether two cells look the same: a blank shows no foreground and no blink.
 bool SameLook(const TerminalCell& shown, const TerminalCell& wanted) {
   if (shown.Glyph != wanted.Glyph || shown.Background != wanted.Background) return false;
@@ -397,11 +405,8 @@ void AppendUtf8(char32_t glyph, std::string& out) {
 
 TerminalCell TerminalCellFor(const ShownCell& shown) {
   char32_t glyph = Cp437ToUnicode(shown.Character);
-  // Whatever the table says, nothing from a cell may act as a control:
-  // C0, DEL, C1, surrogates and anything past Unicode show as blanks.
-  if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0) || (glyph >= 0xD800 && glyph < 0xE000) ||
-      glyph > 0x10FFFF || glyph == 0xA0)
-    glyph = U' ';
+  // Whatever the table says, nothing from a cell may act as a control.
+  if (IsControlGlyph(glyph)) glyph = U' ';
   return TerminalCell{glyph, static_cast<std::uint8_t>(shown.Foreground & 15),
                       static_cast<std::uint8_t>(shown.Background & 15), shown.Blink};
 }
@@ -422,8 +427,11 @@ void ResetTerminalModel(TerminalModel& model, int rows, int columns, bool cleare
 void RenderTerminalFrame(TerminalModel& model, const std::vector<TerminalCell>& wanted, std::string& out) {
   const std::size_t cells = std::min(wanted.size(), model.Cells.size());
   for (std::size_t index = 0; index < cells; ++index) {
-    const TerminalCell& want = wanted[index];
-    if (want.Glyph == kUnknownGlyph) continue;
+    if (wanted[index].Glyph == kUnknownGlyph) continue;
+    // The last guard before the terminal: a control glyph, however it got
+    // into the frame, is sent as a blank.
+    TerminalCell want = wanted[index];
+    if (IsControlGlyph(want.Glyph)) want.Glyph = U' ';
     TerminalCell& shown = model.Cells[index];
     if (SameLook(shown, want)) continue;
     const int row = static_cast<int>(index) / model.Columns + 1;

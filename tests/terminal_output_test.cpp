@@ -451,6 +451,23 @@ TEST_P(RendererByDepth, NoCellContentReachesTheTerminalAsAControl) {
   }
 }
 
+TEST_P(RendererByDepth, AControlGlyphInTheFrameIsSentAsABlank) {
+  // The frame is built from the display, which never holds these; should one
+  // get in anyway, it must still not act on the terminal.
+  const char32_t controls[] = {0x00, 0x07, 0x0A, 0x0D, 0x1B, 0x7F, 0x85, 0x9B, 0x9D, 0xA0, 0xD800, 0x110000};
+  Renderer renderer(2, 20, GetParam());
+  std::vector<TerminalCell> wanted(2 * 20, Glyph(U'.', 7, 0));
+  renderer.Frame(wanted);
+  std::vector<TerminalCell> blanks = wanted;
+  for (std::size_t i = 0; i < std::size(controls); ++i) {
+    wanted[i * 3] = Glyph(controls[i], 14, 1);
+    blanks[i * 3] = Glyph(U' ', 14, 1);
+  }
+  const std::string out = renderer.Frame(wanted);
+  ExpectShows(renderer.Screen, blanks);
+  for (unsigned char b : out) EXPECT_TRUE(b >= 0x20 || b == 0x1B || b == '\r' || b == '\n') << int{b};
+}
+
 TEST(Renderer, LeavesCellsItWasNotGivenAlone) {
   // The viewer's terminal shows something we do not know; we draw three cells.
   Replay replay = MakeReplay(5, 20, Glyph(U'#', 2, 0));
