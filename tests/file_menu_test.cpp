@@ -368,6 +368,32 @@ TEST_F(FileMenuTest, LoadAtTheCursorIsClippedAndCanBePastedAgain) {
   for (int column = 1; column <= 80; ++column) ASSERT_EQ(s->BottomRowSave[column - 1], PageCell(*s, 25, column));
 }
 
+// A block wider than the page: each row shows what fits and the next row
+// starts a full width further on, for the load and for a later paste alike.
+TEST_F(FileMenuTest, WideBlockStepsItsFullWidthFromRowToRow) {
+  dir_.Write("WIDE.BIN", BlockFile(100, 3, LoadedCell));
+  ASSERT_EQ(dir_.Read("WIDE.BIN").size(), 602u);
+  auto s = Run([&] {
+    Goto(5, 50);
+    Keys({kKeyF9, kKeyF2});
+    EnterName("WIDE.BIN");
+    Keys({kKeyF3, kKeyF4});
+    Goto(12, 1);
+    HeadlessPushKey(kKeyEnter);
+    Quit();
+  });
+  EXPECT_EQ(HeadlessBeeps(), 0);
+  EXPECT_EQ(s->Clipboard.Width, 100);
+  EXPECT_EQ(s->Clipboard.Height, 3);
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      Cell expected = PatternCell(row, column);
+      if (row >= 5 && row <= 7 && column >= 50) expected = LoadedCell(row - 4, column - 49);
+      if (row >= 12 && row <= 14) expected = LoadedCell(row - 11, column);
+      ASSERT_EQ(PageCell(*s, row, column), expected) << row << "," << column;
+    }
+}
+
 TEST_F(FileMenuTest, LoadLeavesTheCursorWhereItWas) {
   dir_.Write("BLK.BIN", BlockFile(20, 10, LoadedCell));
   auto s = Run([&] {
