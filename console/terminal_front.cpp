@@ -145,6 +145,9 @@ void OnResize(int) {
 void OnStop(int) {
   const int saved = errno;
   RestoreTerminalNow();
+  // The alternate screen is left; until it is entered again only the colours
+  // are ours to undo.
+  if (gRestoreKind == 2) gRestoreKind = 1;
   kill(getpid(), SIGSTOP);
   errno = saved;
 }
@@ -226,7 +229,6 @@ void Start() {
   gFront.Started = true;
   EnterRawMode();
   if (gFront.Use == TerminalUse::FullScreen) {
-    gRestoreKind = 2;
     gFront.NeedEnter = true;
     gFront.NeedClear = true;
     gFront.CursorShown = -1;
@@ -246,6 +248,9 @@ bool CursorOnTerminal(int& row, int& column) {
 void PresentFullScreen(std::string& out) {
   if (!gFront.Started) return;
   if (gFront.NeedEnter) {
+    // Leaving the alternate screen without having entered it would move the
+    // cursor of the normal one; it is undone only once it is sent.
+    gRestoreKind = 2;
     out += kEnterFullScreen;
     gFront.NeedEnter = false;
   }
@@ -342,7 +347,6 @@ void TakeSignals() {
       // The shell had the terminal meanwhile: take it back and redraw.
       EnterRawMode();
       if (gFront.Use == TerminalUse::FullScreen) {
-        gRestoreKind = 2;
         gFront.NeedEnter = true;
         gFront.NeedClear = true;
         gFront.CursorShown = -1;
