@@ -377,16 +377,17 @@ bool WaitForInput(int timeoutMilliseconds) {
   return true;
 }
 
+void DropWholeKeys(std::vector<std::uint8_t>& bytes) {
+  const std::size_t whole = WholeKeysLength(bytes.data(), bytes.size());
+  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(whole));
+}
+
 // Keys typed while the program was busy are not seen, as on the PC. A key
 // whose bytes are still arriving goes with them: its tail must not be typed
 // as characters.
 void DiscardWaitingInput() {
   std::vector<std::uint8_t>& pending = gFront.Input;
-  auto dropWholeKeys = [&pending] {
-    const std::size_t whole = WholeKeysLength(pending.data(), pending.size());
-    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(whole));
-  };
-  dropWholeKeys();
+  DropWholeKeys(pending);
   for (int reads = 0; reads < kMostDiscardReads; ++reads) {
     pollfd fd{gFront.Tty, POLLIN, 0};
     const int ready = poll(&fd, 1, pending.empty() ? 0 : gFront.EscTimeout);
@@ -399,7 +400,7 @@ void DiscardWaitingInput() {
     const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
     if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);
     if (count > 0) pending.insert(pending.end(), bytes, bytes + count);
-    dropWholeKeys();
+    DropWholeKeys(pending);
   }
   // Still sending after all that: what is left starts the next key.
 }
