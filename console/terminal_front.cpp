@@ -60,6 +60,7 @@ struct Front {
   TerminalView View;
   std::vector<TerminalCell> Wanted;
   std::string Out;
+  std::string HeldLines;            // stdout meant for the terminal while the alternate screen is up
   std::vector<std::uint8_t> Input;  // bytes read and not yet decoded
   int EscTimeout = 50;             // milliseconds a lone Esc waits for more
 };
@@ -193,11 +194,16 @@ void WriteTty(std::string_view bytes) {
 }
 
 // Restores the terminal in the normal flow; safe to call more than once.
+// Lines held back from the alternate screen follow on the normal one.
 void RestoreTerminal() {
   RestoreTerminalNow();
   gRestoreKind = 0;
   gRawOn = 0;
   gFront.Started = false;
+  if (!gFront.HeldLines.empty()) {
+    WriteWithin(1, gFront.HeldLines.data(), gFront.HeldLines.size(), kStallMilliseconds);
+    gFront.HeldLines.clear();
+  }
 }
 
 void ReadTerminalSize() {
@@ -470,6 +476,11 @@ void FrontBell() { WriteTty("\a"); }
 void FrontWriteStdout(const char* bytes, std::size_t count) {
   // The viewer's drawing comes before its lines, as it did on the screen.
   if (gFront.Use == TerminalUse::InPlace) Present();
+  // Written into the alternate screen they would be gone at exit.
+  if (gRestoreKind == 2 && isatty(1)) {
+    gFront.HeldLines.append(bytes, count);
+    return;
+  }
   WriteWithin(1, bytes, count, kStallMilliseconds);
 }
 
