@@ -173,12 +173,14 @@ void InstallSignalHandlers(TerminalUse use) {
   stack.ss_sp = gSignalStack;
   stack.ss_size = sizeof gSignalStack;
   sigaltstack(&stack, nullptr);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ})
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU})
     Handle(signal, OnFatalSignal, SA_ONSTACK);
   for (int signal : {SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2}) Handle(signal, OnFatalSignal);
   // A closed pipe on stdout loses the lines, as a cut-short write did on the
-  // PC; it does not end the program with another exit code.
+  // PC; it does not end the program with another exit code. A file past the
+  // size limit fails its write, which the file services report.
   Handle(SIGPIPE, SIG_IGN);
+  Handle(SIGXFSZ, SIG_IGN);
   // The editor must save its page first, which only the normal flow can do.
   const auto hangup = use == TerminalUse::FullScreen ? OnHangupSignal : OnFatalSignal;
   Handle(SIGHUP, hangup);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -665,6 +666,27 @@ TEST(TerminalFrontDeathTest, EndsWithTheLowEightBitsWhateverBecameOfStdout) {
   } cases[] = {{0, 0}, {1, 1}, {257, 1}, {-1, 255}};
   for (const auto& c : cases)
     EXPECT_EXIT(EndWithoutTerminal(c.Code), ::testing::ExitedWithCode(c.Exit), "") << "code " << c.Code;
+}
+
+// A file written past the size limit fails that write (the file services
+// report it) instead of ending the editor with its page unsaved.
+void WritePastTheFileSizeLimit() {
+  setsid();
+  InstallTerminalFront(TerminalUse::FullScreen);
+  const rlimit limit{16, 16};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+  char name[] = "/tmp/zen-fsize-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) _exit(101);
+  unlink(name);
+  const std::string bytes(64, 'x');
+  const ssize_t first = write(fd, bytes.data(), bytes.size());
+  const ssize_t second = write(fd, bytes.data(), bytes.size());
+  _exit(first == 16 && second < 0 && errno == EFBIG ? 0 : 102);
+}
+
+TEST(TerminalFrontDeathTest, AFileSizeLimitFailsTheWriteAndEndsNothing) {
+  EXPECT_EXIT(WritePastTheFileSizeLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
