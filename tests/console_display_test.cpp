@@ -28,6 +28,20 @@ TEST(PrintAt, BlinkBitBlinksInTextAndBrightensTheBackgroundInGraphics) {
   EXPECT_EQ(shown.Background, 8);
 }
 
+TEST(PrintAt, GraphicsFormsEndAtTheirLastRow) {
+  for (const int lines : {30, 60}) {
+    InstallHeadless();
+    SetGraphicsLines(lines);
+    PrintAt("AB", lines, 79, 0x4E);
+    PrintAt("CD", lines + 1, 1, 0x4E);  // below the last pixel row: nothing
+    PrintAt("EF", 0, 1, 0x4E);
+    EXPECT_EQ(ScreenRows(), lines);
+    EXPECT_EQ(ShownCellAt(lines, 80), (ShownCell{'B', 14, 4, false})) << lines;
+    EXPECT_EQ(ShownCellAt(1, 1), (ShownCell{0, 0, 0, false})) << lines;
+    EXPECT_EQ(Screen().Written.count(), 2u) << lines;
+  }
+}
+
 TEST(PrintAtDirect, WrapsToTheNextRow) {
   InstallHeadless();
   PrintAtDirect(std::string(85, 'Q'), 1, 1, 0x07);
