@@ -12,10 +12,6 @@
 
 namespace {
 
-// The first frame is complete once the position field, the last thing the
-// loop draws before it waits, is on the bottom row.
-bool FirstFrame(PtySession& session) { return PositionShown(session, 1, 1, 10000); }
-
 // Exec to the first full frame of the editor on an empty page; the argument
 // is the form (25 or 50 lines).
 void BM_EditorFirstFrame(benchmark::State& state) {
@@ -26,7 +22,7 @@ void BM_EditorFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     PtySession session(ZENTILE_BIN, args, OptionsIn(dir, rows));
-    if (!FirstFrame(session)) {
+    if (!FirstFrameShown(session, 10000)) {
       state.SkipWithError("no first frame");
       break;
     }
@@ -47,7 +43,7 @@ void BM_EditorFirstFrame(benchmark::State& state) {
 void BM_EditorTypedCharacter(benchmark::State& state) {
   ScratchDir dir;
   PtySession session(ZENTILE_BIN, {}, OptionsIn(dir));
-  if (!FirstFrame(session)) {
+  if (!FirstFrameShown(session, 10000)) {
     state.SkipWithError("no first frame");
     return;
   }

@@ -30,8 +30,7 @@ TEST(EditorPty, StartTypeQuitRestoresTheTerminalWithTheBannerLast) {
   PtySession::Options options = OptionsIn(dir);
   options.Preamble = "earlier output\r\n";
   PtySession session(ZENTILE_BIN, {}, options);
-  // A frame may reach the terminal in more than one read: wait for all of it.
-  ASSERT_TRUE(PositionShown(session, 1, 1)) << session.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(session)) << session.ScreenText();
   EXPECT_TRUE(StatusLineShown(session)) << session.ScreenText();
   EXPECT_TRUE(session.AltScreen());
   EXPECT_FALSE(session.CursorVisible());
@@ -75,7 +74,7 @@ TEST(EditorPty, SyntaxTextStaysOnTheNormalScreen) {
 TEST(EditorPty, HangupWhileEditingSavesThePage) {
   ScratchDir dir;
   PtySession session(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
-  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(session)) << session.ScreenText();
   ASSERT_TRUE(TypeOnRowOne(session, "Saved")) << session.ScreenText();
   session.Signal(SIGHUP);
   EXPECT_EQ(session.WaitExit(), 128 + SIGHUP);
@@ -99,7 +98,7 @@ TEST(EditorPty, HangupWhileEditingSavesThePage) {
 TEST(EditorPty, HangupOnAnUntouchedPageLeavesNoFile) {
   ScratchDir dir;
   PtySession session(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
-  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(session)) << session.ScreenText();
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
   EXPECT_TRUE(session.Cooked());

@@ -54,7 +54,7 @@ class Cursor {
 TEST(LineDrawingPty, ArrowKeysDrawABoxOfBoxDrawingGlyphs) {
   ScratchDir dir;
   PtySession session(ZENTILE_BIN, {}, OptionsIn(dir));
-  ASSERT_TRUE(StatusLineShown(session)) << session.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(session)) << session.ScreenText();
 
   Cursor cursor(session);
   ASSERT_TRUE(cursor.Press(Arrow::Down, 2) && cursor.Press(Arrow::Right, 4)) << session.ScreenText();

@@ -62,7 +62,7 @@ TEST(SaveLoadPty, SavedRectangleLoadsElsewhereAndShowsInTheViewer) {
   ScratchDir directory;
   const PtySession::Options options = OptionsIn(directory);
   PtySession editor(ZENTILE_BIN, {}, options);
-  ASSERT_TRUE(StatusLineShown(editor, 25, 10000)) << editor.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(editor, 10000)) << editor.ScreenText();
 
   // Yellow on blue, then a word, a double line and three shades.
   Press(editor, kF2);

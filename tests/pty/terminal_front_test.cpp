@@ -17,9 +17,6 @@
 
 namespace {
 
-// The editor's status line on the terminal's last row.
-bool EditorReady(PtySession& editor, int statusRow = 25) { return StatusLineShown(editor, statusRow); }
-
 // A block file: height, width, then character and attribute per cell.
 std::string Block(int height, int width, const std::string& characters, std::uint8_t attribute) {
   std::string bytes{static_cast<char>(height), static_cast<char>(width)};
@@ -68,7 +65,7 @@ TEST(TerminalFrontPty, KeysOfSeveralTerminalsMoveTheEditorsCursor) {
   };
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
-  ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   // A key typed before the editor waits again is thrown away, so every key
   // here moves the cursor and the next is typed once the move shows.
   auto press = [&editor](const std::string& key) {
@@ -95,7 +92,7 @@ TEST(TerminalFrontPty, FunctionKeysInTheirSeveralFormsOpenTheQuitQuestion) {
   for (const char* f10 : {xterm::kF10, "\0330"}) {
     ScratchDir scratch;
     PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
-    ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+    ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
     editor.Type(f10);
     ASSERT_TRUE(editor.WaitForText(25, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
     editor.Type("y");
@@ -121,7 +118,7 @@ TEST(TerminalFrontPty, ControlKeysAndUtf8ArriveAsCharacters) {
   };
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
-  ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   int column = 1;
   for (const Case& c : cases) {
     editor.Type(c.Typed);
@@ -152,7 +149,7 @@ TEST(TerminalFrontPty, ColoursFollowTheTerminalsDepth) {
     options.Term = c.Term;
     options.ColorTerm = c.ColorTerm;
     PtySession editor(ZENTILE_BIN, {}, options);
-    ASSERT_TRUE(EditorReady(editor)) << c.Term << " " << c.ColorTerm << "\n" << editor.ScreenText();
+    ASSERT_TRUE(FirstFrameShown(editor)) << c.Term << " " << c.ColorTerm << "\n" << editor.ScreenText();
     ASSERT_TRUE(editor.WaitFor([&] { return editor.CellAt(1, 1).Character == U'+'; }));
     const PtyCell marker = editor.CellAt(1, 1);
     const PtyCell status = editor.CellAt(25, 3);
@@ -173,7 +170,7 @@ TEST(TerminalFrontPty, EveryWayOutRestoresTheTerminal) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
     ScratchDir scratch;
     PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
-    ASSERT_TRUE(EditorReady(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
+    ASSERT_TRUE(FirstFrameShown(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
     ASSERT_TRUE(editor.AltScreen());
     ASSERT_FALSE(editor.Cooked());
     editor.Signal(sig);
@@ -188,7 +185,7 @@ TEST(TerminalFrontPty, EveryWayOutRestoresTheTerminal) {
 TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 20, 60));
-  ASSERT_TRUE(EditorReady(editor, 20)) << editor.ScreenText();
+  ASSERT_TRUE(StatusLineShown(editor, 20)) << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(1, 1).Character, U'+');
 
   // Row 24, column 80: the view scrolls both ways; the status line stays last.
@@ -199,7 +196,7 @@ TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
 
   editor.Type("A");  // typed at (24,80); the cursor wraps to (24,1)
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(19, 1).Character == U'+'; })) << editor.ScreenText();
-  EXPECT_TRUE(EditorReady(editor, 20)) << editor.ScreenText();
+  EXPECT_TRUE(StatusLineShown(editor, 20)) << editor.ScreenText();
 
   // Grown to the whole screen: everything where the screen has it.
   editor.Resize(25, 80);
@@ -235,7 +232,7 @@ TEST(TerminalFrontPty, ATerminalUnknownToTerminfoIsTakenAtItsColorTermWord) {
   options.Term = "no-such-terminal";
   options.ColorTerm = "truecolor";
   PtySession editor(ZENTILE_BIN, {}, options);
-  ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(25, 3).Foreground, 0xFFFFFFu);
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
@@ -311,13 +308,13 @@ TEST(TerminalFrontPty, ViewerClearsOnlyWhenItsFormChanges) {
 TEST(TerminalFrontPty, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
-  ASSERT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   editor.Signal(SIGTSTP);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.Cooked() && !editor.AltScreen(); })) << editor.ScreenText();
   EXPECT_TRUE(editor.CursorVisible());
   editor.Signal(SIGCONT);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.AltScreen() && !editor.Cooked(); }));
-  EXPECT_TRUE(EditorReady(editor)) << editor.ScreenText();
+  EXPECT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   EXPECT_FALSE(editor.CursorVisible());
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }

@@ -2,6 +2,12 @@
 
 #include "pty/support/xterm_keys.h"
 
+namespace {
+
+const char kKeyHints[] = "F1-Help F2-Color";  // from column 3 of the status line
+
+}  // namespace
+
 PtySession::Options OptionsIn(const ScratchDir& dir, int rows, int columns) {
   PtySession::Options options;
   options.Rows = rows;
@@ -11,7 +17,18 @@ PtySession::Options OptionsIn(const ScratchDir& dir, int rows, int columns) {
 }
 
 bool StatusLineShown(PtySession& editor, int row, int timeoutMs) {
-  return editor.WaitForText(row, 3, "F1-Help F2-Color", timeoutMs);
+  return editor.WaitForText(row, 3, kKeyHints, timeoutMs);
+}
+
+bool FirstFrameShown(PtySession& editor, int timeoutMs) {
+  const int row = editor.Rows();
+  const std::string field = PositionField(1, 1);
+  return editor.WaitFor(
+      [&] {
+        return editor.RowTextFrom(row, 3).starts_with(kKeyHints) && editor.RowTextFrom(row, 76).starts_with(field) &&
+               !editor.CursorVisible();
+      },
+      timeoutMs);
 }
 
 std::string PositionField(int row, int column) {

@@ -14,6 +14,13 @@ PtySession::Options OptionsIn(const ScratchDir& dir, int rows = 25, int columns 
 // the terminal's last.
 bool StatusLineShown(PtySession& editor, int row = 25, int timeoutMs = 5000);
 
+// Until the editor's first frame has come whole, on a terminal at least 80
+// columns wide: the key hints, the position field "1,1" (the last cells
+// drawn) and the cursor hidden (the frame's last bytes). A frame may reach
+// the terminal in more than one read, so waiting for one part of it says
+// nothing of the rest.
+bool FirstFrameShown(PtySession& editor, int timeoutMs = 5000);
+
 // The position field as the status line shows it at column 76: "row,column"
 // padded to its five columns.
 std::string PositionField(int row, int column);
