@@ -16,12 +16,16 @@ namespace {
 
 using namespace xterm;
 
-// The editor drops keys typed ahead of its read, so each key waits until the
-// screen has settled after the one before.
+// The editor drops keys typed ahead of its read. It writes to the terminal
+// only from that read, once it has thrown away what was waiting, so a key
+// is safe to type once the one before has brought output; a pause in the
+// output then lets that frame come whole.
 void Press(PtySession& editor, const std::string& key, int times = 1) {
   for (int i = 0; i < times; ++i) {
     editor.WaitQuiet(60, 3000);
+    const std::size_t before = editor.RawOutput().size();
     editor.Type(key);
+    editor.WaitFor([&] { return editor.RawOutput().size() > before; }, 3000);
   }
 }
 
