@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "pty/support/block_file.h"
 #include "pty/support/editor_session.h"
 #include "pty/support/no_terminal_run.h"
 #include "pty/support/pty_session.h"
@@ -16,16 +17,6 @@
 #include "pty/support/xterm_keys.h"
 
 namespace {
-
-// A block file: height, width, then character and attribute per cell.
-std::string Block(int height, int width, const std::string& characters, std::uint8_t attribute) {
-  std::string bytes{static_cast<char>(height), static_cast<char>(width)};
-  for (char c : characters) {
-    bytes += c;
-    bytes += static_cast<char>(attribute);
-  }
-  return bytes;
-}
 
 // The last SGR sequence the program sent.
 std::string LastSgr(const std::string& raw) {
@@ -255,7 +246,7 @@ TEST(TerminalFrontPty, WithNoTerminalAtAllBothProgramsRefuse) {
 
 TEST(TerminalFrontPty, ViewerDrawsInPlaceAndLeavesTheRestAndTheCursor) {
   ScratchDir scratch;
-  scratch.Write("PIC.BIN", Block(2, 3, "ABCDEF", 0x1E));
+  scratch.Write("PIC.BIN", BlockFile(2, 3, BlockCells("ABCDEF", 0x1E)));
   PtySession::Options options = OptionsIn(scratch);
   options.Preamble = "line one\r\nline two\r\n$ ";
   PtySession viewer(ZENVIEW_BIN, {"pic", "2,5"}, options);
@@ -275,7 +266,7 @@ TEST(TerminalFrontPty, ViewerDrawsNothingOutsideTheTerminal) {
   // A 10 x 20 terminal, a 3 x 3 block at row 9, column 19: four cells show,
   // the rest would pile up on the last row or scroll the screen.
   ScratchDir scratch;
-  scratch.Write("PIC.BIN", Block(3, 3, "ABCDEFGHI", 0x07));
+  scratch.Write("PIC.BIN", BlockFile(3, 3, BlockCells("ABCDEFGHI", 0x07)));
   PtySession::Options options = OptionsIn(scratch, 10, 20);
   options.Preamble = "top line\r\n";
   PtySession viewer(ZENVIEW_BIN, {"pic", "9,19"}, options);
@@ -290,7 +281,7 @@ TEST(TerminalFrontPty, ViewerDrawsNothingOutsideTheTerminal) {
 
 TEST(TerminalFrontPty, ViewerClearsOnlyWhenItsFormChanges) {
   ScratchDir scratch;
-  scratch.Write("PIC.BIN", Block(1, 2, "XY", 0x4F));
+  scratch.Write("PIC.BIN", BlockFile(1, 2, BlockCells("XY", 0x4F)));
   PtySession::Options options = OptionsIn(scratch);
   options.Preamble = "old text\r\n";
   PtySession viewer(ZENVIEW_BIN, {"pic", "2,2", "/43"}, options);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pty/support/block_file.h"
 #include "pty/support/editor_session.h"
 #include "pty/support/no_terminal_run.h"
 #include "pty/support/pty_session.h"
@@ -22,23 +23,13 @@ constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kLightRed = 0xFF5555;
 constexpr std::uint32_t kYellow = 0xFFFF55;
 
-std::string Cells(const std::vector<std::pair<std::uint8_t, std::uint8_t>>& cells) {
-  std::string bytes;
-  for (const auto& [character, attribute] : cells) {
-    bytes += static_cast<char>(character);
-    bytes += static_cast<char>(attribute);
-  }
-  return bytes;
-}
-
 // PIC.BIN: three rows of six, yellow on blue, with a box-drawing line in the
 // middle row and a blinking light-red cell at its end.
 std::string PictureFile() {
-  std::string bytes{3, 6};
-  for (char c : std::string("ABCDEF")) bytes += Cells({{static_cast<std::uint8_t>(c), 0x1E}});
-  bytes += Cells({{0xC4, 0x1E}, {0xC4, 0x1E}, {0xC2, 0x1E}, {0xC4, 0x1E}, {0xC4, 0x1E}, {'!', 0x8C}});
-  for (char c : std::string("GHIJKL")) bytes += Cells({{static_cast<std::uint8_t>(c), 0x1E}});
-  return bytes;
+  return BlockFile(3, 6,
+                   BlockCells("ABCDEF", 0x1E) +
+                       BlockCells({{0xC4, 0x1E}, {0xC4, 0x1E}, {0xC2, 0x1E}, {0xC4, 0x1E}, {0xC4, 0x1E}, {'!', 0x8C}}) +
+                       BlockCells("GHIJKL", 0x1E));
 }
 
 // What the terminal showed on a row before the viewer ran: all but the last
@@ -137,10 +128,9 @@ TEST_F(ZenviewPty, CellsBeyondTheTerminalAreNotDrawn) {
 // Control codes in a block file are CP437 glyphs: none of them reaches the
 // terminal as a control character.
 TEST_F(ZenviewPty, ControlCodesInTheFileShowAsGlyphs) {
-  std::string file{1, 34};
-  for (int code = 0; code < 32; ++code) file += Cells({{static_cast<std::uint8_t>(code), 0x07}});
-  file += Cells({{0x7F, 0x07}, {0x9B, 0x07}});
-  dir_.Write("CTRL.BIN", file);
+  std::string controls;
+  for (int code = 0; code < 32; ++code) controls += static_cast<char>(code);
+  dir_.Write("CTRL.BIN", BlockFile(1, 34, BlockCells(controls + "\x7F\x9B", 0x07)));
   auto view = Start({"CTRL", "2,1"});
   ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
   const char32_t expected[34] = {U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660',
@@ -160,7 +150,7 @@ TEST_F(ZenviewPty, ControlCodesInTheFileShowAsGlyphs) {
 // The brightest cell there is, character 255 in attribute 255, is a cell
 // like any other: no cell value may pass for "never written".
 TEST_F(ZenviewPty, DrawsEveryCellValue) {
-  dir_.Write("PIC.BIN", std::string{1, 3} + Cells({{'A', 0x1E}, {0xFF, 0xFF}, {'B', 0x1E}}));
+  dir_.Write("PIC.BIN", BlockFile(1, 3, BlockCells({{'A', 0x1E}, {0xFF, 0xFF}, {'B', 0x1E}})));
   auto view = Start({"PIC"});
   ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
   EXPECT_EQ(view->RowText(1).substr(0, 3), "A B");
