@@ -24,6 +24,8 @@ namespace {
 // is all there is to undo.
 constexpr std::string_view kRestoreFullScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kRestoreColours = "\x1b[0m";
+// The viewer cut off in the middle of its drawing: its cursor goes back too.
+constexpr std::string_view kRestoreInPlaceFrame = "\x1b[0m\x1b" "8";
 constexpr std::string_view kEnterFullScreen = "\x1b[?1049h";
 constexpr std::string_view kClearAll = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kSaveCursor = "\x1b" "7";
@@ -69,7 +71,7 @@ Front gFront;
 
 // State that the signal handlers read or set. Nothing else is touched there.
 volatile sig_atomic_t gSignalTty = -1;
-volatile sig_atomic_t gRestoreKind = 0;  // 0 nothing, 1 colours, 2 full screen
+volatile sig_atomic_t gRestoreKind = 0;  // 0 nothing, 1 colours, 2 full screen, 3 in-place frame
 volatile sig_atomic_t gRawOn = 0;
 volatile sig_atomic_t gHaveSavedModes = 0;
 volatile sig_atomic_t gHangupSignal = 0;  // SIGHUP or SIGTERM waiting for the normal flow
@@ -103,7 +105,8 @@ void RestoreTerminalNow() {
   const int tty = gSignalTty;
   if (tty < 0) return;
   const int saved = errno;
-  const std::string_view restore = gRestoreKind == 2   ? kRestoreFullScreen
+  const std::string_view restore = gRestoreKind == 3   ? kRestoreInPlaceFrame
+                                   : gRestoreKind == 2 ? kRestoreFullScreen
                                    : gRestoreKind == 1 ? kRestoreColours
                                                        : std::string_view();
   if (!restore.empty()) WriteForRestore(tty, restore.data(), restore.size());
@@ -300,7 +303,7 @@ void PresentInPlace(std::string& out) {
   std::string body;
   RenderTerminalFrame(gFront.Model, gFront.Wanted, body);
   if (body.empty()) return;
-  gRestoreKind = gRestoreKind == 2 ? 2 : 1;
+  gRestoreKind = 3;  // until the frame is out
   out += kSaveCursor;
   out += body;
   out += kRestoreColours;
@@ -326,6 +329,7 @@ void Present() {
   if (gFront.Use == TerminalUse::FullScreen) PresentFullScreen(gFront.Out);
   else PresentInPlace(gFront.Out);
   WriteTty(gFront.Out);  // one frame, one write
+  if (gRestoreKind == 3) gRestoreKind = 1;
 }
 
 [[noreturn]] void Hangup(int signal) {
