@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mixed_picture.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -74,24 +75,14 @@ BENCHMARK(BM_CursorStepBytes24Bit);
 
 constexpr int kRows = 50;
 
-// A picture rather than noise: runs of one colour, a few cells to a dozen
-// long, of letters, shades and box-drawing characters.
 void DrawMixedScreen() {
-  static constexpr std::uint8_t kGlyphs[] = {'A', 'z', '#', '.', 0xB0, 0xB1, 0xB2, 0xDB,
-                                             0xC4, 0xCD, 0xB3, 0xBA, 0xC9, 0xBB, 0x03, ' '};
   InstallHeadless();
   SetTextLines(kRows);
-  std::uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
-  Attribute attribute = 0x1E;
-  int left = 0;
+  const std::vector<Cell> cells = MixedPicture(kRows * kColumns, 0xFF);
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
-      if (left-- == 0) {
-        attribute = static_cast<Attribute>(next() & 0xFF);
-        left = static_cast<int>(next() % 12);
-      }
-      PrintAt(Text(1, static_cast<char>(kGlyphs[next() % 16])), row, column, attribute);
+      const Cell cell = cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+      PrintAt(Text(1, static_cast<char>(CellCharacter(cell))), row, column, CellAttribute(cell));
     }
 }
 

@@ -20,31 +20,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "mixed_picture.h"
 #include "pty/support/scratch_dir.h"
 
 namespace {
 
 constexpr int kRows = 50;
-
-// A picture rather than noise: runs of one colour, a few cells to a dozen
-// long, of letters, shades and box-drawing characters.
-std::vector<Cell> PictureCells() {
-  static constexpr std::uint8_t kGlyphs[] = {'A', 'z', '#', '.', 0xB0, 0xB1, 0xB2, 0xDB,
-                                             0xC4, 0xCD, 0xB3, 0xBA, 0xC9, 0xBB, 0x03, ' '};
-  std::vector<Cell> cells;
-  std::uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
-  Attribute attribute = 0x1E;
-  int left = 0;
-  for (int index = 0; index < kColumns * kRows; ++index) {
-    if (left-- == 0) {
-      attribute = static_cast<Attribute>(next() & 0x7F);
-      left = static_cast<int>(next() % 12);
-    }
-    cells.push_back(MakeCell(kGlyphs[next() % 16], attribute));
-  }
-  return cells;
-}
 
 std::string BlockFileBytes(const std::vector<Cell>& cells) {
   std::string bytes{static_cast<char>(kRows), static_cast<char>(kColumns)};
@@ -98,7 +79,7 @@ const Files& BenchFiles() {
     made.Block = made.Directory + "/FULL.BIN";
     made.Sixteen = made.Directory + "/screen16.txt";
     made.TrueColour = made.Directory + "/screen24.txt";
-    const std::vector<Cell> cells = PictureCells();
+    const std::vector<Cell> cells = MixedPicture(kColumns * kRows, 0x7F);
     std::ofstream(made.Block, std::ios::binary) << BlockFileBytes(cells);
     std::ofstream(made.Sixteen, std::ios::binary) << ScreenStream(cells, ColourDepth::Sixteen);
     std::ofstream(made.TrueColour, std::ios::binary) << ScreenStream(cells, ColourDepth::TrueColour);
