@@ -1,5 +1,5 @@
-// Small steps shared by the tests and benchmarks that drive the real editor
-// in a pseudo-terminal.
+// Small steps shared by the tests and benchmarks that drive the real
+// programs in a pseudo-terminal; all but the first are the editor's.
 #pragma once
 
 #include <string>
