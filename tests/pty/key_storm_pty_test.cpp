@@ -72,11 +72,17 @@ TEST(KeyStormPty, EveryFormShownAndHiddenSurvivesAndQuits) {
       }
       ASSERT_FALSE(editor.Exited()) << "the editor ended during the storm";
       // Leave any dialogue, then quit; a pause between keys keeps them from
-      // being discarded as typed ahead.
-      for (const char* key : {xterm::kEscape, xterm::kEscape, xterm::kEscape, xterm::kF10, "y"}) {
+      // being discarded as typed ahead. Y waits for what F10 drew: the
+      // editor writes only from its read, after the discarding.
+      for (int i = 0; i < 3; ++i) {
         editor.WaitQuiet(120, 3000);
-        editor.Type(key);
+        editor.Type(xterm::kEscape);
       }
+      editor.WaitQuiet(120, 3000);
+      const std::size_t beforeQuestion = editor.RawOutput().size();
+      editor.Type(xterm::kF10);
+      editor.WaitFor([&] { return editor.RawOutput().size() > beforeQuestion; }, 3000);
+      editor.Type("y");
       EXPECT_EQ(editor.WaitExit(10000), 0);
       EXPECT_TRUE(editor.Cooked());
       EXPECT_FALSE(editor.AltScreen());
