@@ -8,7 +8,7 @@
 
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
-#include "pty/support/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

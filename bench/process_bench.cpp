@@ -15,7 +15,7 @@
 
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
-#include "pty/support/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_run.h"
 
 namespace {

@@ -21,7 +21,7 @@
 
 #include "console/console.h"
 #include "mixed_picture.h"
-#include "pty/support/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -28,22 +28,7 @@ std::string PageFile(Cell corner = PatternCell(1, 1)) {
   return bytes;
 }
 
-void Keys(std::initializer_list<KeyCode> keys) {
-  for (KeyCode key : keys) HeadlessPushKey(key);
-}
-
-void Repeat(KeyCode key, int times) {
-  for (int i = 0; i < times; ++i) HeadlessPushKey(key);
-}
-
-// Moves the cursor from anywhere to (row, column), in the loop or a selection.
-void Goto(int row, int column) {
-  HeadlessPushKey(kKeyCtrlHome);
-  Repeat(kKeyDown, row - 1);
-  Repeat(kKeyRight, column - 1);
-}
-
-void Quit() { Keys({kKeyF10, 'y'}); }
+void Quit() { PushKeys({kKeyF10, 'y'}); }
 
 class BlockMenuTest : public ::testing::Test {
  protected:
@@ -84,10 +69,10 @@ TEST_F(BlockMenuTest, SelectionOrdersTheCornersAndSizesTheClipboard) {
   for (const CornerCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Row1 << "," << c.Column1 << " to " << c.Row2 << "," << c.Column2);
     auto s = Run([&] {
-      Keys({kKeyF3, kKeyF3});  // Copy
-      Goto(c.Row1, c.Column1);
+      PushKeys({kKeyF3, kKeyF3});  // Copy
+      PushGoto(c.Row1, c.Column1);
       HeadlessPushKey(kKeyEnter);
-      Goto(c.Row2, c.Column2);
+      PushGoto(c.Row2, c.Column2);
       HeadlessPushKey(kKeyEnter);
       Quit();
     });
@@ -116,10 +101,10 @@ TEST_F(BlockMenuTest, SelectionOrdersTheCornersAndSizesTheClipboard) {
 TEST_F(BlockMenuTest, SelectionShowsPromptsMarkerAndPosition) {
   bool firstSeen = false, secondSeen = false;
   auto s = Run([&] {
-    Goto(1, 1);
+    PushGoto(1, 1);
     HeadlessPushKey(kKeyAltC);  // the cell's attribute becomes the current colour
-    Goto(12, 5);
-    Keys({kKeyF3, kKeyF3});
+    PushGoto(12, 5);
+    PushKeys({kKeyF3, kKeyF3});
     HeadlessPushProbe([&] {
       firstSeen = true;
       EXPECT_EQ(ScreenRowText(25, 1, 51), "Move to Upper-Left corner, press ENTER.  ESC=Abort.");
@@ -130,7 +115,7 @@ TEST_F(BlockMenuTest, SelectionShowsPromptsMarkerAndPosition) {
       EXPECT_EQ(ShownCellAt(12, 5).Character, '+');
       EXPECT_EQ(ShownCellAt(12, 5).Foreground, 4);
     });
-    Keys({kKeyEnter, kKeyRight});
+    PushKeys({kKeyEnter, kKeyRight});
     HeadlessPushProbe([&] {
       secondSeen = true;
       EXPECT_EQ(ScreenRowText(25, 1, 75),
@@ -143,7 +128,7 @@ TEST_F(BlockMenuTest, SelectionShowsPromptsMarkerAndPosition) {
       // The cell the cursor left shows the page again.
       EXPECT_EQ(ShownCellAt(12, 5).Character, CellCharacter(PatternCell(12, 5)));
     });
-    Keys({kKeyEsc});
+    PushKeys({kKeyEsc});
     Quit();
   });
   EXPECT_TRUE(firstSeen);
@@ -173,10 +158,10 @@ TEST_F(BlockMenuTest, SelectionMovesWrapLikeTheLoop) {
     SCOPED_TRACE(c.Name);
     auto s = Run([&] {
       if (c.HideStatus) HeadlessPushKey(kKeyAltF1);
-      Keys({kKeyF3, kKeyF3});
+      PushKeys({kKeyF3, kKeyF3});
       HeadlessPushKey(kKeyCtrlHome);
       for (KeyCode key : c.Moves) HeadlessPushKey(key);
-      Keys({kKeyEnter, kKeyEnter});
+      PushKeys({kKeyEnter, kKeyEnter});
       Quit();
     });
     EXPECT_EQ(s->Selection.Row1, c.Row);
@@ -188,9 +173,9 @@ TEST_F(BlockMenuTest, SelectionMovesWrapLikeTheLoop) {
 
 TEST_F(BlockMenuTest, SelectionNeitherPaintsNorDraws) {
   auto s = Run([&] {
-    Goto(5, 5);
+    PushGoto(5, 5);
     HeadlessPushKey(kKeyPgDn);  // pen down: a move in the loop would paint
-    Keys({kKeyF3, kKeyF3, kKeyRight, kKeyRight, kKeyDown, kKeyEnter, kKeyLeft, kKeyEnter});
+    PushKeys({kKeyF3, kKeyF3, kKeyRight, kKeyRight, kKeyDown, kKeyEnter, kKeyLeft, kKeyEnter});
     HeadlessPushKey(kKeyPgUp);
     Quit();
   });
@@ -202,14 +187,14 @@ TEST_F(BlockMenuTest, SelectionNeitherPaintsNorDraws) {
 
 TEST_F(BlockMenuTest, EscLeavesPageAndClipboardAlone) {
   auto s = Run([&] {
-    Keys({kKeyF3, kKeyF3});
-    Goto(2, 2);
-    Keys({kKeyEnter});
-    Goto(3, 3);
-    Keys({kKeyEnter});  // Copy of a 2 x 2 block
-    Keys({kKeyF3, kKeyF3, kKeyEnter, kKeyDown, kKeyEsc});   // Copy aborted at the second corner
-    Keys({kKeyF3, kKeyF2, kKeyEsc});                       // Cut aborted
-    Keys({kKeyF3, kKeyF1, kKeyEsc});                       // Paint aborted
+    PushKeys({kKeyF3, kKeyF3});
+    PushGoto(2, 2);
+    PushKeys({kKeyEnter});
+    PushGoto(3, 3);
+    PushKeys({kKeyEnter});  // Copy of a 2 x 2 block
+    PushKeys({kKeyF3, kKeyF3, kKeyEnter, kKeyDown, kKeyEsc});   // Copy aborted at the second corner
+    PushKeys({kKeyF3, kKeyF2, kKeyEsc});                       // Cut aborted
+    PushKeys({kKeyF3, kKeyF1, kKeyEsc});                       // Paint aborted
     Quit();
   });
   for (int row = 1; row <= 25; ++row)
@@ -225,16 +210,16 @@ TEST_F(BlockMenuTest, EscLeavesPageAndClipboardAlone) {
 
 TEST_F(BlockMenuTest, CutThenPasteTwice) {
   auto s = Run([&] {
-    Keys({kKeyF3, kKeyF2});
-    Goto(2, 4);
+    PushKeys({kKeyF3, kKeyF2});
+    PushGoto(2, 4);
     HeadlessPushKey(kKeyEnter);
-    Goto(3, 6);
+    PushGoto(3, 6);
     HeadlessPushKey(kKeyEnter);
-    Keys({kKeyF3, kKeyF4});
-    Goto(10, 10);
+    PushKeys({kKeyF3, kKeyF4});
+    PushGoto(10, 10);
     HeadlessPushKey(kKeyEnter);
-    Keys({kKeyF3, kKeyF4});
-    Goto(20, 1);
+    PushKeys({kKeyF3, kKeyF4});
+    PushGoto(20, 1);
     HeadlessPushKey(kKeyEnter);
     Quit();
   });
@@ -256,13 +241,13 @@ TEST_F(BlockMenuTest, CutThenPasteTwice) {
 
 TEST_F(BlockMenuTest, PasteAtColumn75KeepsTheFullRowStride) {
   auto s = Run([&] {
-    Keys({kKeyF3, kKeyF3});
-    Goto(2, 1);
+    PushKeys({kKeyF3, kKeyF3});
+    PushGoto(2, 1);
     HeadlessPushKey(kKeyEnter);
-    Goto(3, 10);
+    PushGoto(3, 10);
     HeadlessPushKey(kKeyEnter);  // a 10 x 2 block
-    Keys({kKeyF3, kKeyF4});
-    Goto(5, 75);
+    PushKeys({kKeyF3, kKeyF4});
+    PushGoto(5, 75);
     HeadlessPushKey(kKeyEnter);
     Quit();
   });
@@ -280,13 +265,13 @@ TEST_F(BlockMenuTest, PasteAtColumn75KeepsTheFullRowStride) {
 TEST_F(BlockMenuTest, PasteReachesTheRowUnderTheStatusLine) {
   bool hiddenSeen = false;
   auto s = Run([&] {
-    Keys({kKeyF3, kKeyF3});
-    Goto(2, 1);
+    PushKeys({kKeyF3, kKeyF3});
+    PushGoto(2, 1);
     HeadlessPushKey(kKeyEnter);
-    Goto(4, 3);
+    PushGoto(4, 3);
     HeadlessPushKey(kKeyEnter);  // 3 x 3
-    Keys({kKeyF3, kKeyF4});
-    Goto(23, 40);
+    PushKeys({kKeyF3, kKeyF4});
+    PushGoto(23, 40);
     HeadlessPushKey(kKeyEnter);
     HeadlessPushProbe([] {
       // The status line still covers the pasted row.
@@ -311,10 +296,10 @@ TEST_F(BlockMenuTest, CutOnTheHiddenBottomRowKeepsTheSaveAreaTrue) {
   bool seen = false;
   auto s = Run([&] {
     HeadlessPushKey(kKeyAltF1);
-    Keys({kKeyF3, kKeyF2});
-    Goto(24, 10);
+    PushKeys({kKeyF3, kKeyF2});
+    PushGoto(24, 10);
     HeadlessPushKey(kKeyEnter);
-    Goto(25, 12);
+    PushGoto(25, 12);
     HeadlessPushKey(kKeyEnter);
     HeadlessPushKey(kKeyCtrlHome);  // the cursor marker off the bottom row
     HeadlessPushProbe([&] {
@@ -337,19 +322,19 @@ TEST_F(BlockMenuTest, PaintKeepsCharactersAndEmptiesTheClipboardWidth) {
   bool pasteMarkerSeen = false;
   auto s = Run([&] {
     HeadlessPushKey(kKeyAltC);  // yellow on blue from cell (1,1)
-    Keys({kKeyF3, kKeyF1});
-    Goto(3, 3);
+    PushKeys({kKeyF3, kKeyF1});
+    PushGoto(3, 3);
     HeadlessPushKey(kKeyEnter);
-    Goto(5, 8);
+    PushGoto(5, 8);
     HeadlessPushKey(kKeyEnter);
     // Paste still asks for a corner and then places nothing.
-    Keys({kKeyF3, kKeyF4});
+    PushKeys({kKeyF3, kKeyF4});
     HeadlessPushProbe([&] {
       pasteMarkerSeen = true;
       EXPECT_EQ(ShownCellAt(5, 8).Character, '-');
       EXPECT_EQ(ShownCellAt(5, 8).Foreground, 4);
     });
-    Goto(10, 10);
+    PushGoto(10, 10);
     HeadlessPushKey(kKeyEnter);
     Quit();
   });
@@ -371,8 +356,8 @@ TEST_F(BlockMenuTest, PaintKeepsCharactersAndEmptiesTheClipboardWidth) {
 TEST_F(BlockMenuTest, PasteWithAnEmptyClipboardAsksNothing) {
   bool loopSeen = false;
   auto s = Run([&] {
-    Keys({kKeyF3, kKeyF1, kKeyEsc});  // an aborted paint keeps both fields 0
-    Keys({kKeyF3, kKeyF4});
+    PushKeys({kKeyF3, kKeyF1, kKeyEsc});  // an aborted paint keeps both fields 0
+    PushKeys({kKeyF3, kKeyF4});
     // The next key goes to the loop again: its status line is back.
     HeadlessPushProbe([&] {
       loopSeen = true;
@@ -388,14 +373,14 @@ TEST_F(BlockMenuTest, PasteWithAnEmptyClipboardAsksNothing) {
 TEST_F(BlockMenuTest, AbortedPasteLeavesTheNextSelectionTwoCornered) {
   bool plusSeen = false;
   auto s = Run([&] {
-    Keys({kKeyF3, kKeyF3, kKeyEnter, kKeyEnter});  // a 1 x 1 copy
-    Keys({kKeyF3, kKeyF4, kKeyEsc});
-    Keys({kKeyF3, kKeyF2});
+    PushKeys({kKeyF3, kKeyF3, kKeyEnter, kKeyEnter});  // a 1 x 1 copy
+    PushKeys({kKeyF3, kKeyF4, kKeyEsc});
+    PushKeys({kKeyF3, kKeyF2});
     HeadlessPushProbe([&] {
       plusSeen = true;
       EXPECT_EQ(ShownCellAt(1, 1).Character, '+');
     });
-    Keys({kKeyEnter, kKeyRight, kKeyEnter});
+    PushKeys({kKeyEnter, kKeyRight, kKeyEnter});
     Quit();
   });
   EXPECT_TRUE(plusSeen);

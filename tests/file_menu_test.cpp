@@ -45,29 +45,15 @@ Cell LoadedCell(int row, int column) {
   return MakeCell(static_cast<std::uint8_t>('a' + (row * 3 + column) % 26), static_cast<Attribute>(0x70 | row % 8));
 }
 
-void Keys(std::initializer_list<KeyCode> keys) {
-  for (KeyCode key : keys) HeadlessPushKey(key);
-}
-
-void Repeat(KeyCode key, int times) {
-  for (int i = 0; i < times; ++i) HeadlessPushKey(key);
-}
-
-void Goto(int row, int column) {
-  HeadlessPushKey(kKeyCtrlHome);
-  Repeat(kKeyDown, row - 1);
-  Repeat(kKeyRight, column - 1);
-}
-
 // Clears the name field (the position never passes 40 on the way down
 // from any name the tests use) and types `name`, then Enter.
 void EnterName(const std::string& name) {
-  Repeat(kKeyBackspace, 60);
+  PushRepeat(kKeyBackspace, 60);
   PushText(name);
   HeadlessPushKey(kKeyEnter);
 }
 
-void Quit() { Keys({kKeyF10, 'y'}); }
+void Quit() { PushKeys({kKeyF10, 'y'}); }
 
 std::set<std::string> DirectoryNames(const std::string& path) {
   std::set<std::string> names;
@@ -199,11 +185,11 @@ TEST_F(FileMenuTest, SaveWritesTheRectangleAndReportsItsSize) {
     bool seen = false;
     auto s = Run([&] {
       if (c.HideStatus) HeadlessPushKey(kKeyAltF1);
-      Keys({kKeyF9, kKeyF1});
+      PushKeys({kKeyF9, kKeyF1});
       EnterName(c.Name);
-      Goto(c.Row1, c.Column1);
+      PushGoto(c.Row1, c.Column1);
       HeadlessPushKey(kKeyEnter);
-      Goto(c.Row2, c.Column2);
+      PushGoto(c.Row2, c.Column2);
       HeadlessPushKey(kKeyEnter);
       HeadlessPushProbe([&] {
         seen = true;
@@ -235,14 +221,14 @@ TEST_F(FileMenuTest, SaveWritesTheRectangleAndReportsItsSize) {
 TEST_F(FileMenuTest, SavedBlockCanBePastedAndReplacesAnOldFile) {
   dir_.Write("PIC.BIN", std::string(300, 'z'));
   auto s = Run([&] {
-    Keys({kKeyF9, kKeyF1});
+    PushKeys({kKeyF9, kKeyF1});
     EnterName("pic.bin");  // names match whatever their case
-    Goto(2, 2);
+    PushGoto(2, 2);
     HeadlessPushKey(kKeyEnter);
-    Goto(4, 5);
-    Keys({kKeyEnter, kKeyEsc});
-    Keys({kKeyF3, kKeyF4});
-    Goto(10, 30);
+    PushGoto(4, 5);
+    PushKeys({kKeyEnter, kKeyEsc});
+    PushKeys({kKeyF3, kKeyF4});
+    PushGoto(10, 30);
     HeadlessPushKey(kKeyEnter);
     Quit();
   });
@@ -262,10 +248,10 @@ TEST_F(FileMenuTest, SaveRefusedWithAnEmptyNameOrAReadOnlyTarget) {
     SCOPED_TRACE("name '" + name + "'");
     bool seen = false;
     auto s = Run([&] {
-      Keys({kKeyF9, kKeyF1});
+      PushKeys({kKeyF9, kKeyF1});
       EnterName(name);
-      Goto(2, 2);
-      Keys({kKeyEnter, kKeyEnter});
+      PushGoto(2, 2);
+      PushKeys({kKeyEnter, kKeyEnter});
       HeadlessPushProbe([&] {
         seen = true;
         EXPECT_EQ(ScreenRowText(25, 1, 48), "Error creating file.  Any key...                ");
@@ -275,7 +261,7 @@ TEST_F(FileMenuTest, SaveRefusedWithAnEmptyNameOrAReadOnlyTarget) {
         for (int column = 49; column <= 80; ++column)
           ASSERT_TRUE(ShowsCell(25, column, PatternCell(25, column))) << column;
       });
-      Keys({kKeyEsc});
+      PushKeys({kKeyEsc});
       Quit();
     });
     EXPECT_TRUE(seen);
@@ -304,15 +290,15 @@ TEST_F(FileMenuTest, FailedWriteKeepsTheOldFile) {
     bool disk = false, blanked = false;
     InstallHeadless();
     HeadlessPushKey(kKeyAltF1);
-    Keys({kKeyF9, kKeyF1});
+    PushKeys({kKeyF9, kKeyF1});
     EnterName("OLD.BIN");
-    Keys({kKeyCtrlHome, kKeyEnter, kKeyCtrlEnd, kKeyEnter});
+    PushKeys({kKeyCtrlHome, kKeyEnter, kKeyCtrlEnd, kKeyEnter});
     HeadlessPushProbe([&] {
       disk = ScreenRowText(25, 1, 59) == "DISK ERROR!  File not saved.  Any key to continue . . .    " &&
              ShownCellAt(25, 1).Foreground == 15;
       blanked = ShownCellAt(25, 60).Character == ' ' && ShownCellAt(25, 80).Foreground == 0;
     });
-    Keys({kKeyEsc});
+    PushKeys({kKeyEsc});
     Quit();
     SetCommandTail("PAGE.BIN");
     EditorState s;
@@ -341,8 +327,8 @@ TEST_F(FileMenuTest, FailedWriteKeepsTheOldFile) {
 TEST_F(FileMenuTest, LoadAtTheCursorIsClippedAndCanBePastedAgain) {
   dir_.Write("BLK.BIN", BlockFile(20, 10, LoadedCell));
   auto s = Run([&] {
-    Goto(20, 70);
-    Keys({kKeyF9, kKeyF2});
+    PushGoto(20, 70);
+    PushKeys({kKeyF9, kKeyF2});
     EnterName("BLK.BIN");
     HeadlessPushKey(kKeyAltF1);  // the loaded bottom row shows once the status line goes
     HeadlessPushProbe([] {
@@ -351,7 +337,7 @@ TEST_F(FileMenuTest, LoadAtTheCursorIsClippedAndCanBePastedAgain) {
       ASSERT_TRUE(ShowsCell(25, 69, PatternCell(25, 69)));
     });
     HeadlessPushKey(kKeyAltF1);
-    Keys({kKeyF3, kKeyF4, kKeyCtrlHome, kKeyEnter});
+    PushKeys({kKeyF3, kKeyF4, kKeyCtrlHome, kKeyEnter});
     Quit();
   });
   EXPECT_EQ(HeadlessBeeps(), 0);
@@ -374,11 +360,11 @@ TEST_F(FileMenuTest, WideBlockStepsItsFullWidthFromRowToRow) {
   dir_.Write("WIDE.BIN", BlockFile(100, 3, LoadedCell));
   ASSERT_EQ(dir_.Read("WIDE.BIN").size(), 602u);
   auto s = Run([&] {
-    Goto(5, 50);
-    Keys({kKeyF9, kKeyF2});
+    PushGoto(5, 50);
+    PushKeys({kKeyF9, kKeyF2});
     EnterName("WIDE.BIN");
-    Keys({kKeyF3, kKeyF4});
-    Goto(12, 1);
+    PushKeys({kKeyF3, kKeyF4});
+    PushGoto(12, 1);
     HeadlessPushKey(kKeyEnter);
     Quit();
   });
@@ -397,8 +383,8 @@ TEST_F(FileMenuTest, WideBlockStepsItsFullWidthFromRowToRow) {
 TEST_F(FileMenuTest, LoadLeavesTheCursorWhereItWas) {
   dir_.Write("BLK.BIN", BlockFile(20, 10, LoadedCell));
   auto s = Run([&] {
-    Goto(20, 70);
-    Keys({kKeyF9, kKeyF2});
+    PushGoto(20, 70);
+    PushKeys({kKeyF9, kKeyF2});
     EnterName("blk.bin");
     Quit();
   });
@@ -411,12 +397,12 @@ TEST_F(FileMenuTest, LoadLeavesTheCursorWhereItWas) {
 TEST_F(FileMenuTest, MissingStartFileLeavesAnEmptyPageAndOffersItsName) {
   bool offered = false;
   auto s = Run([&] {
-    Keys({kKeyF9, kKeyF1});
+    PushKeys({kKeyF9, kKeyF1});
     HeadlessPushProbe([&] {
       offered = true;
       EXPECT_EQ(ScreenRowText(25, 1, 25), "FileName: NEW.BIN        ");
     });
-    Keys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEsc});
+    PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEsc});
     Quit();
   }, "NEW");
   EXPECT_TRUE(offered);
@@ -449,9 +435,9 @@ TEST_F(FileMenuTest, LoadRejectsBadFilesWithoutTouchingThePage) {
     std::filesystem::remove(dir_.Path() + "/BAD.BIN");
     if (!c.Missing) dir_.Write("BAD.BIN", c.Bytes);
     auto s = Run([&] {
-      Keys({kKeyF3, kKeyF3, kKeyEnter, kKeyRight, kKeyEnter});  // a 2 x 1 Copy
-      Goto(5, 5);
-      Keys({kKeyF9, kKeyF2});
+      PushKeys({kKeyF3, kKeyF3, kKeyEnter, kKeyRight, kKeyEnter});  // a 2 x 1 Copy
+      PushGoto(5, 5);
+      PushKeys({kKeyF9, kKeyF2});
       EnterName(c.Typed);
       Quit();
     });
@@ -475,11 +461,11 @@ TEST_F(FileMenuTest, LoadOfAReadOnlyFileBeepsAndEmptiesTheClipboard) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   bool pasteAsked = true;
   auto s = Run([&] {
-    Keys({kKeyF3, kKeyF3, kKeyEnter, kKeyEnter});
-    Keys({kKeyF9, kKeyF2});
+    PushKeys({kKeyF3, kKeyF3, kKeyEnter, kKeyEnter});
+    PushKeys({kKeyF9, kKeyF2});
     EnterName("RO.BIN");
     // Paste has nothing to place and asks for no corner.
-    Keys({kKeyF3, kKeyF4});
+    PushKeys({kKeyF3, kKeyF4});
     HeadlessPushProbe([&] { pasteAsked = ScreenRowText(25, 1, 4) == "Move"; });
     Quit();
   });
@@ -500,9 +486,9 @@ TEST_F(FileMenuTest, EscAndOtherKeysDoNothing) {
       EXPECT_EQ(ShownCellAt(25, 1).Foreground, 15);
     });
     HeadlessPushKey(kKeyF3);
-    Keys({kKeyF9, kKeyF1, 'X', kKeyEsc});                       // Esc at the name
-    Keys({kKeyF9, kKeyF1, kKeyEnter, kKeyEnter, kKeyEsc});      // Esc at the second corner
-    Keys({kKeyF9, kKeyF2, kKeyEsc});
+    PushKeys({kKeyF9, kKeyF1, 'X', kKeyEsc});                       // Esc at the name
+    PushKeys({kKeyF9, kKeyF1, kKeyEnter, kKeyEnter, kKeyEsc});      // Esc at the second corner
+    PushKeys({kKeyF9, kKeyF2, kKeyEsc});
     HeadlessPushProbe([&] {
       restored = true;
       for (int column = 1; column <= 80; ++column) ASSERT_TRUE(ShowsCell(25, column, PatternCell(25, column)));
@@ -523,12 +509,12 @@ TEST_F(FileMenuTest, EscAndOtherKeysDoNothing) {
 TEST_F(FileMenuTest, ViewerShowsTheSavedBlockAtAnyPosition) {
   constexpr int kTop = 3, kLeft = 5, kBottom = 9, kRight = 30;  // 26 x 7
   Run([&] {
-    Keys({kKeyF9, kKeyF1});
+    PushKeys({kKeyF9, kKeyF1});
     EnterName("RT.BIN");
-    Goto(kBottom, kRight);
+    PushGoto(kBottom, kRight);
     HeadlessPushKey(kKeyEnter);
-    Goto(kTop, kLeft);
-    Keys({kKeyEnter, kKeyEsc});
+    PushGoto(kTop, kLeft);
+    PushKeys({kKeyEnter, kKeyEsc});
     Quit();
   });
   ASSERT_EQ(dir_.Read("RT.BIN").size(), 2u + 2 * 26 * 7);

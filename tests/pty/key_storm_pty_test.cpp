@@ -9,7 +9,7 @@
 
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
-#include "pty/support/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "pty/support/xterm_keys.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "pty/support/editor_session.h"
 #include "pty/support/no_terminal_run.h"
 #include "pty/support/pty_session.h"
-#include "pty/support/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -27,34 +27,26 @@ void PushText(const std::string& text) {
   for (unsigned char c : text) HeadlessPushKey(static_cast<KeyCode>(c));
 }
 
+void PushKeys(std::initializer_list<KeyCode> keys) {
+  for (KeyCode key : keys) HeadlessPushKey(key);
+}
+
+void PushRepeat(KeyCode key, int times) {
+  for (int i = 0; i < times; ++i) HeadlessPushKey(key);
+}
+
+void PushGoto(int row, int column) {
+  HeadlessPushKey(kKeyCtrlHome);
+  PushRepeat(kKeyDown, row - 1);
+  PushRepeat(kKeyRight, column - 1);
+}
+
 TempDir::TempDir() {
-  char pattern[] = "/tmp/zentest.XXXXXX";
-  const char* made = mkdtemp(pattern);
-  path_ = made ? made : "/tmp";
   previous_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(path_);
+  std::filesystem::current_path(directory_.Path());
 }
 
 TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);
-  // Read-only files and directories made by a test must not stop the clean-up.
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
-  const std::string full = path_ + "/" + name;
-  std::ofstream out(full, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return full;
-}
-
-std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(path_ + "/" + name, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
 }

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "editor/editor.h"
+#include "support/scratch_dir.h"
 
 // Installs the headless console, queues the keys and runs the editor with the
 // command tail. The state is returned for inspection after the run.
@@ -18,20 +19,24 @@ std::string ScreenRowText(int row, int first = 1, int last = 80);
 
 // Keys for typing a text.
 void PushText(const std::string& text);
+void PushKeys(std::initializer_list<KeyCode> keys);
+void PushRepeat(KeyCode key, int times);
+// Moves the cursor from anywhere to (row, column), in the loop or a selection.
+void PushGoto(int row, int column);
 
-// A fresh temporary directory that becomes the current directory until the
-// object is destroyed.
+// A ScratchDir that is also the current directory until the object is
+// destroyed, for programs run in-process.
 class TempDir {
  public:
   TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
+  const std::string& Path() const { return directory_.Path(); }
+  std::string Write(const std::string& name, const std::string& bytes) const { return directory_.Write(name, bytes); }
+  std::string Read(const std::string& name) const { return directory_.Read(name); }
 
  private:
-  std::string path_;
+  ScratchDir directory_;
   std::string previous_;
 };

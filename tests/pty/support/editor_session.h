@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pty/support/pty_session.h"
-#include "pty/support/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 // A terminal of rows x columns whose program starts in the directory.
 PtySession::Options OptionsIn(const ScratchDir& dir, int rows = 25, int columns = 80);

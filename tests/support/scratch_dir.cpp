@@ -1,4 +1,4 @@
-#include "pty/support/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 
 ScratchDir::ScratchDir() {
-  char pattern[] = "/tmp/zenpty.XXXXXX";
+  char pattern[] = "/tmp/zentest.XXXXXX";
   const char* made = mkdtemp(pattern);
   path_ = made ? made : "/tmp";
 }
