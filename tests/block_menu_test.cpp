@@ -36,11 +36,7 @@ class BlockMenuTest : public ::testing::Test {
 
   // Runs the editor on PAGE.BIN with the keys that `script` pushes.
   std::unique_ptr<EditorState> Run(const std::function<void()>& script, const std::string& tail = "PAGE.BIN") {
-    InstallHeadless();
-    script();
-    SetCommandTail(tail);
-    auto state = std::make_unique<EditorState>();
-    RunZentile(*state);
+    auto state = RunEditorScript(script, tail);
     EXPECT_FALSE(HeadlessScriptExhausted());
     return state;
   }

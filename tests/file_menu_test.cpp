@@ -73,11 +73,7 @@ class FileMenuTest : public ::testing::Test {
   void SetUp() override { dir_.Write("PAGE.BIN", PatternBlock(1, 1, 25, 80)); }
 
   std::unique_ptr<EditorState> Run(const std::function<void()>& script, const std::string& tail = "PAGE.BIN") {
-    InstallHeadless();
-    script();
-    SetCommandTail(tail);
-    auto state = std::make_unique<EditorState>();
-    RunZentile(*state);
+    auto state = RunEditorScript(script, tail);
     EXPECT_FALSE(HeadlessScriptExhausted());
     return state;
   }

@@ -17,6 +17,15 @@ std::unique_ptr<EditorState> RunEditorKeys(const std::string& tail, std::initial
   return state;
 }
 
+std::unique_ptr<EditorState> RunEditorScript(const std::function<void()>& script, const std::string& tail) {
+  InstallHeadless();
+  script();
+  SetCommandTail(tail);
+  auto state = std::make_unique<EditorState>();
+  RunZentile(*state);
+  return state;
+}
+
 std::string ScreenRowText(int row, int first, int last) {
   std::string text;
   for (int column = first; column <= last; ++column) text += static_cast<char>(ShownCellAt(row, column).Character);

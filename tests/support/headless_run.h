@@ -1,6 +1,7 @@
 // Helpers for running the programs in-process on the headless console.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 // command tail. The state is returned for inspection after the run.
 std::unique_ptr<EditorState> RunEditorKeys(const std::string& tail, std::initializer_list<KeyCode> keys,
                                            int displayCode = 7);
+
+// The same, with the keys queued by `script`.
+std::unique_ptr<EditorState> RunEditorScript(const std::function<void()>& script, const std::string& tail);
 
 // The characters of row `row`, columns first..last, as the screen shows them.
 std::string ScreenRowText(int row, int first = 1, int last = 80);
