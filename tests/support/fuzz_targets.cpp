@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,12 @@ const std::string& ScratchDirectory() {
     const char* made = mkdtemp(pattern);
     return std::string(made ? made : "/tmp");
   }();
+  // Registered once the name exists, so it runs before the name is destroyed.
+  static const bool removedAtExit = directory != "/tmp" && std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchDirectory(), ignored);
+  }) == 0;
+  (void)removedAtExit;
   return directory;
 }
 
