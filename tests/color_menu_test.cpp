@@ -189,11 +189,7 @@ TEST(ColorMenu, WithTheStatusLineHiddenTheBottomRowComesBack) {
   for (KeyCode first : {kKeyEsc, kKeyF1}) {
     InstallHeadless();
     EditorState s;
-    s.StatusShown = false;
-    s.LastRow = 25;
-    for (int column = 1; column <= 80; ++column) PageCell(s, 25, column) = MakeCell('a' + column % 26, 0x2E);
-    RedrawRect(s, 25, 1, 25, 80);
-    const std::string bottom = ScreenRowText(25);
+    const std::string bottom = HideStatusOverLetteredBottomRow(s, 0x2E);
     HeadlessPushKey(first);
     HeadlessPushKey('3');
     HeadlessPushKey(kKeyEnter);
@@ -216,13 +212,10 @@ TEST(ColorMenu, ThePenPaintOnTheUncoveredBottomRowStays) {
   for (const Case& c : cases) {
     InstallHeadless();
     EditorState s = MenuState({7, 1});
-    s.StatusShown = false;
-    s.LastRow = 25;
+    HideStatusOverLetteredBottomRow(s, 0x2E);
     s.PenDown = true;
     s.CursorRow = 25;
     s.CursorColumn = 80;
-    for (int column = 1; column <= 80; ++column) PageCell(s, 25, column) = MakeCell('a' + column % 26, 0x2E);
-    RedrawRect(s, 25, 1, 25, 80);
     for (KeyCode key : c.Keys) HeadlessPushKey(key);
     ColorMenu(s);
     EXPECT_FALSE(HeadlessScriptExhausted());

@@ -310,11 +310,7 @@ TEST(DrawMenu, WithAStyleInForceSwitchesOffWithoutAPrompt) {
 TEST(DrawMenu, WithTheStatusLineHiddenGivesTheBottomRowBack) {
   InstallHeadless();
   EditorState s;
-  s.StatusShown = false;
-  s.LastRow = 25;
-  for (int column = 1; column <= 80; ++column) PageCell(s, 25, column) = MakeCell('a' + column % 26, 0x1E);
-  RedrawRect(s, 25, 1, 25, 80);
-  const std::string bottom = ScreenRowText(25);
+  const std::string bottom = HideStatusOverLetteredBottomRow(s, 0x1E);
   HeadlessPushKey(kKeyF2);
   DrawMenu(s);
   EXPECT_EQ(s.DrawStyle, 2);

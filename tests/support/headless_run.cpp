@@ -26,6 +26,15 @@ std::unique_ptr<EditorState> RunEditorScript(const std::function<void()>& script
   return state;
 }
 
+std::string HideStatusOverLetteredBottomRow(EditorState& s, Attribute attribute) {
+  s.StatusShown = false;
+  s.LastRow = s.LineCount;
+  for (int column = 1; column <= kColumns; ++column)
+    PageCell(s, s.LineCount, column) = MakeCell(static_cast<std::uint8_t>('a' + column % 26), attribute);
+  RedrawRect(s, s.LineCount, 1, s.LineCount, kColumns);
+  return ScreenRowText(s.LineCount);
+}
+
 std::string ScreenRowText(int row, int first, int last) {
   std::string text;
   for (int column = first; column <= last; ++column) text += static_cast<char>(ShownCellAt(row, column).Character);

@@ -18,6 +18,10 @@ std::unique_ptr<EditorState> RunEditorKeys(const std::string& tail, std::initial
 // The same, with the keys queued by `script`.
 std::unique_ptr<EditorState> RunEditorScript(const std::function<void()>& script, const std::string& tail);
 
+// Hides the status line and gives the page's bottom row letters in the
+// attribute, drawn on the screen; returns that row as the screen shows it.
+std::string HideStatusOverLetteredBottomRow(EditorState& s, Attribute attribute);
+
 // The characters of row `row`, columns first..last, as the screen shows them.
 std::string ScreenRowText(int row, int first = 1, int last = 80);
 
