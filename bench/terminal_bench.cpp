@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal_output.h"
 #include "mixed_picture.h"
 #include "support/headless_run.h"
 

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/cp437.h"
+#include "console/terminal_output.h"
 #include "mixed_picture.h"
 #include "support/scratch_dir.h"
 

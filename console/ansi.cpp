@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <array>
 
-#include "console/console.h"
+#include "console/ansi.h"
+#include "console/backend.h"
 
 namespace {
 

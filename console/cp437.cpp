@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "console/console.h"
+#include "console/cp437.h"
 
 namespace {
 

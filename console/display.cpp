@@ -2,7 +2,8 @@
 // change only this display; the installed back-end presents it.
 #include <algorithm>
 
-#include "console/console.h"
+#include "console/backend.h"
+#include "console/ansi.h"
 
 namespace {
 
@@ -15,8 +16,17 @@ Text gCommandTail;
 HangupHandler gHangupHandler = nullptr;
 void* gHangupContext = nullptr;
 
+// Before main installs a back-end there is no device: every operation acts
+// on the virtual display alone, and a wait for a key ends at once with Esc.
+int NoDisplay() { return 0; }
+KeyCode NoKey() { return kKeyEsc; }
+void NoDevice() {}
+void NoBytes(const char*, std::size_t) {}
+void NoEnd(int) {}
+constexpr ConsoleBackEnd kNoBackEnd{NoDisplay, NoKey, NoDevice, NoDevice, NoDevice, NoBytes, NoEnd};
+
 ConsoleBackEnd& BackEnd() {
-  if (!gInstalled) InstallHeadless();
+  if (!gInstalled) gBackEnd = kNoBackEnd;
   return gBackEnd;
 }
 
@@ -69,6 +79,10 @@ void InstallBackEnd(const ConsoleBackEnd& backEnd) {
 }
 
 const VirtualDisplay& Screen() { return gDisplay; }
+
+Cell TextMemoryCell(int index) {
+  return index >= 0 && index < kTextMemoryCells ? gDisplay.TextMemory[index] : Cell{};
+}
 VirtualDisplay& MutableScreen() { return gDisplay; }
 
 bool ScreenIsGraphics() { return gDisplay.Mode > 7; }
@@ -171,6 +185,15 @@ void PrintLine(const Text& text) {
 void ConsoleWrite(const Text& text) { AnsiWrite(gDisplay, text); }
 
 void SetCommandTail(const Text& tail) { gCommandTail = tail; }
+
+void SetCommandTail(int argc, const char* const* argv) {
+  Text tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  SetCommandTail(tail);
+}
 
 Text CommandLine() {
   const std::size_t start = gCommandTail.find_first_not_of(" \t");

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "console/console.h"
+#include "console/headless.h"
 
 namespace {
 

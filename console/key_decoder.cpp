@@ -6,7 +6,8 @@
 #include <array>
 #include <cstring>
 
-#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/cp437.h"
 
 namespace {
 

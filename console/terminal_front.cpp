@@ -15,7 +15,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/terminal_front.h"
+#include "console/backend.h"
+#include "console/key_decoder.h"
+#include "console/terminal_output.h"
 
 namespace {
 

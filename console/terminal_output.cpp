@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/terminal_output.h"
+#include "console/cp437.h"
 
 namespace {
 

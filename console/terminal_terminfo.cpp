@@ -1,7 +1,7 @@
 // The one question we ask terminfo. Kept apart because <term.h> defines
 // macros named after common words (lines, columns, bell, ...), so it comes
 // last and nothing else shares this file.
-#include "console/console.h"
+#include "console/terminal_front.h"
 
 #include <term.h>
 

@@ -1,7 +1,7 @@
 // The viewer: one straight sequence that draws a block file and ends.
 #pragma once
 
-#include "console/console.h"
+#include "console/program.h"
 #include "model/model.h"
 
 // ---------------------------------------------------------------------------

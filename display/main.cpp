@@ -1,14 +1,11 @@
 // zenview: turns argv into the command tail, installs the terminal front and
 // runs the viewer.
+#include "console/backend.h"
+#include "console/terminal_front.h"
 #include "display/display.h"
 
 int main(int argc, char** argv) {
-  Text tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  SetCommandTail(tail);
+  SetCommandTail(argc, argv);
   InstallTerminalFront(TerminalUse::InPlace);
   RunZenview();
   return 0;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/console.h"
+#include "console/program.h"
 #include "model/model.h"
 
 // ---------------------------------------------------------------------------

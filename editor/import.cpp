@@ -76,8 +76,7 @@ void ImportAnsi(EditorState& s) {
 
   ::Clipboard& clipboard = s.Clipboard;
   SizeBlock(clipboard.Block, kColumns, kCaptureRows);
-  const auto& memory = Screen().TextMemory;
-  std::copy_n(memory.begin(), kColumns * kCaptureRows, clipboard.Block.Words.begin() + 1);
+  for (int i = 0; i < kColumns * kCaptureRows; ++i) clipboard.Block.Words[i + 1] = TextMemoryCell(i);
   // The text forms have at most 50 lines, so this is LineCount.
   const int rows = std::min(s.LineCount, kCaptureRows);
   clipboard.Width = kColumns;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "model/model.h"
 
 int BlockWidth(const ScreenBlock& block) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "model/model.h"
 #include "support/headless_run.h"
 

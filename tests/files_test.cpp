@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "support/headless_run.h"
 
 namespace {

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "console/terminal_front.h"
+#include "console/terminal_output.h"
 #include "support/headless_run.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "console/backend.h"
+#include "console/headless.h"
 #include "editor/editor.h"
 
 namespace {

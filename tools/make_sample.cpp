@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console.h"
 #include "model/model.h"
 
 namespace {

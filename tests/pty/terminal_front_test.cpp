@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/cp437.h"
+#include "console/terminal_output.h"
 #include "pty/support/block_file.h"
 #include "pty/support/editor_session.h"
 #include "pty/support/no_terminal_run.h"

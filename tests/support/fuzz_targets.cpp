@@ -1,3 +1,6 @@
+#include "console/backend.h"
+#include "console/headless.h"
+#include "console/key_decoder.h"
 #include "support/fuzz_targets.h"
 
 #include <unistd.h>

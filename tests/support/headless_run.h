@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
+#include "console/headless.h"
 #include "editor/editor.h"
 #include "support/scratch_dir.h"
 

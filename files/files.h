@@ -1,5 +1,5 @@
 // File services. They sit below the model (block files use them), so they
-// have a header of their own; console.h includes it as part of the layer's map.
+// have a folder of their own below it.
 //
 // One error state per process: every operation clears it when it starts and
 // sets it when it fails; callers ask FileError() right after each step.

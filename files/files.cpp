@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "files/files.h"
 
 namespace {
 

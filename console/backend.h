@@ -1,0 +1,75 @@
+// The back-end side of the console: the virtual display that the programs'
+// operations change, and the interface a back-end (the terminal front, the
+// headless one of the tests) fills in to present it and supply keys.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/program.h"
+
+constexpr int kTextMemoryCells = 16384;  // 32 KiB, as the PC's colour text memory
+constexpr int kModeColourText = 0x03;
+constexpr int kModeVgaGraphics = 0x12;
+
+// A cell of the two graphics forms: the glyph and its two colours.
+struct GraphicsCell {
+  std::uint8_t Character = 0;
+  std::uint8_t Foreground = 0;  // 0-15
+  std::uint8_t Background = 0;  // 0-15
+};
+
+struct VirtualDisplay {
+  int DisplayCode = 0;        // DetectDisplay's answer, 0 until first asked
+  int Mode = kModeColourText; // BIOS mode: 03h text or 12h graphics
+  int TextLines = 25;         // rows of the text forms: 25, 43 or 50
+  int CharacterHeight = 16;   // 16, or 8 in the 43, 50 and 60-line forms
+  bool CursorHidden = false;  // the shape's hide bit
+  int CursorRow = 1;          // DOS cursor, where ConsoleWrite writes
+  int CursorColumn = 1;
+  int FocusRow = 1;           // where the user's attention is (SetFocus)
+  int FocusColumn = 1;
+  std::array<Cell, kTextMemoryCells> TextMemory{};
+  std::array<GraphicsCell, kPageCells> Graphics{};
+  // Cells a print stored since the screen was last cleared, by cell index;
+  // the viewer draws these alone over what the terminal already shows.
+  std::bitset<kTextMemoryCells> Written;
+};
+
+// What one screen position shows in the current form, whichever form it is.
+struct ShownCell {
+  std::uint8_t Character = 0;
+  std::uint8_t Foreground = 7;  // 0-15
+  std::uint8_t Background = 0;  // 0-15
+  bool Blink = false;           // text forms only
+  bool operator==(const ShownCell&) const = default;
+};
+
+// The screen as the back-ends read it.
+const VirtualDisplay& Screen();
+bool ScreenIsGraphics();
+ShownCell ShownCellAt(int row, int column);
+
+// The command tail: the arguments joined with single blanks, as DOS gave it.
+void SetCommandTail(const Text& tail);
+void SetCommandTail(int argc, const char* const* argv);
+// Runs the hangup handler; the back-ends call it.
+Text RunHangupHandler();
+
+struct ConsoleBackEnd {
+  int (*Detect)();                            // the DisplayCode to report
+  KeyCode (*ReadKey)();                       // discard waiting keys, present, wait
+  void (*Present)();                          // bring the device up to date
+  void (*Cleared)();                          // a form was set or the screen cleared
+  void (*Bell)();
+  void (*WriteStdout)(const char* bytes, std::size_t count);
+  void (*End)(int code);                      // may not return
+};
+
+// Resets the virtual display to 80 x 25 colour text and installs the back-end.
+void InstallBackEnd(const ConsoleBackEnd& backEnd);
+// Direct access to the display for the back-ends and the ANSI interpreter.
+VirtualDisplay& MutableScreen();
+

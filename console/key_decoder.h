@@ -1,0 +1,28 @@
+// Terminal input bytes to key codes, from one table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include "console/program.h"
+
+enum class DecodeResult { NeedMore, NoMatch, Consumed };
+struct DecodedKey {
+  DecodeResult Result = DecodeResult::NoMatch;
+  std::size_t Length = 0;  // bytes consumed (also for a swallowed unknown sequence)
+  KeyCode Key = 0;         // 0 when the bytes were swallowed without a key
+};
+// Decodes the first key of the bytes. With final set no more bytes will come
+// soon (the lone-Esc timeout ran out), so a prefix is decided as it stands.
+DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final);
+// One entry of the decoder's table: the bytes a terminal sends for a key.
+struct KeySequence {
+  std::string_view Bytes;
+  KeyCode Key;
+};
+// The whole table, for tests that walk it.
+std::span<const KeySequence> KeySequenceTable();
+// How many of the bytes make whole keys; the rest is a key still arriving.
+std::size_t WholeKeysLength(const std::uint8_t* bytes, std::size_t count);
+

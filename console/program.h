@@ -1,0 +1,87 @@
+// The console as the programs see it: the screen and keyboard operations of
+// the machine they run on. The screen, the keyboard and the file error state
+// are process-wide, as the PC's hardware was; which back-end presents them is
+// the business of main and the tests alone.
+#pragma once
+
+#include <cstdint>
+
+#include "files/files.h"
+#include "model/model.h"
+
+// ---------------------------------------------------------------------------
+// Key codes: a character 1-255, or minus the scan code of a key without one.
+// ---------------------------------------------------------------------------
+
+using KeyCode = std::int16_t;
+
+constexpr KeyCode kKeyBackspace = 8;
+constexpr KeyCode kKeyTab = 9;
+constexpr KeyCode kKeyEnter = 13;
+constexpr KeyCode kKeyEsc = 27;
+constexpr KeyCode kKeyAltX = -45;
+constexpr KeyCode kKeyAltC = -46;
+constexpr KeyCode kKeyF1 = -59;
+constexpr KeyCode kKeyF2 = -60;
+constexpr KeyCode kKeyF3 = -61;
+constexpr KeyCode kKeyF4 = -62;
+constexpr KeyCode kKeyF5 = -63;
+constexpr KeyCode kKeyF6 = -64;
+constexpr KeyCode kKeyF7 = -65;
+constexpr KeyCode kKeyF8 = -66;
+constexpr KeyCode kKeyF9 = -67;
+constexpr KeyCode kKeyF10 = -68;
+constexpr KeyCode kKeyHome = -71;
+constexpr KeyCode kKeyUp = -72;
+constexpr KeyCode kKeyPgUp = -73;
+constexpr KeyCode kKeyLeft = -75;
+constexpr KeyCode kKeyRight = -77;
+constexpr KeyCode kKeyEnd = -79;
+constexpr KeyCode kKeyDown = -80;
+constexpr KeyCode kKeyPgDn = -81;
+constexpr KeyCode kKeyInsert = -82;
+constexpr KeyCode kKeyDelete = -83;
+constexpr KeyCode kKeyAltF1 = -104;
+constexpr KeyCode kKeyCtrlEnd = -117;
+constexpr KeyCode kKeyCtrlHome = -119;
+// Alt+letter gives minus the letter key's scan code (Alt+Q -16 ... Alt+M -50).
+KeyCode AltLetterKey(char letter);
+
+// ---------------------------------------------------------------------------
+// display.cpp: the screen and keyboard operations
+// ---------------------------------------------------------------------------
+
+int DetectDisplay();
+void SetTextLines(int lines);
+void SetGraphicsLines(int lines);
+void ResetTextMode();
+// Rows the current form shows: the text lines, or 480 / character height.
+int ScreenRows();
+void PrintAt(const Text& text, int row, int column, Attribute attribute);
+void PrintAtDirect(const Text& text, int row, int column, Attribute attribute);
+void PrintAtGraphics(int row, int column, const Text& text, int foreground, int background);
+KeyCode ReadKey();
+void HideCursor();
+void ShowCursor();
+void ClearScreen();
+void Beep();
+void PrintLine(const Text& text);
+// Writes through the console's ANSI interpreter into the text memory.
+void ConsoleWrite(const Text& text);
+// Forgets any half-read sequence and the colours (a fresh console).
+void AnsiReset();
+// The text memory's cell at an index from 0, as a program reads video memory.
+Cell TextMemoryCell(int index);
+Text CommandLine();
+// Ends the program with the code. On the headless back-end it records the
+// code and returns, so a program calls it only as its very last step.
+void EndProgram(int code = 0);
+// Tells the console where the user's attention is (the editor's cursor), so
+// that a terminal smaller than the screen keeps that place in view.
+void SetFocus(int row, int column);
+
+// When the terminal goes away (SIGHUP, SIGTERM, input gone) the console calls
+// this in the normal flow of the program, restores the terminal, writes the
+// returned line (if any) on stderr and ends. The editor saves its page here.
+using HangupHandler = Text (*)(void* context);
+void SetHangupHandler(HangupHandler handler, void* context);

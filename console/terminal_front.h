@@ -1,0 +1,24 @@
+// The console on a Linux terminal, and what terminfo says of it (look-up
+// only; every escape sequence we send is our own).
+#pragma once
+
+#include <cstddef>
+
+enum class TerminalUse {
+  FullScreen,  // the editor: alternate screen, keyboard in raw mode
+  InPlace,     // the viewer: draws on the visible screen where it is
+};
+void InstallTerminalFront(TerminalUse use);
+// How long a lone Esc waits for the rest of a sequence.
+void SetEscTimeout(int milliseconds);
+// The size to work with after the terminal reported one: a zero keeps the
+// size we had, and a size beyond any real terminal's is cut.
+void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns);
+// Writes all the bytes to a descriptor that may be non-blocking, waiting at
+// most that long for it to take more each time it takes none. False when not
+// all were written: an error (the terminal is gone, the pipe closed) or a stall.
+bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMilliseconds);
+
+
+// The colours terminfo gives TERM, or 0 when TERM has no usable entry.
+int TerminfoColours(int fd);
