@@ -60,7 +60,7 @@ Text RunHangupHandler();
 
 struct ConsoleBackEnd {
   int (*Detect)();                            // the DisplayCode to report
-  KeyCode (*ReadKey)();                       // discard waiting keys, present, wait
+  InputEvent (*ReadInput)();                  // discard waiting keys, present, wait
   void (*Present)();                          // bring the device up to date
   void (*Cleared)();                          // a form was set or the screen cleared
   void (*Bell)();

@@ -13,17 +13,18 @@ VirtualDisplay gDisplay;
 ConsoleBackEnd gBackEnd{};
 bool gInstalled = false;
 Text gCommandTail;
+std::vector<Text> gCommandArguments;
 HangupHandler gHangupHandler = nullptr;
 void* gHangupContext = nullptr;
 
 // Before main installs a back-end there is no device: every operation acts
 // on the virtual display alone, and a wait for a key ends at once with Esc.
 int NoDisplay() { return 0; }
-KeyCode NoKey() { return kKeyEsc; }
+InputEvent NoInput() { return InputEvent{InputKind::Key, kKeyEsc, {}, {}}; }
 void NoDevice() {}
 void NoBytes(const char*, std::size_t) {}
 void NoEnd(int) {}
-constexpr ConsoleBackEnd kNoBackEnd{NoDisplay, NoKey, NoDevice, NoDevice, NoDevice, NoBytes, NoEnd};
+constexpr ConsoleBackEnd kNoBackEnd{NoDisplay, NoInput, NoDevice, NoDevice, NoDevice, NoBytes, NoEnd};
 
 ConsoleBackEnd& BackEnd() {
   if (!gInstalled) gBackEnd = kNoBackEnd;
@@ -158,7 +159,14 @@ void PrintAtGraphics(int row, int column, const Text& text, int foreground, int 
     PutGraphics(start + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), foreground, background);
 }
 
-KeyCode ReadKey() { return BackEnd().ReadKey(); }
+InputEvent ReadInput() { return BackEnd().ReadInput(); }
+
+KeyCode ReadKey() {
+  for (;;) {
+    const InputEvent event = BackEnd().ReadInput();
+    if (event.Kind == InputKind::Key) return event.Key;
+  }
+}
 
 void HideCursor() { gDisplay.CursorHidden = true; }
 void ShowCursor() { gDisplay.CursorHidden = false; }
@@ -184,7 +192,16 @@ void PrintLine(const Text& text) {
 
 void ConsoleWrite(const Text& text) { AnsiWrite(gDisplay, text); }
 
-void SetCommandTail(const Text& tail) { gCommandTail = tail; }
+void SetCommandTail(const Text& tail) {
+  gCommandTail = tail;
+  gCommandArguments.clear();
+  std::size_t at = 0;
+  while ((at = tail.find_first_not_of(' ', at)) != Text::npos) {
+    const std::size_t end = std::min(tail.find(' ', at), tail.size());
+    gCommandArguments.push_back(tail.substr(at, end - at));
+    at = end;
+  }
+}
 
 void SetCommandTail(int argc, const char* const* argv) {
   Text tail;
@@ -192,8 +209,11 @@ void SetCommandTail(int argc, const char* const* argv) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
-  SetCommandTail(tail);
+  gCommandTail = tail;
+  gCommandArguments.assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 }
+
+const std::vector<Text>& CommandArguments() { return gCommandArguments; }
 
 Text CommandLine() {
   const std::size_t start = gCommandTail.find_first_not_of(" \t");

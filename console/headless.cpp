@@ -12,7 +12,7 @@ enum class StepKind { Key, TypeAhead, Probe, Hangup };
 
 struct Step {
   StepKind Kind;
-  KeyCode Key = 0;
+  InputEvent Event;
   std::function<void()> Probe;
 };
 
@@ -30,7 +30,7 @@ bool gExhausted = false;
 int gDrained = 0;
 Text gHangupLine;
 
-KeyCode HeadlessReadKey() {
+InputEvent HeadlessReadInput() {
   for (;;) {
     if (gScript.empty()) {
       gExhausted = true;
@@ -38,13 +38,13 @@ KeyCode HeadlessReadKey() {
         std::fprintf(stderr, "headless console: key script ran dry and the program did not end\n");
         std::abort();
       }
-      return kDrainKeys[gDrained++ % 3];
+      return InputEvent{InputKind::Key, kDrainKeys[gDrained++ % 3], {}, {}};
     }
     Step step = std::move(gScript.front());
     gScript.pop_front();
     switch (step.Kind) {
       case StepKind::Key:
-        return step.Key;
+        return step.Event;
       case StepKind::TypeAhead:
         break;  // already waiting when the read began: discarded
       case StepKind::Probe:
@@ -74,16 +74,19 @@ void InstallHeadless(int displayCode) {
   gExhausted = false;
   gDrained = 0;
   gHangupLine.clear();
-  InstallBackEnd(ConsoleBackEnd{HeadlessDetect, HeadlessReadKey, Nothing, Nothing, HeadlessBell,
+  InstallBackEnd(ConsoleBackEnd{HeadlessDetect, HeadlessReadInput, Nothing, Nothing, HeadlessBell,
                                 HeadlessWrite, HeadlessEnd});
 }
 
-void HeadlessPushKey(KeyCode key) { gScript.push_back(Step{StepKind::Key, key, {}}); }
-void HeadlessPushTypeAhead(KeyCode key) { gScript.push_back(Step{StepKind::TypeAhead, key, {}}); }
-void HeadlessPushProbe(std::function<void()> probe) {
-  gScript.push_back(Step{StepKind::Probe, 0, std::move(probe)});
+void HeadlessPushKey(KeyCode key) { HeadlessPushEvent(InputEvent{InputKind::Key, key, {}, {}}); }
+void HeadlessPushEvent(const InputEvent& event) { gScript.push_back(Step{StepKind::Key, event, {}}); }
+void HeadlessPushTypeAhead(KeyCode key) {
+  gScript.push_back(Step{StepKind::TypeAhead, InputEvent{InputKind::Key, key, {}, {}}, {}});
 }
-void HeadlessPushHangup() { gScript.push_back(Step{StepKind::Hangup, 0, {}}); }
+void HeadlessPushProbe(std::function<void()> probe) {
+  gScript.push_back(Step{StepKind::Probe, {}, std::move(probe)});
+}
+void HeadlessPushHangup() { gScript.push_back(Step{StepKind::Hangup, {}, {}}); }
 
 const std::string& HeadlessStdout() { return gStdout; }
 int HeadlessBeeps() { return gBeeps; }

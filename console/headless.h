@@ -10,6 +10,8 @@
 void InstallHeadless(int displayCode = 7);
 // A key pressed while the program waits for one.
 void HeadlessPushKey(KeyCode key);
+// Any input (a mouse report, pasted text) pressed while the program waits.
+void HeadlessPushEvent(const InputEvent& event);
 // A key already waiting before the next ReadKey starts: it is discarded.
 void HeadlessPushTypeAhead(KeyCode key);
 // Runs when ReadKey reaches it, with the screen as it is while waiting.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "files/files.h"
 #include "model/model.h"
@@ -60,6 +61,30 @@ int ScreenRows();
 void PrintAt(const Text& text, int row, int column, Attribute attribute);
 void PrintAtDirect(const Text& text, int row, int column, Attribute attribute);
 void PrintAtGraphics(int row, int column, const Text& text, int foreground, int background);
+// Input beyond the keys: mouse reports and pasted text. Mouse positions are
+// screen rows and columns (the front maps them through its view), 0 for a
+// report outside the screen.
+enum class InputKind { Key, Mouse, Paste };
+enum class MouseAction { Press, Drag, Release, WheelUp, WheelDown };
+enum class MouseButton { None, Left, Middle, Right };
+struct MouseReport {
+  MouseAction Action = MouseAction::Press;
+  MouseButton Button = MouseButton::None;
+  int Row = 0;
+  int Column = 0;
+  bool Shift = false;
+  bool Alt = false;
+  bool Ctrl = false;
+};
+struct InputEvent {
+  InputKind Kind = InputKind::Key;
+  KeyCode Key = 0;     // InputKind::Key
+  MouseReport Mouse;   // InputKind::Mouse
+  Text Pasted;         // InputKind::Paste: CP437 bytes, control bytes dropped but CR
+};
+// Discards what was typed ahead, presents the screen and waits for input.
+InputEvent ReadInput();
+// The same for a key alone; any other input is passed over.
 KeyCode ReadKey();
 void HideCursor();
 void ShowCursor();
@@ -73,6 +98,8 @@ void AnsiReset();
 // The text memory's cell at an index from 0, as a program reads video memory.
 Cell TextMemoryCell(int index);
 Text CommandLine();
+// The arguments as the program was given them, one text each.
+const std::vector<Text>& CommandArguments();
 // Ends the program with the code. On the headless back-end it records the
 // code and returns, so a program calls it only as its very last step.
 void EndProgram(int code = 0);

@@ -427,7 +427,7 @@ KeyCode Take(const DecodedKey& decoded) {
   return decoded.Result == DecodeResult::Consumed ? decoded.Key : 0;
 }
 
-KeyCode FrontReadKey() {
+InputEvent FrontReadInput() {
   if (gHangupSignal != 0) Hangup(gHangupSignal);
   if (gFront.Tty < 0 || gFront.Gone) Hangup(SIGHUP);
   Start();
@@ -445,7 +445,7 @@ KeyCode FrontReadKey() {
       decoded = DecodeKey(gFront.Input.data(), gFront.Input.size(), true);
     }
     const KeyCode key = Take(decoded);
-    if (key != 0) return key;
+    if (key != 0) return InputEvent{InputKind::Key, key, {}, {}};
   }
 }
 
@@ -533,7 +533,7 @@ void InstallTerminalFront(TerminalUse use) {
                  : colours >= 256 ? ColourDepth::Indexed256
                                   : ColourDepth::Sixteen;
 
-  InstallBackEnd(ConsoleBackEnd{FrontDetect, FrontReadKey, FrontPresent, FrontCleared, FrontBell,
+  InstallBackEnd(ConsoleBackEnd{FrontDetect, FrontReadInput, FrontPresent, FrontCleared, FrontBell,
                                 FrontWriteStdout, FrontEnd});
   ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
   gFront.Model.Depth = gFront.Depth;

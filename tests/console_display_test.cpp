@@ -108,7 +108,7 @@ int CountingDetect() {
   ++gProbes;
   return gProbeAnswer;
 }
-KeyCode NoKey() { return kKeyEsc; }
+InputEvent NoKey() { return InputEvent{InputKind::Key, kKeyEsc, {}, {}}; }
 void Nothing() {}
 void NoWrite(const char*, std::size_t) {}
 void NoEnd(int) {}
