@@ -1,5 +1,6 @@
-// Terminal input bytes to key codes. Every escape sequence we know is in one
-// table, grouped by the terminals that send it; the code around it only
+// Terminal input bytes to key codes and mouse reports. Every escape sequence
+// of a key we know is in one table, grouped by the terminals that send it;
+// the SGR mouse report has its own short rule. The code around them only
 // decides where an escape sequence, an Alt prefix or a UTF-8 character ends,
 // so that nothing a terminal sends is ever typed as stray characters.
 #include <algorithm>
@@ -192,12 +193,17 @@ constexpr std::array<KeyCode, 26> kAltLetters = {
     -44,  // Z
 };
 
-constexpr DecodedKey Key(std::size_t length, KeyCode key) {
-  return {DecodeResult::Consumed, length, key};
+constexpr DecodedKey Decoded(DecodeResult result, std::size_t length, KeyCode key) {
+  DecodedKey decoded;
+  decoded.Result = result;
+  decoded.Length = length;
+  decoded.Key = key;
+  return decoded;
 }
-constexpr DecodedKey Swallow(std::size_t length) { return {DecodeResult::Consumed, length, 0}; }
-constexpr DecodedKey kNeedMore = {DecodeResult::NeedMore, 0, 0};
-constexpr DecodedKey kNoMatch = {DecodeResult::NoMatch, 0, 0};
+constexpr DecodedKey Key(std::size_t length, KeyCode key) { return Decoded(DecodeResult::Consumed, length, key); }
+constexpr DecodedKey Swallow(std::size_t length) { return Decoded(DecodeResult::Consumed, length, 0); }
+constexpr DecodedKey kNeedMore = Decoded(DecodeResult::NeedMore, 0, 0);
+constexpr DecodedKey kNoMatch = Decoded(DecodeResult::NoMatch, 0, 0);
 
 // No terminal sends a longer sequence. Past this many bytes without a final
 // byte it is noise: it is swallowed as far as it goes, rather than waited on
@@ -266,9 +272,76 @@ DecodedKey OscEnd(const std::uint8_t* bytes, std::size_t count, bool final) {
   return final ? Swallow(count) : kNeedMore;
 }
 
+// The button byte of an SGR mouse report: the button in the low two bits,
+// then a bit each for Shift, Alt and Ctrl, motion, the wheel and the extra
+// buttons 8-11.
+constexpr int kMouseButtonBits = 0x03;
+constexpr int kMouseShift = 0x04;
+constexpr int kMouseAlt = 0x08;
+constexpr int kMouseCtrl = 0x10;
+constexpr int kMouseMotion = 0x20;
+constexpr int kMouseWheel = 0x40;
+constexpr int kMouseExtraButtons = 0x80;
+// Larger numbers are no cell of any terminal; they are held here so that
+// they cannot overflow.
+constexpr int kLargestMouseNumber = 99999;
+
+// An SGR mouse report, ESC [ < button ; column ; row and M (press, motion)
+// or m (release). What is not one of ours (motion with no button, which we
+// never ask for, the side wheel, the extra buttons) is swallowed, and so is
+// anything malformed after ESC [ <: it is never typed.
+DecodedKey DecodeSgrMouse(const std::uint8_t* bytes, std::size_t count, bool final) {
+  const DecodedKey sequence = CsiEnd(bytes, count, final);
+  if (sequence.Result != DecodeResult::Consumed) return sequence;
+  const std::size_t last = sequence.Length - 1;
+  if (last < 3 || (bytes[last] != 'M' && bytes[last] != 'm')) return sequence;
+  int numbers[3] = {0, 0, 0};
+  int index = 0;
+  bool digits = false;
+  for (std::size_t at = 3; at < last; ++at) {
+    if (bytes[at] == ';') {
+      if (!digits || ++index == 3) return sequence;
+      digits = false;
+    } else if (bytes[at] >= '0' && bytes[at] <= '9') {
+      numbers[index] = std::min(numbers[index] * 10 + (bytes[at] - '0'), kLargestMouseNumber);
+      digits = true;
+    } else {
+      return sequence;
+    }
+  }
+  if (index != 2 || !digits) return sequence;
+  const int button = numbers[0];
+  MouseReport report;
+  report.Column = numbers[1];
+  report.Row = numbers[2];
+  report.Shift = (button & kMouseShift) != 0;
+  report.Alt = (button & kMouseAlt) != 0;
+  report.Ctrl = (button & kMouseCtrl) != 0;
+  const int low = button & kMouseButtonBits;
+  constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
+                                      MouseButton::None};
+  report.Button = kButtons[low];
+  if ((button & kMouseExtraButtons) != 0 || button > 0xFF) return sequence;
+  if ((button & kMouseWheel) != 0) {
+    if (bytes[last] == 'm' || low > 1) return sequence;
+    report.Action = low == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+    report.Button = MouseButton::None;
+  } else if (bytes[last] == 'm') {
+    report.Action = MouseAction::Release;
+  } else {
+    if (low == 3) return sequence;  // motion with no button held
+    report.Action = (button & kMouseMotion) != 0 ? MouseAction::Drag : MouseAction::Press;
+  }
+  DecodedKey decoded = sequence;
+  decoded.Kind = InputKind::Mouse;
+  decoded.Mouse = report;
+  return decoded;
+}
+
 // A sequence that starts ESC [ or ESC O: a table entry, a prefix of one, or
 // an unknown sequence to swallow.
 DecodedKey DecodeSequence(const std::uint8_t* bytes, std::size_t count, bool final) {
+  if (count >= 3 && bytes[1] == '[' && bytes[2] == '<') return DecodeSgrMouse(bytes, count, final);
   bool prefixOfEntry = false;
   for (const KeySequence& entry : kTable) {
     const std::size_t compared = std::min(entry.Bytes.size(), count);

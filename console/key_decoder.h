@@ -1,4 +1,4 @@
-// Terminal input bytes to key codes, from one table.
+// Terminal input bytes to key codes, from one table, and mouse reports.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,8 @@ struct DecodedKey {
   DecodeResult Result = DecodeResult::NoMatch;
   std::size_t Length = 0;  // bytes consumed (also for a swallowed unknown sequence)
   KeyCode Key = 0;         // 0 when the bytes were swallowed without a key
+  InputKind Kind = InputKind::Key;  // Mouse: an SGR mouse report, Key 0
+  MouseReport Mouse;                // its row and column are the terminal's cells
 };
 // Decodes the first key of the bytes. With final set no more bytes will come
 // soon (the lone-Esc timeout ran out), so a prefix is decided as it stands.

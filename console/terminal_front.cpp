@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 #include "console/terminal_front.h"
@@ -36,6 +37,20 @@ constexpr std::string_view kRestoreCursor = "\x1b" "8";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
+// The private modes the editor sets once its screen is up; every way out
+// (an end, a signal, a stop, a crash) resets them, in the reverse order.
+enum class ModeNeeds {
+  Mouse,  // a terminal that reports the mouse as xterm does
+};
+struct PrivateMode {
+  int Number;
+  ModeNeeds Needs;
+};
+constexpr PrivateMode kEditorModes[] = {
+    {1002, ModeNeeds::Mouse},  // mouse: presses, releases, and motion while a button is held
+    {1006, ModeNeeds::Mouse},  // mouse: SGR reports, any cell and the released button named
+};
+
 // The size we assume when the terminal will not say.
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
@@ -49,6 +64,12 @@ constexpr int kStallMilliseconds = 30000;
 // Keys typed ahead that ReadKey throws away at most, in reads: a terminal
 // that never stops sending cannot hold it.
 constexpr int kMostDiscardReads = 1024;
+// How long the rest of a mouse report is waited for once its start came.
+// No key starts ESC [ <, so the wait costs no key anything, and a report
+// that a slow line cuts in two is still not typed as characters.
+constexpr int kMouseReportTimeout = 1000;
+// Mouse reports kept for the program while it was busy, at most.
+constexpr std::size_t kMostWaitingReports = 4096;
 
 struct Front {
   TerminalUse Use = TerminalUse::FullScreen;
@@ -67,6 +88,9 @@ struct Front {
   std::string Out;
   std::string HeldLines;            // stdout meant for the terminal while the alternate screen is up
   std::vector<std::uint8_t> Input;  // bytes read and not yet decoded
+  std::deque<InputEvent> Waiting;   // mouse reports that came while the program was busy
+  bool Mouse = false;               // the terminal reports the mouse as xterm does
+  std::string ModesOn;              // kEditorModes that this terminal gets, set
   int EscTimeout = 50;             // milliseconds a lone Esc waits for more
 };
 
@@ -81,6 +105,9 @@ volatile sig_atomic_t gHangupSignal = 0;  // SIGHUP or SIGTERM waiting for the n
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gContinued = 0;
 termios gSavedModes{};
+// What resets the modes the editor set, written before its restore.
+char gModesOff[256];
+volatile sig_atomic_t gModesOffLength = 0;
 int gWakePipe[2] = {-1, -1};
 // Where a crash handler runs when the stack itself has overflowed.
 alignas(16) char gSignalStack[64 * 1024];
@@ -112,6 +139,7 @@ void RestoreTerminalNow() {
                                    : gRestoreKind == 2 ? kRestoreFullScreen
                                    : gRestoreKind == 1 ? kRestoreColours
                                                        : std::string_view();
+  if (gRestoreKind == 2 && gModesOffLength > 0) WriteForRestore(tty, gModesOff, static_cast<std::size_t>(gModesOffLength));
   if (!restore.empty()) WriteForRestore(tty, restore.data(), restore.size());
   if (gRawOn && gHaveSavedModes) tcsetattr(tty, TCSANOW, &gSavedModes);
   errno = saved;
@@ -266,6 +294,7 @@ void PresentFullScreen(std::string& out) {
     // cursor of the normal one; it is undone only once it is sent.
     gRestoreKind = 2;
     out += kEnterFullScreen;
+    out += gFront.ModesOn;
     gFront.NeedEnter = false;
   }
   if (gFront.NeedClear) {
@@ -392,20 +421,45 @@ bool WaitForInput(int timeoutMilliseconds) {
   return true;
 }
 
+// How long the bytes waiting may wait for more before they are decided.
+int PendingTimeout(const std::vector<std::uint8_t>& pending) {
+  const bool mouse = pending.size() >= 3 && pending[0] == 0x1B && pending[1] == '[' && pending[2] == '<';
+  return mouse ? std::max(gFront.EscTimeout, kMouseReportTimeout) : gFront.EscTimeout;
+}
+
+// A mouse report as the program sees it: through the view the user saw
+// when making it.
+InputEvent MouseEvent(const MouseReport& report) {
+  InputEvent event;
+  event.Kind = InputKind::Mouse;
+  event.Mouse = MouseOnScreen(gFront.View, gFront.Rows, gFront.Columns, ScreenRows(), report);
+  return event;
+}
+
+// Drops the whole keys at the start of the bytes and keeps their mouse
+// reports in order for the program: a drag's steps and its release are the
+// path the user drew, not keys typed ahead.
 void DropWholeKeys(std::vector<std::uint8_t>& bytes) {
-  const std::size_t whole = WholeKeysLength(bytes.data(), bytes.size());
-  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(whole));
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const DecodedKey key = DecodeKey(bytes.data() + at, bytes.size() - at, false);
+    if (key.Result != DecodeResult::Consumed) break;
+    if (key.Kind == InputKind::Mouse && gFront.Waiting.size() < kMostWaitingReports)
+      gFront.Waiting.push_back(MouseEvent(key.Mouse));
+    at += std::max<std::size_t>(key.Length, 1);
+  }
+  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // Keys typed while the program was busy are not seen, as on the PC. A key
 // whose bytes are still arriving goes with them: its tail must not be typed
-// as characters.
+// as characters. Mouse reports are kept.
 void DiscardWaitingInput() {
   std::vector<std::uint8_t>& pending = gFront.Input;
   DropWholeKeys(pending);
   for (int reads = 0; reads < kMostDiscardReads; ++reads) {
     pollfd fd{gFront.Tty, POLLIN, 0};
-    const int ready = poll(&fd, 1, pending.empty() ? 0 : gFront.EscTimeout);
+    const int ready = poll(&fd, 1, pending.empty() ? 0 : PendingTimeout(pending));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || fd.revents == 0) {
       pending.clear();  // nothing more came: the rest of that key is lost too
@@ -420,11 +474,18 @@ void DiscardWaitingInput() {
   // Still sending after all that: what is left starts the next key.
 }
 
-// Takes the decoded bytes off the input; the key, or 0 for none yet.
-KeyCode Take(const DecodedKey& decoded) {
+// Takes the decoded bytes off the input; false when they were no input for
+// the program (swallowed, or not yet decided).
+bool Take(const DecodedKey& decoded, InputEvent& event) {
   const std::size_t length = std::min(std::max<std::size_t>(decoded.Length, 1), gFront.Input.size());
   gFront.Input.erase(gFront.Input.begin(), gFront.Input.begin() + static_cast<std::ptrdiff_t>(length));
-  return decoded.Result == DecodeResult::Consumed ? decoded.Key : 0;
+  if (decoded.Result != DecodeResult::Consumed) return false;
+  if (decoded.Kind == InputKind::Mouse) {
+    event = MouseEvent(decoded.Mouse);
+    return true;
+  }
+  event = InputEvent{InputKind::Key, decoded.Key, {}, {}};
+  return decoded.Key != 0;
 }
 
 InputEvent FrontReadInput() {
@@ -435,17 +496,22 @@ InputEvent FrontReadInput() {
   Present();
   for (;;) {
     if (gFront.Gone) Hangup(SIGHUP);
+    if (!gFront.Waiting.empty()) {
+      const InputEvent event = gFront.Waiting.front();
+      gFront.Waiting.pop_front();
+      return event;
+    }
     if (gFront.Input.empty()) {
       WaitForInput(-1);
       continue;
     }
     DecodedKey decoded = DecodeKey(gFront.Input.data(), gFront.Input.size(), false);
     if (decoded.Result == DecodeResult::NeedMore) {
-      if (WaitForInput(gFront.EscTimeout)) continue;
+      if (WaitForInput(PendingTimeout(gFront.Input))) continue;
       decoded = DecodeKey(gFront.Input.data(), gFront.Input.size(), true);
     }
-    const KeyCode key = Take(decoded);
-    if (key != 0) return InputEvent{InputKind::Key, key, {}, {}};
+    InputEvent event;
+    if (Take(decoded, event)) return event;
   }
 }
 
@@ -453,6 +519,40 @@ bool ColourTermSaysTrueColour() {
   const char* colourTerm = std::getenv("COLORTERM");
   return colourTerm != nullptr &&
          (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0);
+}
+
+// An xterm-compatible terminal names its mouse reports in terminfo. The
+// Linux console has the entry too, but not the SGR form (and its own mouse
+// is gpm's).
+bool TerminalReportsMouse(int tty) {
+  if (tty < 0) return false;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strncmp(term, "linux", 5) == 0) return false;
+  return TerminfoHasMouse(tty);
+}
+
+bool ModeWanted(const PrivateMode& mode) {
+  switch (mode.Needs) {
+    case ModeNeeds::Mouse: return gFront.Mouse;
+  }
+  return false;
+}
+
+void SetEditorModes() {
+  gFront.ModesOn.clear();
+  std::string off;
+  for (const PrivateMode& mode : kEditorModes) {
+    if (!ModeWanted(mode)) continue;
+    gFront.ModesOn += "\x1b[?" + std::to_string(mode.Number) + 'h';
+    off.insert(0, "\x1b[?" + std::to_string(mode.Number) + 'l');
+  }
+  gModesOffLength = 0;
+  if (off.size() > sizeof gModesOff) {
+    gFront.ModesOn.clear();  // nothing is set that we could not reset
+    return;
+  }
+  std::memcpy(gModesOff, off.data(), off.size());
+  gModesOffLength = static_cast<sig_atomic_t>(off.size());
 }
 
 int FrontDetect() {
@@ -532,6 +632,9 @@ void InstallTerminalFront(TerminalUse use) {
   gFront.Depth = trueColour ? ColourDepth::TrueColour
                  : colours >= 256 ? ColourDepth::Indexed256
                                   : ColourDepth::Sixteen;
+
+  gFront.Mouse = use == TerminalUse::FullScreen && TerminalReportsMouse(gFront.Tty);
+  SetEditorModes();
 
   InstallBackEnd(ConsoleBackEnd{FrontDetect, FrontReadInput, FrontPresent, FrontCleared, FrontBell,
                                 FrontWriteStdout, FrontEnd});

@@ -22,3 +22,5 @@ bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMillisec
 
 // The colours terminfo gives TERM, or 0 when TERM has no usable entry.
 int TerminfoColours(int fd);
+// Whether TERM's entry names the key a mouse report starts with.
+bool TerminfoHasMouse(int fd);

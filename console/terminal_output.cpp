@@ -456,6 +456,17 @@ int ViewRow(const TerminalView& view, int terminalRows, int screenRows, int term
   return view.TopRow + terminalRow - 1;
 }
 
+MouseReport MouseOnScreen(const TerminalView& view, int terminalRows, int terminalColumns, int screenRows,
+                          MouseReport report) {
+  const int row = ViewRow(view, terminalRows, screenRows, report.Row);
+  const int column = view.LeftColumn + report.Column - 1;
+  const bool onScreen = row >= 1 && row <= screenRows && report.Column >= 1 &&
+                        report.Column <= terminalColumns && column <= kColumns;
+  report.Row = onScreen ? row : 0;
+  report.Column = onScreen ? column : 0;
+  return report;
+}
+
 TerminalView FollowFocus(TerminalView view, int terminalRows, int terminalColumns, int screenRows,
                          int focusRow, int focusColumn) {
   // Rows: a terminal with room for the whole screen shows it from the top;

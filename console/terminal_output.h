@@ -71,6 +71,11 @@ TerminalView FollowFocus(TerminalView view, int terminalRows, int terminalColumn
                          int focusRow, int focusColumn);
 // The virtual row shown on a terminal row, or 0 for none.
 int ViewRow(const TerminalView& view, int terminalRows, int screenRows, int terminalRow);
+// A mouse report in terminal cells made a report in screen rows and
+// columns, through the view; both 0 when that terminal cell shows no cell of
+// the screen.
+MouseReport MouseOnScreen(const TerminalView& view, int terminalRows, int terminalColumns, int screenRows,
+                          MouseReport report);
 // The editor's frame: the virtual display through the view; terminal cells
 // beyond the screen stay blank in the default colours.
 void ComposeFullScreenFrame(const TerminalView& view, int rows, int columns, std::vector<TerminalCell>& wanted);

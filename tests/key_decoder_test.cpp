@@ -148,6 +148,94 @@ TEST(DecodeKey, UnknownSequencesAreSwallowedWhole) {
   }
 }
 
+// SGR mouse reports as xterm sends them with ?1002 and ?1006 set.
+TEST(DecodeKey, SgrMouseReports) {
+  using A = MouseAction;
+  using B = MouseButton;
+  const struct {
+    std::string Bytes;
+    MouseAction Action;
+    MouseButton Button;
+    int Row, Column;
+    bool Shift, Alt, Ctrl;
+  } cases[] = {
+      {"\033[<0;12;3M", A::Press, B::Left, 3, 12, false, false, false},
+      {"\033[<0;12;3m", A::Release, B::Left, 3, 12, false, false, false},
+      {"\033[<1;1;1M", A::Press, B::Middle, 1, 1, false, false, false},
+      {"\033[<2;80;25M", A::Press, B::Right, 25, 80, false, false, false},
+      {"\033[<2;80;25m", A::Release, B::Right, 25, 80, false, false, false},
+      {"\033[<32;13;3M", A::Drag, B::Left, 3, 13, false, false, false},
+      {"\033[<34;7;9M", A::Drag, B::Right, 9, 7, false, false, false},
+      {"\033[<64;5;6M", A::WheelUp, B::None, 6, 5, false, false, false},
+      {"\033[<65;5;6M", A::WheelDown, B::None, 6, 5, false, false, false},
+      {"\033[<4;2;2M", A::Press, B::Left, 2, 2, true, false, false},
+      {"\033[<8;2;2M", A::Press, B::Left, 2, 2, false, true, false},
+      {"\033[<16;2;2M", A::Press, B::Left, 2, 2, false, false, true},
+      {"\033[<60;2;2M", A::Drag, B::Left, 2, 2, true, true, true},
+      {"\033[<0;1000;999M", A::Press, B::Left, 999, 1000, false, false, false},
+      // a terminal's far side, past any number we keep
+      {"\033[<0;123456789;1M", A::Press, B::Left, 1, 99999, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const DecodedKey key = Decode(c.Bytes + "x");
+    EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(c.Bytes);
+    EXPECT_EQ(key.Length, c.Bytes.size()) << Printable(c.Bytes);
+    EXPECT_EQ(key.Key, 0) << Printable(c.Bytes);
+    ASSERT_EQ(key.Kind, InputKind::Mouse) << Printable(c.Bytes);
+    EXPECT_EQ(key.Mouse.Action, c.Action) << Printable(c.Bytes);
+    EXPECT_EQ(key.Mouse.Button, c.Button) << Printable(c.Bytes);
+    EXPECT_EQ(key.Mouse.Row, c.Row) << Printable(c.Bytes);
+    EXPECT_EQ(key.Mouse.Column, c.Column) << Printable(c.Bytes);
+    EXPECT_EQ(key.Mouse.Shift, c.Shift) << Printable(c.Bytes);
+    EXPECT_EQ(key.Mouse.Alt, c.Alt) << Printable(c.Bytes);
+    EXPECT_EQ(key.Mouse.Ctrl, c.Ctrl) << Printable(c.Bytes);
+    // However the report is cut, the front waits for the rest of it; at the
+    // timeout what came is swallowed, and no part of it is ever a key.
+    for (std::size_t length = 1; length < c.Bytes.size(); ++length) {
+      const std::string prefix = c.Bytes.substr(0, length);
+      EXPECT_EQ(Decode(prefix).Result, DecodeResult::NeedMore) << Printable(prefix);
+      const DecodedKey cut = Decode(prefix, true);
+      EXPECT_EQ(cut.Result, DecodeResult::Consumed) << Printable(prefix);
+      EXPECT_EQ(cut.Key, length == 1 ? kKeyEsc : 0) << Printable(prefix);
+      EXPECT_EQ(cut.Kind, InputKind::Key) << Printable(prefix);
+    }
+  }
+}
+
+// Reports we never ask for, and broken ones, are swallowed whole: neither a
+// key nor a mouse report.
+TEST(DecodeKey, SgrMouseReportsNotOursAreSwallowed) {
+  const std::string cases[] = {
+      "\033[<35;4;4M",      // motion with no button held (?1003)
+      "\033[<66;4;4M",      // the side wheel
+      "\033[<67;4;4M",
+      "\033[<128;4;4M",     // buttons 8-11
+      "\033[<64;4;4m",      // a wheel "release"
+      "\033[<3;4;4M",       // a press of no button
+      "\033[<0;4M",         // too few numbers
+      "\033[<0;4;4;4M",     // too many
+      "\033[<0;;4M",        // an empty one
+      "\033[<;1;4M",
+      "\033[<0;4;M",
+      "\033[<0:1;4;4M",     // a byte no report has
+      "\033[<0;4;4H",       // another final byte
+      "\033[<999;4;4M",     // a button byte past any button
+      "\033[<M",
+  };
+  for (const std::string& bytes : cases) {
+    const DecodedKey key = Decode(bytes + "x");
+    EXPECT_EQ(key.Result, DecodeResult::Consumed) << Printable(bytes);
+    EXPECT_EQ(key.Length, bytes.size()) << Printable(bytes);
+    EXPECT_EQ(key.Key, 0) << Printable(bytes);
+    EXPECT_EQ(key.Kind, InputKind::Key) << Printable(bytes);
+  }
+  // Alt (an Esc before it) makes no other report: it is swallowed too.
+  const DecodedKey alt = Decode("\033\033[<0;4;4Mx");
+  EXPECT_EQ(alt.Length, 10u);
+  EXPECT_EQ(alt.Key, 0);
+  EXPECT_EQ(alt.Kind, InputKind::Key);
+}
+
 TEST(DecodeKey, ABrokenSequenceEndsWhereTheNextKeyStarts) {
   const struct {
     std::string Bytes;
@@ -323,7 +411,7 @@ TEST(DecodeKey, MalformedUtf8IsSwallowedUpToTheFirstBadByte) {
 
 // Random input, biased towards the bytes sequences are made of.
 std::string RandomInput(std::mt19937& random) {
-  static const char kPieces[] = "\033\033\033[[O]\\\a;;0123456789~^PABHF\x7F\r\xC3\xE2\xF0\x80\xBF\x9F";
+  static const char kPieces[] = "\033\033\033[[O]\\\a;;0123456789~^PABHF\x7F\r\xC3\xE2\xF0\x80\xBF\x9F<<Mm";
   std::uniform_int_distribution<int> length(1, 24);
   std::uniform_int_distribution<int> kind(0, 3);
   std::uniform_int_distribution<int> piece(0, sizeof kPieces - 2);
@@ -370,6 +458,7 @@ TEST(DecodeKey, ADecidedKeyDoesNotChangeWhenMoreBytesArrive) {
       ASSERT_EQ(part.Result, whole.Result) << Printable(bytes) << " cut at " << length;
       ASSERT_EQ(part.Length, whole.Length) << Printable(bytes) << " cut at " << length;
       ASSERT_EQ(part.Key, whole.Key) << Printable(bytes) << " cut at " << length;
+      ASSERT_EQ(part.Kind, whole.Kind) << Printable(bytes) << " cut at " << length;
     }
   }
 }

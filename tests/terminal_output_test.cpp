@@ -517,6 +517,44 @@ TEST(TerminalView, FollowsTheFocusAndKeepsTheBottomLine) {
   }
 }
 
+TEST(TerminalView, MouseReportsAreMappedToTheScreenCellShown) {
+  struct Case {
+    int TerminalRows, TerminalColumns, ScreenRows;
+    TerminalView View;
+    int TerminalRow, TerminalColumn;
+    int Row, Column;  // 0, 0: no cell of the screen
+  };
+  const Case cases[] = {
+      {25, 80, 25, {1, 1}, 1, 1, 1, 1},
+      {25, 80, 25, {1, 1}, 25, 80, 25, 80},
+      {30, 100, 25, {1, 1}, 26, 5, 0, 0},     // below the screen
+      {30, 100, 25, {1, 1}, 5, 81, 0, 0},     // right of it
+      {20, 60, 25, {6, 21}, 1, 1, 6, 21},     // a scrolled view
+      {20, 60, 25, {6, 21}, 19, 60, 24, 80},
+      {20, 60, 25, {6, 21}, 20, 3, 25, 23},   // the pinned bottom line
+      {20, 60, 25, {6, 21}, 21, 3, 0, 0},     // past the terminal
+      {20, 60, 25, {6, 21}, 5, 61, 0, 0},
+      {25, 80, 25, {1, 1}, 0, 5, 0, 0},       // no cell at all
+      {25, 80, 25, {1, 1}, 5, 0, 0, 0},
+      {25, 80, 25, {1, 1}, 99999, 99999, 0, 0},
+  };
+  for (const Case& c : cases) {
+    MouseReport report;
+    report.Action = MouseAction::Drag;
+    report.Button = MouseButton::Right;
+    report.Alt = true;
+    report.Row = c.TerminalRow;
+    report.Column = c.TerminalColumn;
+    const MouseReport mapped =
+        MouseOnScreen(c.View, c.TerminalRows, c.TerminalColumns, c.ScreenRows, report);
+    EXPECT_EQ(mapped.Row, c.Row) << c.TerminalRow << "," << c.TerminalColumn;
+    EXPECT_EQ(mapped.Column, c.Column) << c.TerminalRow << "," << c.TerminalColumn;
+    EXPECT_EQ(mapped.Action, MouseAction::Drag);
+    EXPECT_EQ(mapped.Button, MouseButton::Right);
+    EXPECT_TRUE(mapped.Alt);
+  }
+}
+
 TEST(TerminalView, SmallTerminalShowsTheFocusAndTheBottomLine) {
   InstallHeadless();
   PrintAt("Z", 24, 80, 0x1E);

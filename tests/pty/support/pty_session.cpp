@@ -97,6 +97,7 @@ struct PtySessionCallbacks {
     auto* session = static_cast<PtySession*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) session->altScreen_ = value->boolean != 0;
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_MOUSE) session->mouseTracking_ = value->number;
     return 1;
   }
 
@@ -370,6 +371,11 @@ int PtySession::CursorColumn() {
 bool PtySession::CursorVisible() {
   Pump(0);
   return cursorVisible_;
+}
+
+int PtySession::MouseTracking() {
+  Pump(0);
+  return mouseTracking_;
 }
 
 bool PtySession::AltScreen() {

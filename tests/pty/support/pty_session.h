@@ -70,6 +70,9 @@ class PtySession {
   int CursorColumn();
   bool CursorVisible();
   bool AltScreen();
+  // The mouse reports asked for: 0 none, 1 clicks (?1000), 2 with drags
+  // (?1002), 3 all motion (?1003).
+  int MouseTracking();
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
   // Lines scrolled off the top of the normal screen, oldest first, trimmed
@@ -112,6 +115,7 @@ class PtySession {
   int columns_ = 0;
   bool cursorVisible_ = true;
   bool altScreen_ = false;
+  int mouseTracking_ = 0;
   int bells_ = 0;
   std::string raw_;
   std::vector<std::string> scrollback_;
