@@ -151,7 +151,7 @@ void BM_AnsiImportStartUp(benchmark::State& state) {
     HeadlessPushKey('y');
     SetCommandTail("ART.ANS /N");
     auto editor = std::make_unique<EditorState>();
-    RunZentile(*editor);
+    EndProgram(RunZentile(*editor));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * art.size()));
 }

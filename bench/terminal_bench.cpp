@@ -36,7 +36,7 @@ std::vector<Frame> EditorCursorWalk(int steps) {
   HeadlessPushKey('y');
   SetCommandTail("");
   auto state = std::make_unique<EditorState>();
-  RunZentile(*state);
+  EndProgram(RunZentile(*state));
   return frames;
 }
 

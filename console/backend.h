@@ -52,9 +52,8 @@ const VirtualDisplay& Screen();
 bool ScreenIsGraphics();
 ShownCell ShownCellAt(int row, int column);
 
-// The command tail: the arguments joined with single blanks, as DOS gave it.
+// The command tail as DOS gave it, for the tests; main gives argv instead.
 void SetCommandTail(const Text& tail);
-void SetCommandTail(int argc, const char* const* argv);
 // Runs the hangup handler; the back-ends call it.
 Text RunHangupHandler();
 

@@ -97,11 +97,14 @@ void ConsoleWrite(const Text& text);
 void AnsiReset();
 // The text memory's cell at an index from 0, as a program reads video memory.
 Cell TextMemoryCell(int index);
+// main's first step: the arguments the program was started with, kept one by
+// one and joined with single blanks into the command tail.
+void SetCommandTail(int argc, const char* const* argv);
 Text CommandLine();
 // The arguments as the program was given them, one text each.
 const std::vector<Text>& CommandArguments();
 // Ends the program with the code. On the headless back-end it records the
-// code and returns, so a program calls it only as its very last step.
+// code and returns, so only main calls it, with what the program returned.
 void EndProgram(int code = 0);
 // Tells the console where the user's attention is (the editor's cursor), so
 // that a terminal smaller than the screen keeps that place in view.

@@ -47,7 +47,8 @@ constexpr ModeOption kModeOptions[] = {
 // DisplayCode below this is a monochrome adapter, which cannot show the colours.
 constexpr int kFirstColourDisplay = 3;
 
-void EndWithResult(ViewResult result) {
+// Prints the result's text; the exit code is 1.
+int EndWithResult(ViewResult result) {
   switch (result) {
     case ViewResult::Syntax:
       ClearScreen();
@@ -65,7 +66,7 @@ void EndWithResult(ViewResult result) {
     case ViewResult::None:
       break;
   }
-  EndProgram(1);
+  return 1;
 }
 
 // The reader's verdicts as the viewer reports them. Reading zero bytes is a
@@ -86,7 +87,7 @@ ViewResult ResultOfRead(BlockReadResult read) {
 
 }  // namespace
 
-void RunZenview() {
+int RunZenview() {
   if (DetectDisplay() < kFirstColourDisplay) return EndWithResult(ViewResult::NoColour);
 
   int lineCount = 25;
@@ -131,14 +132,14 @@ void RunZenview() {
   if (FindText(name, ".") == 0) name += ".BIN";
 
   // A missing file is no error for a batch file: nothing is shown.
-  if (!FileExists(name)) return EndProgram(0);
+  if (!FileExists(name)) return 0;
 
   ScreenBlock block;
   const ViewResult read = ResultOfRead(ReadBlockFile(name, block));
   if (read != ViewResult::None) return EndWithResult(read);
 
   DrawBlock(block, row, column, BlockHeight(block), BlockWidth(block), lineCount, textScreen);
-  EndProgram(0);
+  return 0;
 }
 
 void DrawBlock(const ScreenBlock& block, int row, int column, int height, int width, int lineCount,

@@ -1,20 +1,11 @@
-// The block menu (paint, cut, copy, paste) and the rectangle selection that
-// it shares with the save of the file menu.
+// The block menu: paint, cut, copy and paste of a selected rectangle.
 #include <cstddef>
-#include <utility>
 
 #include "editor/editor.h"
 
 namespace {
 
 const Text kBlockPrompt = " F1 - Paint  F2 - Cut  F3 - Copy  F4 - Paste";
-const Text kFirstCornerPrompt = "Move to Upper-Left corner, press ENTER.  ESC=Abort.";
-// Padded to the full line so that it covers the longer first prompt.
-const Text kSecondCornerPrompt =
-    "Move to the Diagonally Opposite corner, press ENTER.  ESC=Abort." + Text(16, ' ');
-
-constexpr int kPositionColumn = 76;  // where the position field starts
-
 // The Clipboard's cells start after the header word.
 Cell* ClipboardCells(EditorState& s) { return s.Clipboard.Block.Words.data() + 1; }
 
@@ -43,9 +34,7 @@ bool CopyIntoClipboard(EditorState& s) {
 void Cut(EditorState& s) {
   if (!CopyIntoClipboard(s)) return;
   const Selection& r = s.Selection;
-  for (int row = r.Row1; row <= r.Row2; ++row)
-    for (int column = r.Column1; column <= r.Column2; ++column) PageCell(s, row, column) = 0;
-  RedrawRect(s, r.Row1, r.Column1, r.Row2, r.Column2);
+  ClearRect(s, r.Row1, r.Column1, r.Row2, r.Column2);
   SaveBottomRow(s);
 }
 
@@ -67,10 +56,7 @@ void Paste(EditorState& s) {
   SaveBottomRow(s);
 }
 
-}  // namespace
-
-void BlockMenu(EditorState& s) {
-  if (!s.StatusShown) SaveBottomRow(s);
+void AskBlockOperation(EditorState& s) {
   BlankBottomLine(s);
   switch (StatusPrompt(s, kBlockPrompt)) {
     case kKeyF1:
@@ -88,45 +74,8 @@ void BlockMenu(EditorState& s) {
     default:
       break;
   }
-  if (!s.StatusShown) RestoreBottomRow(s);
 }
 
-bool SelectRectangle(EditorState& s) {
-  Selection& r = s.Selection;
-  r.Row1 = 0;
-  r.Column1 = 0;
-  BlankBottomLine(s);
-  PrintAt(kFirstCornerPrompt, s.LineCount, 1, kAttrNormal);
-  for (;;) {
-    PrintAt(PositionText(s.CursorRow, s.CursorColumn), s.LineCount, kPositionColumn, s.CurrentAttribute);
-    PrintAt(s.SingleCorner ? "-" : "+", s.CursorRow, s.CursorColumn, kAttrMarker);
-    SetFocus(s.CursorRow, s.CursorColumn);
-    const KeyCode key = ReadKey();
-    RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
-    if (key == kKeyEsc) {
-      s.SingleCorner = false;
-      return false;
-    }
-    if (key == kKeyEnter) {
-      if (r.Row1 == 0) {
-        r.Row1 = s.CursorRow;
-        r.Column1 = s.CursorColumn;
-        if (s.SingleCorner) {
-          s.SingleCorner = false;
-          return true;
-        }
-        PrintAt(kSecondCornerPrompt, s.LineCount, 1, kAttrNormal);
-        continue;
-      }
-      r.Row2 = s.CursorRow;
-      r.Column2 = s.CursorColumn;
-      break;
-    }
-    MoveCursor(s, key);  // no pen and no drawing here; other keys do nothing
-  }
-  if (r.Row1 > r.Row2) std::swap(r.Row1, r.Row2);
-  if (r.Column1 > r.Column2) std::swap(r.Column1, r.Column2);
-  s.Clipboard.Width = r.Column2 - r.Column1 + 1;
-  s.Clipboard.Height = r.Row2 - r.Row1 + 1;
-  return true;
-}
+}  // namespace
+
+void BlockMenu(EditorState& s) { OnBottomLine(s, AskBlockOperation); }

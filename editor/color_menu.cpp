@@ -13,35 +13,37 @@ constexpr int kColorFieldColumn = 77;
 const Text kColorPrompt = "F1 - Foreground, F2 - Background, ESC = Exit";
 const Text kColorLabel = "Color ?:   ";
 
-}  // namespace
-
-void ColorMenu(EditorState& s) {
-  if (!s.StatusShown) SaveBottomRow(s);
+void AskColor(EditorState& s) {
   BlankBottomLine(s);
   const KeyCode key = StatusPrompt(s, kColorPrompt);
   if (key == kKeyF1) {
     const int limit = s.GraphicsMode ? kGraphicsForegroundLimit : kForegroundLimit;
-    const int value = ColorChooser(s, limit);
+    const int value = ColorChooser(s, ColorField::Foreground, limit);
     if (value >= 0 && value <= limit) {
       s.Foreground = value;
       s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
     }
   } else if (key == kKeyF2) {
-    const int value = ColorChooser(s, kBackgroundLimit);
+    const int value = ColorChooser(s, ColorField::Background, kBackgroundLimit);
     if (value >= 0 && value <= kBackgroundLimit) {
       s.Background = value;
       s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
     }
   }
+}
+
+}  // namespace
+
+void ColorMenu(EditorState& s) {
+  OnBottomLine(s, AskColor);
   // The pen takes the colour whatever closed the menu. With the status line
-  // hidden the bottom row goes back first: the cursor may stand on it, and
+  // hidden the bottom row went back first: the cursor may stand on it, and
   // putting the saved row back afterwards would undo the paint.
-  if (!s.StatusShown) RestoreBottomRow(s);
   PenPaint(s);
 }
 
-int ColorChooser(EditorState& s, int limit) {
-  const bool background = limit == kBackgroundLimit;
+int ColorChooser(EditorState& s, ColorField which, int limit) {
+  const bool background = which == ColorField::Background;
   BlankBottomLine(s);
   for (int v = 0; v <= limit; ++v) {
     Text number = IntToText(v);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "console/program.h"
 #include "model/model.h"
@@ -14,6 +15,24 @@
 // ---------------------------------------------------------------------------
 
 enum class StartMode { Load, ImportAscii, ImportAnsi };
+
+// What the arrows do besides moving; the number is the draw menu's key (F1-F6)
+// and, for the four line styles, the junction table's column plus one.
+enum class DrawStyle {
+  None = 0,              // arrows move, and paint with the pen down
+  Single = 1,            // single lines
+  Double = 2,            // double lines
+  DoubleVertical = 3,    // double vertical, single horizontal
+  DoubleHorizontal = 4,  // single vertical, double horizontal
+  Erase = 5,             // the cell left becomes character 0
+  Drag = 6,              // the cell left takes the cell behind it
+};
+
+// The arrows' four directions, in the junction table's order.
+enum class Direction { Up = 0, Down = 1, Left = 2, Right = 3 };
+
+// Which half of the current colour the colour chooser sets.
+enum class ColorField { Foreground, Background };
 
 // The editor's one block in memory. The size fields, not the header word, are
 // what Paste and save use.
@@ -43,35 +62,34 @@ struct EditorState {
   int Background = 0;          // 0-7
   Attribute CurrentAttribute = 7;  // colour of placed and painted cells
   int CurrentCharacter = 0;    // what Insert places; 0 means none
-  int DrawStyle = 0;           // 0 no drawing; 1-4 lines, 5 erase, 6 drag
+  ::DrawStyle DrawStyle = ::DrawStyle::None;  // what the arrows draw
   Text HintLine;               // the status line's text, 80 (or 77) characters
   Text PositionField;          // "row,col" left-aligned in 5 characters
   ::Clipboard Clipboard;       // the one block in memory
   bool SingleCorner = false;   // the next selection ends at its first corner
   ::Selection Selection;       // the corners of the latest selection
 
-  std::array<Cell, kPageCells> Page{};       // the WorkBuffer: the picture itself
+  // The WorkBuffer: the picture itself. Read it freely; change it only
+  // through the work_buffer.cpp operations, the one road a change can be
+  // recorded on.
+  std::array<Cell, kPageCells> Page{};
   std::array<Cell, kColumns> BottomRowSave{};  // page row LineCount while covered
   std::array<Cell, kPageCells> StartPage{};  // the page as start-up filled it
   bool Quit = false;           // the quit was confirmed
 };
 
 // The WorkBuffer cell at (row, column), both from 1.
-inline Cell& PageCell(EditorState& s, int row, int column) {
+inline Cell PageCell(const EditorState& s, int row, int column) {
   return s.Page[CellIndex(row, column) - 1];
 }
-
-// Fixed texts of the status line.
-extern const Text kPenUpHint;    // 80 characters, offers "PgDn-PenDn"
-extern const Text kPenDownHint;  // 80 characters, offers "PgUp-PenUp"
-extern const Text kBlankLine;    // 80 blanks
 
 // ---------------------------------------------------------------------------
 // startup.cpp: start-up, command line and exit
 // ---------------------------------------------------------------------------
 
-// The whole program, from the display check to EndProgram.
-void RunZentile(EditorState& s);
+// The whole program, from the display check to the exit banner; returns the
+// exit code, which main hands to EndProgram.
+int RunZentile(EditorState& s);
 // The exit banner, unscrambled; empty when the stored text is not intact.
 Text UnscrambleBanner();
 // Each stored byte b gives 256 - b; empty when the result's checksum differs.
@@ -80,61 +98,135 @@ Text UnscrambleText(std::string_view stored, std::uint32_t checksum);
 std::uint32_t TextChecksum(std::string_view text);
 
 // ---------------------------------------------------------------------------
-// editing_loop.cpp: the loop, the status line and the menu frame
+// work_buffer.cpp: the one road by which the page changes, and the page's
+// rectangle operations built on it
+// ---------------------------------------------------------------------------
+
+// Stores `count` cells from cell index `first` (from 1) on; the part outside
+// the page is dropped. Every change to s.Page goes through here, so this is
+// where a history of changes (undo) records. It draws nothing.
+void WritePageCells(EditorState& s, int first, const Cell* cells, int count);
+// One cell through WritePageCells; draws nothing.
+void SetPageCell(EditorState& s, int row, int column, Cell cell);
+// Every cell of the page back to 0, undrawn: the page before start-up fills it.
+void ClearPage(EditorState& s);
+
+void RedrawRect(EditorState& s, int row1, int column1, int row2, int column2);
+void PaintRect(EditorState& s, int row1, int column1, int row2, int column2, Attribute attribute);
+// Every cell of the rectangle becomes 0, and is drawn.
+void ClearRect(EditorState& s, int row1, int column1, int row2, int column2);
+void CopyRectOut(EditorState& s, int row1, int column1, int row2, int column2, Cell* destination);
+// Cut at row LineCount and column 80; the cut corner is written back. The
+// source stride is the width before the cut.
+void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, const Cell* source);
+// The bottom-row bookkeeping: the page's row LineCount is copied aside while
+// the status line (or a menu) covers it, and written back through the page's
+// road when it is uncovered.
+void SaveBottomRow(EditorState& s);
+void RestoreBottomRow(EditorState& s);
+// The character in the current colour at the cursor, drawn.
+void PlaceCharacter(EditorState& s, int character);
+// With the pen down, the cursor cell takes the current colour.
+void PenPaint(EditorState& s);
+
+// ---------------------------------------------------------------------------
+// status_line.cpp: the bottom line: status line, prompts and their bracket
+// ---------------------------------------------------------------------------
+
+// Fixed texts of the status line.
+extern const Text kPenUpHint;    // 80 characters, offers "PgDn-PenDn"
+extern const Text kPenDownHint;  // 80 characters, offers "PgUp-PenUp"
+extern const Text kBlankLine;    // 80 blanks
+
+void DrawStatusLine(EditorState& s);
+// "row,col" padded with blanks to 5 characters.
+Text PositionText(int row, int column);
+// The position field at the end of the bottom line, in the current colour.
+void DrawPositionField(const EditorState& s);
+// PrintAt of the prompt at (LineCount, 1) in attribute 15, then ReadKey.
+KeyCode StatusPrompt(EditorState& s, const Text& prompt);
+// 80 blanks in attribute 0 on the bottom line.
+void BlankBottomLine(const EditorState& s);
+// Runs a menu that uses the bottom line. With the status line hidden that
+// line is the page's last row, so the row is saved before and put back after,
+// unless the menu ended the editor.
+void OnBottomLine(EditorState& s, void (*menu)(EditorState&));
+
+// ---------------------------------------------------------------------------
+// cursor.cpp: the cursor's moves and the rectangle chosen with them
+// ---------------------------------------------------------------------------
+
+// One step with wrap-around: Up and Down through the rows to LastRow, Left
+// and Right within the row.
+void StepCursor(EditorState& s, Direction direction);
+// The wrap-around moves shared by the loop and the selection: Up, Down, Left,
+// Right, Home, End, Ctrl+Home, Ctrl+End. False for any other key.
+bool MoveCursor(EditorState& s, KeyCode key);
+// True when confirmed with Enter; the corners are in s.Selection.
+bool SelectRectangle(EditorState& s);
+
+// ---------------------------------------------------------------------------
+// commands.cpp: the editor's commands and the keys that run them
+// ---------------------------------------------------------------------------
+
+// A command is one named step on the state; keys (and any other input) arrive
+// as commands.
+using EditorCommand = void (*)(EditorState&);
+
+// The arrows: the pen or the draw style acts on the cell left, then the step.
+void MoveUp(EditorState& s);
+void MoveDown(EditorState& s);
+void MoveLeft(EditorState& s);
+void MoveRight(EditorState& s);
+void MoveToRowStart(EditorState& s);   // Home
+void MoveToRowEnd(EditorState& s);     // End
+void MoveToPageStart(EditorState& s);  // Ctrl+Home
+void MoveToPageEnd(EditorState& s);    // Ctrl+End
+void PickCharacter(EditorState& s);    // Alt+X: the cursor cell's character
+void PickColor(EditorState& s);        // Alt+C: the cursor cell's colour
+void InsertCharacter(EditorState& s);  // Insert: places the current character
+void DeleteCharacter(EditorState& s);  // Delete: the cursor cell becomes 0
+void PenDown(EditorState& s);          // PgDn
+void PenUp(EditorState& s);            // PgUp
+void ToggleStatusLine(EditorState& s); // Alt+F1
+void QuitQuestion(EditorState& s);     // F10
+// A character key: it becomes the current character and is placed.
+void TypeCharacter(EditorState& s, int character);
+// The command a key runs in the editing loop, nullptr for none. Character
+// keys (1-255) have none: they go to TypeCharacter.
+EditorCommand CommandForKey(KeyCode key);
+
+// ---------------------------------------------------------------------------
+// editing_loop.cpp: the loop
 // ---------------------------------------------------------------------------
 
 void EditingLoop(EditorState& s);
 // One pass's dispatch of a key that arrived while the loop waited.
 void HandleLoopKey(EditorState& s, KeyCode key);
-void DrawStatusLine(EditorState& s);
-// "row,col" padded with blanks to 5 characters.
-Text PositionText(int row, int column);
-// PrintAt of the prompt at (LineCount, 1) in attribute 15, then ReadKey.
-KeyCode StatusPrompt(EditorState& s, const Text& prompt);
-// 80 blanks in attribute 0 on the bottom line.
-void BlankBottomLine(const EditorState& s);
-// The wrap-around moves shared by the loop and the selection: Up, Down, Left,
-// Right, Home, End, Ctrl+Home, Ctrl+End. False for any other key.
-bool MoveCursor(EditorState& s, KeyCode key);
-
-// ---------------------------------------------------------------------------
-// work_buffer.cpp: the page's rectangle operations and the bottom-row save
-// ---------------------------------------------------------------------------
-
-void RedrawRect(EditorState& s, int row1, int column1, int row2, int column2);
-void PaintRect(EditorState& s, int row1, int column1, int row2, int column2, Attribute attribute);
-void CopyRectOut(EditorState& s, int row1, int column1, int row2, int column2, Cell* destination);
-// Cut at row LineCount and column 80; the cut corner is written back. The
-// source stride is the width before the cut.
-void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, const Cell* source);
-void SaveBottomRow(EditorState& s);
-void RestoreBottomRow(EditorState& s);
-void PlaceCharacter(EditorState& s, int character);
-void PenPaint(EditorState& s);
 
 // ---------------------------------------------------------------------------
 // character_chart.cpp and color_menu.cpp: the two dialogues
 // ---------------------------------------------------------------------------
 
-void CharacterChart(EditorState& s);
-void ColorMenu(EditorState& s);
-// A number typed into the field, or -1 for none (Esc).
-int ColorChooser(EditorState& s, int limit);
+void CharacterChart(EditorState& s);  // F1
+void ColorMenu(EditorState& s);       // F2
+// A number 0 to limit typed into the field for the colour's half, or -1 for
+// none (Esc).
+int ColorChooser(EditorState& s, ColorField which, int limit);
 
 // ---------------------------------------------------------------------------
-// block_menu.cpp: block operations and the rectangle selection
+// block_menu.cpp: block operations
 // ---------------------------------------------------------------------------
 
-void BlockMenu(EditorState& s);
-// True when confirmed with Enter; the corners are in s.Selection.
-bool SelectRectangle(EditorState& s);
+void BlockMenu(EditorState& s);  // F3
 
 // ---------------------------------------------------------------------------
 // line_drawing.cpp and junction_table.cpp: line drawing
 // ---------------------------------------------------------------------------
 
-void DrawMenu(EditorState& s);
-void DrawStep(EditorState& s, KeyCode arrow);
+void DrawMenu(EditorState& s);  // F4
+// What the draw style lays on the cursor cell before a step in the direction.
+void DrawStep(EditorState& s, Direction direction);
 
 // Entry 25 * direction + index; character k-1 is the one for DrawStyle k.
 extern const std::array<std::array<std::uint8_t, 4>, 100> JunctionTable;
@@ -159,7 +251,7 @@ int ArmWeight(NeighbourSide side, std::uint8_t character);
 // file_menu.cpp: save and load
 // ---------------------------------------------------------------------------
 
-void FileMenu(EditorState& s);
+void FileMenu(EditorState& s);  // F9
 bool PromptFileName(EditorState& s);
 void SaveBlock(EditorState& s, int top, int left, int bottom, int right);
 void LoadBlock(EditorState& s);

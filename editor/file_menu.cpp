@@ -22,10 +22,7 @@ void WaitAfterMessage(EditorState& s, const Text& message, Attribute attribute) 
   ReadKey();
 }
 
-}  // namespace
-
-void FileMenu(EditorState& s) {
-  if (!s.StatusShown) SaveBottomRow(s);
+void AskFileOperation(EditorState& s) {
   BlankBottomLine(s);
   switch (StatusPrompt(s, kFilePrompt)) {
     case kKeyF1:
@@ -44,8 +41,11 @@ void FileMenu(EditorState& s) {
     default:
       break;
   }
-  if (!s.StatusShown) RestoreBottomRow(s);
 }
+
+}  // namespace
+
+void FileMenu(EditorState& s) { OnBottomLine(s, AskFileOperation); }
 
 bool PromptFileName(EditorState& s) {
   PrintAt(kNameLabel, s.LineCount, 1, kAttrNormal);

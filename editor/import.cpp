@@ -39,7 +39,7 @@ void ImportAscii(EditorState& s) {
     if (FileError() && !tooLong) break;
     const int length = std::min(static_cast<int>(line.size()), kColumns);
     for (int column = 1; column <= length; ++column)
-      PageCell(s, row, column) = MakeCell(static_cast<std::uint8_t>(line[column - 1]), s.CurrentAttribute);
+      SetPageCell(s, row, column, MakeCell(static_cast<std::uint8_t>(line[column - 1]), s.CurrentAttribute));
     // A long line keeps its first 80 characters and the import goes on with
     // the next one, rather than dropping the rest of the file.
     if (tooLong && !SkipRestOfLine(handle, buffer)) break;

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int kStyleErase = 5;
-constexpr int kStyleDrag = 6;
-
 // The bottom-line prompt fills all 80 columns, so nothing is blanked first.
 const Text kDrawPrompt = Text(" F1-" "\xDA\xC4\xBF" "  F2-" "\xC9\xCD\xBB" "  F3-" "\xD6\xC4\xB7"
                               "  F4-" "\xD5\xCD\xB8" "  F5-Erase  F6-Drag") +
@@ -23,17 +20,6 @@ const Text kStyleHints[6] = {
     Text(" F4 - Drag Off") + Text(63, ' '),                      // 6: drag
 };
 
-// The junction table's direction number of an arrow, -1 for any other key.
-int Direction(KeyCode arrow) {
-  switch (arrow) {
-    case kKeyUp: return 0;
-    case kKeyDown: return 1;
-    case kKeyLeft: return 2;
-    case kKeyRight: return 3;
-    default: return -1;
-  }
-}
-
 // The weight of the neighbour at (row, column) on the given side; a place off
 // the page weighs 0 and is not read.
 int NeighbourWeight(const EditorState& s, NeighbourSide side, int row, int column) {
@@ -41,7 +27,7 @@ int NeighbourWeight(const EditorState& s, NeighbourSide side, int row, int colum
   return ArmWeight(side, CellCharacter(s.Page[CellIndex(row, column) - 1]));
 }
 
-void DrawLine(EditorState& s, int direction) {
+void DrawLine(EditorState& s, Direction direction) {
   const int row = s.CursorRow;
   const int column = s.CursorColumn;
   const int east = NeighbourWeight(s, NeighbourSide::East, row, column + 1);
@@ -52,10 +38,10 @@ void DrawLine(EditorState& s, int direction) {
   // the arm on that side. The middle digit is the cell behind.
   int code = 0;
   switch (direction) {
-    case 0: code = west * 100 + south * 10 + east; break;    // Up
-    case 1: code = west * 100 + north * 10 + east; break;    // Down
-    case 2: code = north * 100 + east * 10 + south; break;   // Left
-    default: code = south * 100 + west * 10 + north; break;  // Right
+    case Direction::Up: code = west * 100 + south * 10 + east; break;
+    case Direction::Down: code = west * 100 + north * 10 + east; break;
+    case Direction::Left: code = north * 100 + east * 10 + south; break;
+    case Direction::Right: code = south * 100 + west * 10 + north; break;
   }
   int index = 0;
   for (int i = 0; i < static_cast<int>(JunctionCodeList.size()); ++i) {
@@ -64,46 +50,59 @@ void DrawLine(EditorState& s, int direction) {
       break;
     }
   }
-  PlaceCharacter(s, JunctionTable[25 * direction + index][s.DrawStyle - 1]);
+  const int style = static_cast<int>(s.DrawStyle) - 1;
+  PlaceCharacter(s, JunctionTable[25 * static_cast<int>(direction) + index][style]);
 }
 
 // Copies the cell behind the cursor, counted along the WorkBuffer rather than
 // within the row, so a step from a row's edge reaches into the next row.
-void DragCell(EditorState& s, int direction) {
+void DragCell(EditorState& s, Direction direction) {
   static constexpr int kBehind[4] = {+kColumns, -kColumns, +1, -1};  // Up, Down, Left, Right
   const int target = CellIndex(s.CursorRow, s.CursorColumn);
-  const int source = target + kBehind[direction];
-  if (target >= 1 && target <= kPageCells && source >= 1 && source <= kPageCells)
-    s.Page[target - 1] = s.Page[source - 1];
+  const int source = target + kBehind[static_cast<int>(direction)];
+  if (target >= 1 && target <= kPageCells && source >= 1 && source <= kPageCells) {
+    const Cell dragged = s.Page[source - 1];
+    WritePageCells(s, target, &dragged, 1);
+  }
   RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
+}
+
+void AskDrawStyle(EditorState& s) {
+  const KeyCode key = StatusPrompt(s, kDrawPrompt);
+  if (key <= kKeyF1 && key >= kKeyF6) {
+    // F1 (-59) to F6 (-64) choose styles 1 to 6.
+    s.DrawStyle = static_cast<DrawStyle>(kKeyF1 - key + 1);
+    s.HintLine = kStyleHints[static_cast<int>(s.DrawStyle) - 1];
+  }
 }
 
 }  // namespace
 
 void DrawMenu(EditorState& s) {
-  if (s.DrawStyle != 0) {
+  if (s.DrawStyle != DrawStyle::None) {
     // Switching off always offers the pen-down key, whatever the pen is.
-    s.DrawStyle = 0;
+    s.DrawStyle = DrawStyle::None;
     s.HintLine = kPenUpHint;
     return;
   }
-  if (!s.StatusShown) SaveBottomRow(s);
-  const KeyCode key = StatusPrompt(s, kDrawPrompt);
-  if (key <= kKeyF1 && key >= kKeyF6) {
-    s.DrawStyle = -key - 58;
-    s.HintLine = kStyleHints[s.DrawStyle - 1];
-  }
-  if (!s.StatusShown) RestoreBottomRow(s);
+  OnBottomLine(s, AskDrawStyle);
 }
 
-void DrawStep(EditorState& s, KeyCode arrow) {
-  const int direction = Direction(arrow);
-  if (direction < 0) return;
-  if (s.DrawStyle >= 1 && s.DrawStyle <= 4) {
-    DrawLine(s, direction);
-  } else if (s.DrawStyle == kStyleErase) {
-    PlaceCharacter(s, 0);
-  } else if (s.DrawStyle == kStyleDrag) {
-    DragCell(s, direction);
+void DrawStep(EditorState& s, Direction direction) {
+  switch (s.DrawStyle) {
+    case DrawStyle::Single:
+    case DrawStyle::Double:
+    case DrawStyle::DoubleVertical:
+    case DrawStyle::DoubleHorizontal:
+      DrawLine(s, direction);
+      return;
+    case DrawStyle::Erase:
+      PlaceCharacter(s, 0);
+      return;
+    case DrawStyle::Drag:
+      DragCell(s, direction);
+      return;
+    case DrawStyle::None:
+      return;
   }
 }

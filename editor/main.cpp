@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 
-#include "console/backend.h"
 #include "console/terminal_front.h"
 #include "editor/editor.h"
 
@@ -17,6 +16,6 @@ int main(int argc, char** argv) {
   }
   SetCommandTail(argc, argv);
   InstallTerminalFront(TerminalUse::FullScreen);
-  RunZentile(*state);
+  EndProgram(RunZentile(*state));
   return 0;
 }

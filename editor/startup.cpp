@@ -9,10 +9,6 @@
 
 #include "editor/editor.h"
 
-const Text kPenUpHint = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgDn-PenDn        ";
-const Text kPenDownHint = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgUp-PenUp        ";
-const Text kBlankLine(80, ' ');
-
 namespace {
 
 constexpr int kColourVga = 7;  // DetectDisplay: VGA with a colour monitor
@@ -83,7 +79,7 @@ void SetFirstValues(EditorState& s) {
   s.Background = 0;
   s.CurrentAttribute = static_cast<Attribute>(s.Background * 16 + s.Foreground);
   s.CurrentCharacter = 0;
-  s.DrawStyle = 0;
+  s.DrawStyle = DrawStyle::None;
   s.HintLine = kPenUpHint;
   s.PositionField = Text(5, ' ');
   s.SingleCorner = false;
@@ -149,38 +145,32 @@ Text UnscrambleBanner() {
   return UnscrambleText(std::string_view(kBannerStored.data(), kBannerStored.size()), kBannerChecksum);
 }
 
-void RunZentile(EditorState& s) {
+int RunZentile(EditorState& s) {
   try {
-    s.Page.fill(0);
+    ClearPage(s);
     s.Clipboard.Block.Words.assign(kPageCells + 1, 0);
     s.Clipboard.Width = 0;
     s.Clipboard.Height = 0;
   } catch (const std::bad_alloc&) {
     std::fputs(kOutOfMemory.c_str(), stderr);
-    EndProgram(1);
-    return;
+    return 1;
   }
 
   if (DetectDisplay() != kColourVga) {
     PrintLine(kDisplayRefused);
-    EndProgram(1);
-    return;
+    return 1;
   }
   // The line-drawing tables are constants of the program; nothing to set up.
   ClearScreen();
   SetFirstValues(s);
 
   const Text banner = UnscrambleBanner();
-  if (banner.empty()) {
-    EndProgram(1);
-    return;
-  }
+  if (banner.empty()) return 1;
 
   const Text tail = UpperText(CommandLine());
   if (Contains(tail, "?")) {
     for (const char* line : kSyntaxText) PrintLine(line);
-    EndProgram(0);
-    return;
+    return 0;
   }
   if (!tail.empty()) ReadCommandTail(s, tail);
 
@@ -202,5 +192,5 @@ void RunZentile(EditorState& s) {
   SetTextLines(25);
   PrintAtDirect(banner, 1, 1, kAttrNormal);
   ShowCursor();
-  EndProgram(0);
+  return 0;
 }

@@ -1,5 +1,6 @@
-// The page's rectangle operations. Every change lands in the page first and
-// is then drawn from it, one cell at a time.
+// The page's road: every change to the WorkBuffer is stored by WritePageCells
+// and then drawn from the page, one cell at a time. The rectangle operations
+// and the bottom-row bookkeeping are built on it.
 #include <algorithm>
 
 #include "editor/editor.h"
@@ -18,6 +19,30 @@ void DrawCell(EditorState& s, int row, int column) {
 
 }  // namespace
 
+// The one place s.Page is stored to. An undo history hooks in here: the cells
+// s.Page[first - 1, first - 1 + count) are about to be replaced by `cells`,
+// and recording the old ones before the copy makes every command undoable
+// without touching the commands.
+void WritePageCells(EditorState& s, int first, const Cell* cells, int count) {
+  if (first < 1) {
+    cells += 1 - first;
+    count -= 1 - first;
+    first = 1;
+  }
+  count = std::min(count, kPageCells - first + 1);
+  if (count <= 0) return;
+  std::copy(cells, cells + count, s.Page.begin() + (first - 1));
+}
+
+void SetPageCell(EditorState& s, int row, int column, Cell cell) {
+  if (OnPage(row, column)) WritePageCells(s, CellIndex(row, column), &cell, 1);
+}
+
+void ClearPage(EditorState& s) {
+  static constexpr std::array<Cell, kPageCells> kEmpty{};
+  WritePageCells(s, 1, kEmpty.data(), kPageCells);
+}
+
 void RedrawRect(EditorState& s, int row1, int column1, int row2, int column2) {
   for (int row = row1; row <= row2; ++row)
     for (int column = column1; column <= column2; ++column) DrawCell(s, row, column);
@@ -27,11 +52,16 @@ void PaintRect(EditorState& s, int row1, int column1, int row2, int column2, Att
   for (int row = row1; row <= row2; ++row) {
     for (int column = column1; column <= column2; ++column) {
       if (!OnPage(row, column)) continue;
-      Cell& cell = PageCell(s, row, column);
-      cell = MakeCell(CellCharacter(cell), attribute);
+      SetPageCell(s, row, column, MakeCell(CellCharacter(PageCell(s, row, column)), attribute));
       DrawCell(s, row, column);
     }
   }
+}
+
+void ClearRect(EditorState& s, int row1, int column1, int row2, int column2) {
+  for (int row = row1; row <= row2; ++row)
+    for (int column = column1; column <= column2; ++column) SetPageCell(s, row, column, 0);
+  RedrawRect(s, row1, column1, row2, column2);
 }
 
 void CopyRectOut(EditorState& s, int row1, int column1, int row2, int column2, Cell* destination) {
@@ -53,7 +83,7 @@ void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, 
   }
   if (count > 0 && row1 >= 1 && column1 >= 1) {
     for (int row = row1; row <= row2; ++row) {
-      std::copy(source, source + count, &PageCell(s, row, column1));
+      WritePageCells(s, CellIndex(row, column1), source, count);
       source += stride;
     }
   }
@@ -71,8 +101,7 @@ void RestoreBottomRow(EditorState& s) {
 }
 
 void PlaceCharacter(EditorState& s, int character) {
-  PageCell(s, s.CursorRow, s.CursorColumn) =
-      MakeCell(static_cast<std::uint8_t>(character), s.CurrentAttribute);
+  SetPageCell(s, s.CursorRow, s.CursorColumn, MakeCell(static_cast<std::uint8_t>(character), s.CurrentAttribute));
   RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
 }
 

@@ -103,7 +103,8 @@ TEST(CharacterChart, GivesThePageBackWhenItCloses) {
     EditorState s;
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column)
-        PageCell(s, row, column) = MakeCell(static_cast<std::uint8_t>('A' + (row + column) % 26), (row * 7 + column) % 128);
+        SetPageCell(s, row, column,
+                    MakeCell(static_cast<std::uint8_t>('A' + (row + column) % 26), (row * 7 + column) % 128));
     RedrawRect(s, 1, 1, 25, 80);
     HeadlessPushKey(kKeyEnd);
     HeadlessPushKey(closing);

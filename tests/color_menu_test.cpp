@@ -168,7 +168,7 @@ TEST(ColorMenu, PenPaintsTheCursorCellWhateverClosedTheMenu) {
     s.PenDown = true;
     s.CursorRow = 3;
     s.CursorColumn = 9;
-    PageCell(s, 3, 9) = MakeCell('K', 0x1E);
+    SetPageCell(s, 3, 9, MakeCell('K', 0x1E));
     for (KeyCode key : c.Keys) HeadlessPushKey(key);
     ColorMenu(s);
     EXPECT_EQ(PageCell(s, 3, 9), MakeCell('K', c.Painted));
@@ -177,7 +177,7 @@ TEST(ColorMenu, PenPaintsTheCursorCellWhateverClosedTheMenu) {
   // With the pen up the cell keeps its colour.
   InstallHeadless();
   EditorState s;
-  PageCell(s, 1, 1) = MakeCell('K', 0x1E);
+  SetPageCell(s, 1, 1, MakeCell('K', 0x1E));
   HeadlessPushKey(kKeyF2);
   HeadlessPushKey('4');
   HeadlessPushKey(kKeyEnter);

@@ -26,7 +26,7 @@ class EditingLoopTest : public ::testing::Test {
   void Run(const std::string& tail = "") {
     SetCommandTail(tail);
     s = std::make_unique<EditorState>();
-    RunZentile(*s);
+    EndProgram(RunZentile(*s));
     EXPECT_FALSE(HeadlessScriptExhausted());
     EXPECT_EQ(HeadlessExitCode(), 0);
   }
@@ -81,6 +81,26 @@ TEST(MoveCursorTest, MovesAndWrapsAsTheKeyMapSays) {
     EXPECT_EQ(s.CursorRow, 1);
     EXPECT_EQ(s.CursorColumn, 1);
   }
+}
+
+TEST(CommandTable, EachKeyRunsItsNamedCommandAndCharacterKeysNone) {
+  const struct {
+    KeyCode Key;
+    EditorCommand Command;
+  } bound[] = {
+      {kKeyUp, MoveUp},           {kKeyDown, MoveDown},          {kKeyLeft, MoveLeft},
+      {kKeyRight, MoveRight},     {kKeyHome, MoveToRowStart},    {kKeyEnd, MoveToRowEnd},
+      {kKeyCtrlHome, MoveToPageStart}, {kKeyCtrlEnd, MoveToPageEnd}, {kKeyAltX, PickCharacter},
+      {kKeyAltC, PickColor},      {kKeyF1, CharacterChart},      {kKeyF2, ColorMenu},
+      {kKeyF3, BlockMenu},        {kKeyF4, DrawMenu},            {kKeyF9, FileMenu},
+      {kKeyF10, QuitQuestion},    {kKeyInsert, InsertCharacter}, {kKeyPgDn, PenDown},
+      {kKeyPgUp, PenUp},          {kKeyDelete, DeleteCharacter}, {kKeyAltF1, ToggleStatusLine},
+  };
+  for (const auto& b : bound) EXPECT_EQ(CommandForKey(b.Key), b.Command) << b.Key;
+  // Character keys type through TypeCharacter; F5-F8 and the other Alt keys do nothing.
+  for (KeyCode key : {KeyCode{1}, KeyCode{'a'}, kKeyEnter, kKeyEsc, KeyCode{255}, kKeyF5, kKeyF8,
+                      AltLetterKey('Q'), KeyCode{0}})
+    EXPECT_EQ(CommandForKey(key), nullptr) << key;
 }
 
 TEST_F(EditingLoopTest, ArrowsThroughTheLoopWrapAroundThePage) {
@@ -181,7 +201,7 @@ TEST_F(EditingLoopTest, AltCTakesTheColourUnderTheCursor) {
   SetCommandTail("");
   s = std::make_unique<EditorState>();
   // A cell in 9Eh: blinking yellow on blue.
-  Probe([this] { PageCell(*s, 3, 3) = MakeCell('c', 0x9E); });
+  Probe([this] { SetPageCell(*s, 3, 3, MakeCell('c', 0x9E)); });
   Keys({kKeyDown, kKeyDown, kKeyRight, kKeyRight, kKeyAltC});
   Probe([this] {
     EXPECT_EQ(s->CurrentAttribute, 0x9E);
@@ -192,7 +212,7 @@ TEST_F(EditingLoopTest, AltCTakesTheColourUnderTheCursor) {
   });
   Keys({kKeyRight, kKeyAltC});  // an empty cell
   Quit();
-  RunZentile(*s);
+  EndProgram(RunZentile(*s));
   EXPECT_FALSE(HeadlessScriptExhausted());
   EXPECT_EQ(s->CurrentAttribute, 0);
   EXPECT_EQ(s->Foreground, 0);
@@ -204,8 +224,8 @@ TEST_F(EditingLoopTest, AltCTakesTheColourUnderTheCursor) {
 TEST_F(EditingLoopTest, PenDownPaintsTheCellBeingLeft) {
   s = std::make_unique<EditorState>();
   Probe([this] {
-    PageCell(*s, 5, 10) = MakeCell('p', 0x07);
-    PageCell(*s, 5, 11) = MakeCell('q', 0x07);
+    SetPageCell(*s, 5, 10, MakeCell('p', 0x07));
+    SetPageCell(*s, 5, 11, MakeCell('q', 0x07));
     s->CurrentAttribute = 0x2A;
     s->CursorRow = 5;
     s->CursorColumn = 10;
@@ -218,7 +238,7 @@ TEST_F(EditingLoopTest, PenDownPaintsTheCellBeingLeft) {
   Probe([] { EXPECT_EQ(ShownCellAt(5, 12), Shown('+', kAttrMarker)); });
   Quit();
   SetCommandTail("");
-  RunZentile(*s);
+  EndProgram(RunZentile(*s));
   EXPECT_FALSE(HeadlessScriptExhausted());
   EXPECT_EQ(PageCell(*s, 5, 10), MakeCell('p', 0x2A));
   EXPECT_EQ(PageCell(*s, 5, 11), MakeCell('q', 0x07));  // left with the pen up
@@ -228,7 +248,7 @@ TEST_F(EditingLoopTest, PenDownPaintsTheCellBeingLeft) {
 TEST_F(EditingLoopTest, HomeEndAndCtrlMovesNeverPaint) {
   s = std::make_unique<EditorState>();
   Probe([this] {
-    PageCell(*s, 4, 4) = MakeCell('h', 0x07);
+    SetPageCell(*s, 4, 4, MakeCell('h', 0x07));
     s->CurrentAttribute = 0x5B;
     s->CursorRow = 4;
     s->CursorColumn = 4;
@@ -236,7 +256,7 @@ TEST_F(EditingLoopTest, HomeEndAndCtrlMovesNeverPaint) {
   Keys({kKeyPgDn, kKeyHome, kKeyEnd, kKeyCtrlHome, kKeyCtrlEnd});
   Quit();
   SetCommandTail("");
-  RunZentile(*s);
+  EndProgram(RunZentile(*s));
   EXPECT_EQ(PageCell(*s, 4, 4), MakeCell('h', 0x07));
   EXPECT_EQ(PageCell(*s, 4, 1), 0);
   EXPECT_EQ(PageCell(*s, 1, 1), 0);
@@ -245,18 +265,19 @@ TEST_F(EditingLoopTest, HomeEndAndCtrlMovesNeverPaint) {
 TEST_F(EditingLoopTest, WithADrawStyleTheArrowsDrawInsteadOfPainting) {
   const struct {
     const char* Name;
-    int Style, Row, Column;
+    DrawStyle Style;
+    int Row, Column;
     Cell Want;  // the cell left behind, which held p in 07h
   } cases[] = {
-      {"a line in the current colour", 1, 5, 10, MakeCell(0xC4, 0x2A)},
+      {"a line in the current colour", DrawStyle::Single, 5, 10, MakeCell(0xC4, 0x2A)},
       // Drag right from the first cell has no source: a paint would show here.
-      {"a drag with no source keeps the colour", 6, 1, 1, MakeCell('p', 0x07)},
+      {"a drag with no source keeps the colour", DrawStyle::Drag, 1, 1, MakeCell('p', 0x07)},
   };
   for (const auto& c : cases) {
     InstallHeadless();
     s = std::make_unique<EditorState>();
     Probe([this, &c] {
-      PageCell(*s, c.Row, c.Column) = MakeCell('p', 0x07);
+      SetPageCell(*s, c.Row, c.Column, MakeCell('p', 0x07));
       s->CursorRow = c.Row;
       s->CursorColumn = c.Column;
       s->CurrentAttribute = 0x2A;
@@ -266,7 +287,7 @@ TEST_F(EditingLoopTest, WithADrawStyleTheArrowsDrawInsteadOfPainting) {
     Keys({kKeyRight});
     Quit();
     SetCommandTail("");
-    RunZentile(*s);
+    EndProgram(RunZentile(*s));
     EXPECT_FALSE(HeadlessScriptExhausted()) << c.Name;
     EXPECT_EQ(PageCell(*s, c.Row, c.Column), c.Want) << c.Name;
     EXPECT_EQ(s->CursorColumn, c.Column + 1) << c.Name;

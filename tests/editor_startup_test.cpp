@@ -44,7 +44,7 @@ class StartupTest : public ::testing::Test {
   void Run(const std::string& tail) {
     SetCommandTail(tail);
     s = std::make_unique<EditorState>();
-    RunZentile(*s);
+    EndProgram(RunZentile(*s));
     EXPECT_FALSE(HeadlessScriptExhausted()) << "tail \"" << tail << "\"";
   }
 
@@ -117,7 +117,7 @@ TEST_F(StartupTest, FirstValues) {
   EXPECT_EQ(s->Background, 0);
   EXPECT_EQ(s->CurrentAttribute, 7);
   EXPECT_EQ(s->CurrentCharacter, 0);
-  EXPECT_EQ(s->DrawStyle, 0);
+  EXPECT_EQ(s->DrawStyle, DrawStyle::None);
   EXPECT_EQ(s->HintLine.substr(1), kPenUpHint.substr(1));
   EXPECT_EQ(s->Clipboard.Width, 0);
   EXPECT_EQ(s->Clipboard.Height, 0);

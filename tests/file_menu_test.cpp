@@ -298,7 +298,7 @@ TEST_F(FileMenuTest, FailedWriteKeepsTheOldFile) {
     Quit();
     SetCommandTail("PAGE.BIN");
     EditorState s;
-    RunZentile(s);
+    EndProgram(RunZentile(s));
     int code = 0;
     if (!disk) code |= 1;
     if (!blanked) code |= 2;
@@ -521,7 +521,7 @@ TEST_F(FileMenuTest, ViewerShowsTheSavedBlockAtAnyPosition) {
     SCOPED_TRACE(testing::Message() << "at " << at.Row << "," << at.Column);
     InstallHeadless();
     SetCommandTail("RT.BIN " + std::to_string(at.Row) + "," + std::to_string(at.Column));
-    RunZenview();
+    EndProgram(RunZenview());
     EXPECT_EQ(HeadlessExitCode(), 0);
     for (int row = 0; row < 7 && at.Row + row <= 25; ++row)
       for (int column = 0; column < 26 && at.Column + column <= 80; ++column)

@@ -111,7 +111,7 @@ TEST_F(Import, AsciiFillsTheBottomRowUnderTheStatusLine) {
   HeadlessPushKey('y');
   SetCommandTail("FILE.TXT /A");
   EditorState s;
-  RunZentile(s);
+  EndProgram(RunZentile(s));
   EXPECT_FALSE(HeadlessScriptExhausted());
   ExpectRows(s, rows, "30 lines on 25 rows");
   EXPECT_NE(underStatus, "LINE25");

@@ -85,7 +85,7 @@ StormResult RunStorm(const std::string& tail, unsigned seed, int keys, bool hide
     HeadlessPushKey(kKeyF10);
     HeadlessPushKey('y');
   });
-  RunZentile(s);
+  EndProgram(RunZentile(s));
   Check(result, HeadlessExitCode() == 0, "F10 y did not end the program with code 0");
   Check(result, !HeadlessScriptExhausted(), "the program did not end with the script");
   Check(result, ScreenRows() == 25 && !ScreenIsGraphics(), "exit did not restore the 80 x 25 text form");

@@ -32,7 +32,7 @@ std::unique_ptr<EditorState> RunKeys(const Keys& keys) {
   HeadlessPushKey('y');
   SetCommandTail("");
   auto s = std::make_unique<EditorState>();
-  RunZentile(*s);
+  EndProgram(RunZentile(*s));
   EXPECT_FALSE(HeadlessScriptExhausted());
   EXPECT_EQ(HeadlessExitCode(), 0);
   return s;
@@ -125,83 +125,87 @@ class DrawStepTest : public ::testing::Test {
     s->CursorRow = row;
     s->CursorColumn = column;
   }
-  Cell& Page(int row, int column) { return PageCell(*s, row, column); }
+  // The page storage itself, for setting up and reading back.
+  Cell& Page(int row, int column) { return s->Page[CellIndex(row, column) - 1]; }
   std::unique_ptr<EditorState> s;
 };
 
 TEST_F(DrawStepTest, NeighboursCountByCharacterWhateverTheirColour) {
-  s->DrawStyle = 1;
+  s->DrawStyle = DrawStyle::Single;
   s->CurrentAttribute = 0x1E;
   At(10, 10);
   Page(10, 9) = MakeCell(0xC4, 0x00);   // west, black on black
   Page(11, 10) = MakeCell(0xB3, 0xFF);  // south
   Page(10, 11) = MakeCell(0xC4, 0x4C);  // east
   Page(9, 10) = MakeCell(0xBA, 0x07);   // north: ahead of Up, never read
-  DrawStep(*s, kKeyUp);                 // code 111
+  DrawStep(*s, Direction::Up);          // code 111
   EXPECT_EQ(Page(10, 10), MakeCell(0xC5, 0x1E));
   EXPECT_EQ(ShownCellAt(10, 10).Character, 0xC5);
   EXPECT_EQ(ShownCellAt(10, 10).Background, 1);
 }
 
 TEST_F(DrawStepTest, WhatTheCursorCellHeldPlaysNoPart) {
-  s->DrawStyle = 2;
+  s->DrawStyle = DrawStyle::Double;
   At(4, 4);
   Page(4, 4) = MakeCell(0xCE, 0x70);
-  DrawStep(*s, kKeyLeft);
+  DrawStep(*s, Direction::Left);
   EXPECT_EQ(Page(4, 4), MakeCell(0xCD, 0x07));
 }
 
 TEST_F(DrawStepTest, NeighboursOffThePageWeighNothing) {
-  s->DrawStyle = 1;
+  s->DrawStyle = DrawStyle::Single;
   // Beside the edges, the cells next in memory belong to other rows and must
   // not be taken for neighbours.
   Page(1, 80) = MakeCell(0xC4, 0x07);  // memory's west of (2,1)
   At(2, 1);
-  DrawStep(*s, kKeyDown);
+  DrawStep(*s, Direction::Down);
   EXPECT_EQ(CellCharacter(Page(2, 1)), 0xB3);
   Page(4, 1) = MakeCell(0xC4, 0x07);  // memory's east of (3,80)
   At(3, 80);
-  DrawStep(*s, kKeyUp);
+  DrawStep(*s, Direction::Up);
   EXPECT_EQ(CellCharacter(Page(3, 80)), 0xB3);
   At(1, 5);  // nothing north of row 1
-  DrawStep(*s, kKeyLeft);
+  DrawStep(*s, Direction::Left);
   EXPECT_EQ(CellCharacter(Page(1, 5)), 0xC4);
 }
 
 TEST_F(DrawStepTest, SouthOfTheLastPageRowIsNotRead) {
-  s->DrawStyle = 1;
+  s->DrawStyle = DrawStyle::Single;
   s->StatusShown = false;
   s->LastRow = 25;
   Page(26, 10) = MakeCell(0xB3, 0x07);  // storage beyond a 25-line page
   At(25, 10);
-  DrawStep(*s, kKeyRight);
+  DrawStep(*s, Direction::Right);
   EXPECT_EQ(CellCharacter(Page(25, 10)), 0xC4);
 }
 
 TEST_F(DrawStepTest, TheBottomRowUnderTheStatusLineCountsAsSouth) {
-  s->DrawStyle = 1;
+  s->DrawStyle = DrawStyle::Single;
   Page(25, 10) = MakeCell(0xB3, 0x07);
   At(24, 10);
-  DrawStep(*s, kKeyRight);  // code 100: south single
+  DrawStep(*s, Direction::Right);  // code 100: south single
   EXPECT_EQ(CellCharacter(Page(24, 10)), 0xDA);
 }
 
 TEST_F(DrawStepTest, OtherKeysAndNoStyleDrawNothing) {
   At(5, 5);
-  s->DrawStyle = 1;
-  DrawStep(*s, kKeyHome);
-  s->DrawStyle = 0;
-  DrawStep(*s, kKeyRight);
+  s->DrawStyle = DrawStyle::Single;
+  HandleLoopKey(*s, kKeyHome);  // a move that is no arrow draws nothing
+  EXPECT_EQ(Page(5, 5), 0);
+  EXPECT_EQ(Page(5, 1), 0);
+  At(5, 5);
+  s->DrawStyle = DrawStyle::None;
+  for (Direction d : {Direction::Up, Direction::Down, Direction::Left, Direction::Right}) DrawStep(*s, d);
   EXPECT_EQ(Page(5, 5), 0);
 }
 
 TEST_F(DrawStepTest, EraseLeavesCharacterZeroInTheCurrentColour) {
-  s->DrawStyle = 5;
+  s->DrawStyle = DrawStyle::Erase;
   s->CurrentAttribute = 0x1E;
   Page(7, 7) = MakeCell('Q', 0x4F);
   Page(7, 8) = MakeCell(0xC4, 0x07);
   At(7, 7);
-  DrawStep(*s, kKeyRight);
+  DrawStep(*s, Direction::Right);
   EXPECT_EQ(Page(7, 7), MakeCell(0, 0x1E));
   EXPECT_EQ(ShownCellAt(7, 7).Background, 1);
 }
@@ -210,21 +214,21 @@ TEST_F(DrawStepTest, DragCountsTheSourceAlongTheWorkBuffer) {
   struct Case {
     const char* Name;
     int Row, Column;
-    KeyCode Arrow;
+    Direction Arrow;
     int SourceRow, SourceColumn;  // 0: no source, nothing is copied
   } cases[] = {
-      {"Up copies the cell below", 8, 8, kKeyUp, 9, 8},
-      {"Down copies the cell above", 8, 8, kKeyDown, 7, 8},
-      {"Left copies the cell to the right", 8, 8, kKeyLeft, 8, 9},
-      {"Right copies the cell to the left", 8, 8, kKeyRight, 8, 7},
-      {"Left from column 80 copies column 1 of the next row", 4, 80, kKeyLeft, 5, 1},
-      {"Right from column 1 copies column 80 of the row above", 3, 1, kKeyRight, 2, 80},
-      {"Right from the first cell has no source", 1, 1, kKeyRight, 0, 0},
-      {"Down from row 1 has no source", 1, 40, kKeyDown, 0, 0},
+      {"Up copies the cell below", 8, 8, Direction::Up, 9, 8},
+      {"Down copies the cell above", 8, 8, Direction::Down, 7, 8},
+      {"Left copies the cell to the right", 8, 8, Direction::Left, 8, 9},
+      {"Right copies the cell to the left", 8, 8, Direction::Right, 8, 7},
+      {"Left from column 80 copies column 1 of the next row", 4, 80, Direction::Left, 5, 1},
+      {"Right from column 1 copies column 80 of the row above", 3, 1, Direction::Right, 2, 80},
+      {"Right from the first cell has no source", 1, 1, Direction::Right, 0, 0},
+      {"Down from row 1 has no source", 1, 40, Direction::Down, 0, 0},
   };
   for (const Case& c : cases) {
     SetUp();
-    s->DrawStyle = 6;
+    s->DrawStyle = DrawStyle::Drag;
     s->CurrentAttribute = 0x2F;
     for (int i = 1; i <= kPageCells; ++i) s->Page[i - 1] = MakeCell(static_cast<std::uint8_t>(i % 200 + 32), i % 128);
     const Cell before = Page(c.Row, c.Column);
@@ -241,10 +245,10 @@ TEST_F(DrawStepTest, DragUpFromTheLastRowOfASixtyLinePageCopiesNothing) {
   s->LineCount = 60;
   s->StatusShown = false;
   s->LastRow = 60;
-  s->DrawStyle = 6;
+  s->DrawStyle = DrawStyle::Drag;
   Page(60, 5) = MakeCell('Z', 0x1E);
   At(60, 5);
-  DrawStep(*s, kKeyUp);
+  DrawStep(*s, Direction::Up);
   EXPECT_EQ(Page(60, 5), MakeCell('Z', 0x1E));
   EXPECT_EQ(ShownCellAt(60, 5).Character, 'Z');
 }
@@ -259,12 +263,15 @@ const std::string kDrawPrompt =
 TEST(DrawMenu, EachKeyChoosesItsStyleAndHint) {
   struct Case {
     KeyCode Key;
-    int Style;
+    DrawStyle Style;
     std::string Hint;  // before the blanks that make it 77 characters
   } cases[] = {
-      {kKeyF1, 1, " \xDA\xC4\xBF F4 - Draw Off"}, {kKeyF2, 2, " \xC9\xCD\xBB F4 - Draw Off"},
-      {kKeyF3, 3, " \xD6\xC4\xB7 F4 - Draw Off"}, {kKeyF4, 4, " \xD5\xCD\xB8 F4 - Draw Off"},
-      {kKeyF5, 5, " F4 - Eraser Off"},            {kKeyF6, 6, " F4 - Drag Off"},
+      {kKeyF1, DrawStyle::Single, " \xDA\xC4\xBF F4 - Draw Off"},
+      {kKeyF2, DrawStyle::Double, " \xC9\xCD\xBB F4 - Draw Off"},
+      {kKeyF3, DrawStyle::DoubleVertical, " \xD6\xC4\xB7 F4 - Draw Off"},
+      {kKeyF4, DrawStyle::DoubleHorizontal, " \xD5\xCD\xB8 F4 - Draw Off"},
+      {kKeyF5, DrawStyle::Erase, " F4 - Eraser Off"},
+      {kKeyF6, DrawStyle::Drag, " F4 - Drag Off"},
   };
   for (const Case& c : cases) {
     InstallHeadless();
@@ -288,7 +295,7 @@ TEST(DrawMenu, AnyOtherKeyChoosesNothing) {
     s.HintLine = kPenDownHint;
     HeadlessPushKey(key);
     DrawMenu(s);
-    EXPECT_EQ(s.DrawStyle, 0) << key;
+    EXPECT_EQ(s.DrawStyle, DrawStyle::None) << key;
     EXPECT_EQ(s.HintLine, kPenDownHint) << key;
   }
 }
@@ -296,11 +303,11 @@ TEST(DrawMenu, AnyOtherKeyChoosesNothing) {
 TEST(DrawMenu, WithAStyleInForceSwitchesOffWithoutAPrompt) {
   InstallHeadless();
   EditorState s;
-  s.DrawStyle = 3;
+  s.DrawStyle = DrawStyle::DoubleVertical;
   s.PenDown = true;
   s.HintLine = kPenDownHint;
   DrawMenu(s);
-  EXPECT_EQ(s.DrawStyle, 0);
+  EXPECT_EQ(s.DrawStyle, DrawStyle::None);
   EXPECT_EQ(s.HintLine, kPenUpHint);
   EXPECT_TRUE(s.PenDown);
   EXPECT_FALSE(HeadlessScriptExhausted());  // no key was read
@@ -313,7 +320,7 @@ TEST(DrawMenu, WithTheStatusLineHiddenGivesTheBottomRowBack) {
   const std::string bottom = HideStatusOverLetteredBottomRow(s, 0x1E);
   HeadlessPushKey(kKeyF2);
   DrawMenu(s);
-  EXPECT_EQ(s.DrawStyle, 2);
+  EXPECT_EQ(s.DrawStyle, DrawStyle::Double);
   EXPECT_EQ(ScreenRowText(25), bottom);
   EXPECT_EQ(ShownCellAt(25, 1).Background, 1);
 }
@@ -412,7 +419,7 @@ TEST(LineDrawingWalk, TheStatusLineShowsTheStyleAndDrawingArrowsDoNotPaint) {
   for (KeyCode key : {kKeyF4, kKeyRight, kKeyF10, static_cast<KeyCode>('y')}) HeadlessPushKey(key);
   SetCommandTail("");
   EditorState s;
-  RunZentile(s);
+  EndProgram(RunZentile(s));
   EXPECT_FALSE(HeadlessScriptExhausted());
   EXPECT_EQ(status.substr(1, 17), "\xDA\xC4\xBF F4 - Draw Off");
   EXPECT_EQ(status.substr(18, 57), std::string(57, ' '));
@@ -420,14 +427,14 @@ TEST(LineDrawingWalk, TheStatusLineShowsTheStyleAndDrawingArrowsDoNotPaint) {
   EXPECT_EQ(PageCell(s, 6, 6), MakeCell(0xC4, 0x07));
   // After F4 the pen paints again: the empty cell takes the colour, no line.
   EXPECT_EQ(PageCell(s, 6, 7), MakeCell(0, 0x07));
-  EXPECT_EQ(s.DrawStyle, 0);
+  EXPECT_EQ(s.DrawStyle, DrawStyle::None);
   EXPECT_TRUE(s.PenDown);
   EXPECT_EQ(s.HintLine.substr(1), kPenUpHint.substr(1));
 }
 
 TEST(LineDrawingWalk, AfterTheMenuIsEscapedArrowsOnlyMoveAndPaint) {
   auto s = RunKeys(Join({GoTo(7, 7), {kKeyPgDn, kKeyF4, kKeyEsc, kKeyRight}}));
-  EXPECT_EQ(s->DrawStyle, 0);
+  EXPECT_EQ(s->DrawStyle, DrawStyle::None);
   EXPECT_EQ(PageCell(*s, 7, 7), MakeCell(0, 0x07));
   EXPECT_EQ(s->CursorColumn, 8);
 }

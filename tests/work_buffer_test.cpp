@@ -30,9 +30,23 @@ ShownCell Shown(std::uint8_t character, Attribute attribute) {
                    static_cast<std::uint8_t>((attribute >> 4) & 7), (attribute & 0x80) != 0};
 }
 
+TEST_F(WorkBufferTest, WritePageCellsStoresOnlyWithinThePageAndDrawsNothing) {
+  const std::vector<Cell> cells(6, MakeCell('w', 0x1E));
+  WritePageCells(*s, -2, cells.data(), 6);              // indexes -2 to 3: 1 to 3 land
+  WritePageCells(*s, kPageCells - 1, cells.data(), 6);  // the last two land
+  WritePageCells(*s, kPageCells + 1, cells.data(), 6);  // nothing lands
+  int stored = 0;
+  for (Cell cell : s->Page) stored += cell != 0;
+  EXPECT_EQ(stored, 5);
+  EXPECT_EQ(s->Page[2], MakeCell('w', 0x1E));
+  EXPECT_EQ(s->Page[3], 0);
+  EXPECT_EQ(s->Page[kPageCells - 2], MakeCell('w', 0x1E));
+  EXPECT_EQ(ShownCellAt(1, 1), Shown(' ', 7));
+}
+
 TEST_F(WorkBufferTest, RedrawRectDrawsExactlyTheRectangleFromThePage) {
   for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) PageCell(*s, row, column) = MakeCell('x', 0x1E);
+    for (int column = 1; column <= 80; ++column) SetPageCell(*s, row, column, MakeCell('x', 0x1E));
   RedrawRect(*s, 3, 5, 4, 7);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -43,14 +57,14 @@ TEST_F(WorkBufferTest, RedrawRectDrawsExactlyTheRectangleFromThePage) {
 }
 
 TEST_F(WorkBufferTest, RedrawRectWithCornersReversedDrawsNothing) {
-  PageCell(*s, 2, 2) = MakeCell('q', 0x4F);
+  SetPageCell(*s, 2, 2, MakeCell('q', 0x4F));
   RedrawRect(*s, 3, 2, 2, 2);
   RedrawRect(*s, 2, 3, 2, 2);
   EXPECT_EQ(ShownCellAt(2, 2), Shown(' ', 7));
 }
 
 TEST_F(WorkBufferTest, PaintRectKeepsCharactersAndEmptyCellsStayCharacterZero) {
-  PageCell(*s, 1, 1) = MakeCell('A', 0x07);
+  SetPageCell(*s, 1, 1, MakeCell('A', 0x07));
   PaintRect(*s, 1, 1, 2, 3, 0x2C);
   EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('A', 0x2C));
   EXPECT_EQ(PageCell(*s, 2, 3), MakeCell(0, 0x2C));
@@ -61,7 +75,7 @@ TEST_F(WorkBufferTest, PaintRectKeepsCharactersAndEmptyCellsStayCharacterZero) {
 
 TEST_F(WorkBufferTest, CopyRectOutCopiesRowsWithoutGaps) {
   for (int row = 1; row <= 3; ++row)
-    for (int column = 1; column <= 80; ++column) PageCell(*s, row, column) = static_cast<Cell>(row * 100 + column);
+    for (int column = 1; column <= 80; ++column) SetPageCell(*s, row, column, static_cast<Cell>(row * 100 + column));
   std::vector<Cell> out(6, 0xFFFF);
   CopyRectOut(*s, 2, 10, 3, 12, out.data());
   EXPECT_EQ(out, (std::vector<Cell>{210, 211, 212, 310, 311, 312}));
@@ -113,7 +127,7 @@ TEST_F(WorkBufferTest, CopyRectInWritesThePageBottomRowEvenUnderTheStatusLine) {
 }
 
 TEST_F(WorkBufferTest, BottomRowSaveAndRestoreBringBackThePageRow) {
-  for (int column = 1; column <= 80; ++column) PageCell(*s, 25, column) = MakeCell(static_cast<std::uint8_t>('A' + column % 26), 0x30);
+  for (int column = 1; column <= 80; ++column) SetPageCell(*s, 25, column, MakeCell(static_cast<std::uint8_t>('A' + column % 26), 0x30));
   SaveBottomRow(*s);
   PrintAt(Text(80, '#'), 25, 1, 0x0F);
   RestoreBottomRow(*s);
@@ -138,7 +152,7 @@ TEST_F(WorkBufferTest, PlaceCharacterUsesTheCurrentAttribute) {
 TEST_F(WorkBufferTest, PenPaintOnlyWithThePenDown) {
   s->CursorRow = 2;
   s->CursorColumn = 3;
-  PageCell(*s, 2, 3) = MakeCell('k', 0x07);
+  SetPageCell(*s, 2, 3, MakeCell('k', 0x07));
   s->CurrentAttribute = 0x41;
   PenPaint(*s);
   EXPECT_EQ(PageCell(*s, 2, 3), MakeCell('k', 0x07));
@@ -150,7 +164,7 @@ TEST_F(WorkBufferTest, PenPaintOnlyWithThePenDown) {
 }
 
 TEST_F(WorkBufferTest, RectanglesOffThePageTouchNothingOutside) {
-  PageCell(*s, 60, 80) = MakeCell('e', 0x07);
+  SetPageCell(*s, 60, 80, MakeCell('e', 0x07));
   std::vector<Cell> out(4, 0xFFFF);
   CopyRectOut(*s, 60, 80, 61, 81, out.data());
   EXPECT_EQ(out, (std::vector<Cell>{MakeCell('e', 0x07), 0, 0, 0}));

@@ -84,7 +84,7 @@ class ZenviewTest : public ::testing::Test {
     InstallHeadless(displayCode);
     MarkScreen();
     SetCommandTail(tail);
-    RunZenview();
+    EndProgram(RunZenview());
   }
 
   TempDir dir_;

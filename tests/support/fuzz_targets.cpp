@@ -54,11 +54,11 @@ void FuzzBlockFile(const std::uint8_t* data, std::size_t size) {
   // Both programs' whole read paths, clipped placing included.
   InstallHeadless();
   SetCommandTail(path + " 3,70");
-  RunZenview();
+  EndProgram(RunZenview());
   auto state = std::make_unique<EditorState>();
   InstallHeadless();
   SetCommandTail(path);
-  RunZentile(*state);
+  EndProgram(RunZentile(*state));
 }
 
 void FuzzReadLine(const std::uint8_t* data, std::size_t size) {
@@ -102,11 +102,11 @@ void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
   const std::string tail(reinterpret_cast<const char*>(data), size);
   InstallHeadless();
   SetCommandTail(tail);
-  RunZenview();
+  EndProgram(RunZenview());
   InstallHeadless();
   SetCommandTail(tail);
   auto state = std::make_unique<EditorState>();
-  RunZentile(*state);
+  EndProgram(RunZentile(*state));
 }
 
 FuzzTarget FindFuzzTarget(const std::string& name) {

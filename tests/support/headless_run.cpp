@@ -13,7 +13,7 @@ std::unique_ptr<EditorState> RunEditorKeys(const std::string& tail, std::initial
   for (KeyCode key : keys) HeadlessPushKey(key);
   SetCommandTail(tail);
   auto state = std::make_unique<EditorState>();
-  RunZentile(*state);
+  EndProgram(RunZentile(*state));
   return state;
 }
 
@@ -22,7 +22,7 @@ std::unique_ptr<EditorState> RunEditorScript(const std::function<void()>& script
   script();
   SetCommandTail(tail);
   auto state = std::make_unique<EditorState>();
-  RunZentile(*state);
+  EndProgram(RunZentile(*state));
   return state;
 }
 
@@ -30,7 +30,7 @@ std::string HideStatusOverLetteredBottomRow(EditorState& s, Attribute attribute)
   s.StatusShown = false;
   s.LastRow = s.LineCount;
   for (int column = 1; column <= kColumns; ++column)
-    PageCell(s, s.LineCount, column) = MakeCell(static_cast<std::uint8_t>('a' + column % 26), attribute);
+    SetPageCell(s, s.LineCount, column, MakeCell(static_cast<std::uint8_t>('a' + column % 26), attribute));
   RedrawRect(s, s.LineCount, 1, s.LineCount, kColumns);
   return ScreenRowText(s.LineCount);
 }

@@ -1,0 +1,104 @@
+// The cursor's moves, shared by the editing loop and the rectangle selection,
+// and the selection itself: two corners (or one) chosen with those moves.
+#include <utility>
+
+#include "editor/editor.h"
+
+namespace {
+
+const Text kFirstCornerPrompt = "Move to Upper-Left corner, press ENTER.  ESC=Abort.";
+// Padded to the full line so that it covers the longer first prompt.
+const Text kSecondCornerPrompt =
+    "Move to the Diagonally Opposite corner, press ENTER.  ESC=Abort." + Text(16, ' ');
+
+}  // namespace
+
+void StepCursor(EditorState& s, Direction direction) {
+  switch (direction) {
+    case Direction::Up:
+      s.CursorRow = s.CursorRow <= 1 ? s.LastRow : s.CursorRow - 1;
+      return;
+    case Direction::Down:
+      s.CursorRow = s.CursorRow < s.LastRow ? s.CursorRow + 1 : 1;
+      return;
+    case Direction::Left:
+      s.CursorColumn = s.CursorColumn <= 1 ? kColumns : s.CursorColumn - 1;
+      return;
+    case Direction::Right:
+      s.CursorColumn = s.CursorColumn >= kColumns ? 1 : s.CursorColumn + 1;
+      return;
+  }
+}
+
+bool MoveCursor(EditorState& s, KeyCode key) {
+  switch (key) {
+    case kKeyUp:
+      StepCursor(s, Direction::Up);
+      return true;
+    case kKeyDown:
+      StepCursor(s, Direction::Down);
+      return true;
+    case kKeyLeft:
+      StepCursor(s, Direction::Left);
+      return true;
+    case kKeyRight:
+      StepCursor(s, Direction::Right);
+      return true;
+    case kKeyHome:
+      s.CursorColumn = 1;
+      return true;
+    case kKeyEnd:
+      s.CursorColumn = kColumns;
+      return true;
+    case kKeyCtrlHome:
+      s.CursorRow = 1;
+      s.CursorColumn = 1;
+      return true;
+    case kKeyCtrlEnd:
+      s.CursorRow = s.LastRow;
+      s.CursorColumn = kColumns;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SelectRectangle(EditorState& s) {
+  Selection& r = s.Selection;
+  r.Row1 = 0;
+  r.Column1 = 0;
+  BlankBottomLine(s);
+  PrintAt(kFirstCornerPrompt, s.LineCount, 1, kAttrNormal);
+  for (;;) {
+    DrawPositionField(s);
+    PrintAt(s.SingleCorner ? "-" : "+", s.CursorRow, s.CursorColumn, kAttrMarker);
+    SetFocus(s.CursorRow, s.CursorColumn);
+    const KeyCode key = ReadKey();
+    RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
+    if (key == kKeyEsc) {
+      s.SingleCorner = false;
+      return false;
+    }
+    if (key == kKeyEnter) {
+      if (r.Row1 == 0) {
+        r.Row1 = s.CursorRow;
+        r.Column1 = s.CursorColumn;
+        if (s.SingleCorner) {
+          s.SingleCorner = false;
+          return true;
+        }
+        PrintAt(kSecondCornerPrompt, s.LineCount, 1, kAttrNormal);
+        continue;
+      }
+      r.Row2 = s.CursorRow;
+      r.Column2 = s.CursorColumn;
+      break;
+    }
+    MoveCursor(s, key);  // no pen and no drawing here; other keys do nothing
+  }
+  if (r.Row1 > r.Row2) std::swap(r.Row1, r.Row2);
+  if (r.Column1 > r.Column2) std::swap(r.Column1, r.Column2);
+  s.Clipboard.Width = r.Column2 - r.Column1 + 1;
+  s.Clipboard.Height = r.Row2 - r.Row1 + 1;
+  return true;
+}

@@ -1,0 +1,50 @@
+// The bottom line: the status line with its hints and position field, the
+// prompts the menus ask there, and the bracket that keeps the page's last row
+// when the status line is hidden and a menu borrows that row.
+#include "editor/editor.h"
+
+const Text kPenUpHint = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgDn-PenDn        ";
+const Text kPenDownHint = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgUp-PenUp        ";
+const Text kBlankLine(80, ' ');
+
+namespace {
+
+constexpr int kPositionColumn = 76;  // the position field ends the bottom line
+constexpr int kPositionWidth = 5;
+
+}  // namespace
+
+Text PositionText(int row, int column) {
+  Text field = IntToText(row) + "," + IntToText(column);
+  field.resize(kPositionWidth, ' ');
+  return field;
+}
+
+void DrawPositionField(const EditorState& s) {
+  PrintAt(PositionText(s.CursorRow, s.CursorColumn), s.LineCount, kPositionColumn, s.CurrentAttribute);
+}
+
+void DrawStatusLine(EditorState& s) {
+  if (s.HintLine.empty()) s.HintLine = kPenUpHint;
+  s.HintLine[0] = static_cast<char>(s.CurrentCharacter);
+  PrintAt(s.HintLine, s.LineCount, 1, kAttrPrompt);
+  s.PositionField = PositionText(s.CursorRow, s.CursorColumn);
+  DrawPositionField(s);
+}
+
+KeyCode StatusPrompt(EditorState& s, const Text& prompt) {
+  PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
+  // The answer is awaited down here, so a small terminal must show this line.
+  SetFocus(s.LineCount, 1);
+  return ReadKey();
+}
+
+void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, s.LineCount, 1, kAttrBlank); }
+
+void OnBottomLine(EditorState& s, void (*menu)(EditorState&)) {
+  const bool covered = !s.StatusShown;
+  if (covered) SaveBottomRow(s);
+  menu(s);
+  // After a confirmed quit nothing is drawn again, and the row stays as it is.
+  if (covered && !s.Quit) RestoreBottomRow(s);
+}
