@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "console/program.h"
 #include "model/model.h"
@@ -48,6 +51,39 @@ struct Selection {
   int Row2 = 0, Column2 = 0;  // second corner; ordered after a two-corner confirm
 };
 
+// One cell a step changed, as an index into the page from 0.
+struct CellChange {
+  std::uint16_t Index;  // 0 to kPageCells - 1
+  Cell Before;          // the value the step found
+  Cell After;           // the value the step left
+};
+
+// One undoable step; its changes follow those of the step before it.
+struct HistoryStep {
+  std::uint32_t Changes;       // how many of History::Changes are this step's
+  std::uint8_t RowBefore;      // the cursor when the step began
+  std::uint8_t ColumnBefore;
+  std::uint8_t RowAfter;       // the cursor when it ended
+  std::uint8_t ColumnAfter;
+};
+
+// Enough for a hundred thousand typed characters or over a hundred full-page
+// pastes, while the whole editor stays well under 8 MiB.
+constexpr std::size_t kHistoryByteLimit = std::size_t{4} << 20;
+
+// The undo history. The page as start-up filled it is its bottom.
+struct History {
+  std::deque<CellChange> Changes;  // the kept steps' changes, oldest step first
+  std::deque<HistoryStep> Steps;   // oldest first
+  std::size_t Done = 0;            // Steps[0, Done) are on the page, the rest can be redone
+  std::size_t DoneChanges = 0;     // how many Changes the done steps hold
+  std::vector<CellChange> Open;    // the open step's changes as they came
+  int Depth = 0;                   // BeginHistoryStep calls not yet ended
+  std::uint8_t RowBefore = 0;      // the cursor when the open step began
+  std::uint8_t ColumnBefore = 0;
+  std::size_t ByteLimit = kHistoryByteLimit;  // Changes and Steps together; oldest steps go first
+};
+
 struct EditorState {
   int LineCount = 25;          // lines of the screen form; fixed after start-up
   bool GraphicsMode = false;   // a VGA graphics form (/30, /60) is in use
@@ -76,6 +112,7 @@ struct EditorState {
   std::array<Cell, kColumns> BottomRowSave{};  // page row LineCount while covered
   std::array<Cell, kPageCells> StartPage{};  // the page as start-up filled it
   bool Quit = false;           // the quit was confirmed
+  ::History History;           // what undo and redo walk through
 };
 
 // The WorkBuffer cell at (row, column), both from 1.
@@ -203,6 +240,25 @@ EditorCommand CommandForKey(KeyCode key);
 void EditingLoop(EditorState& s);
 // One pass's dispatch of a key that arrived while the loop waited.
 void HandleLoopKey(EditorState& s, KeyCode key);
+
+// ---------------------------------------------------------------------------
+// history.cpp: undo and redo
+// ---------------------------------------------------------------------------
+
+// Every change between the outermost Begin and its End is one step; nested
+// pairs join the step around them. A step that changed nothing is dropped.
+void BeginHistoryStep(EditorState& s);
+void EndHistoryStep(EditorState& s);
+// Called by the road every page change takes; outside a step nothing is kept.
+void RecordCellChange(History& h, int index, Cell before, Cell after);
+// Each writes the step back, draws it and moves the cursor (to where it was
+// before the step, or after it); false with nothing to undo or redo.
+bool UndoStep(EditorState& s);
+bool RedoStep(EditorState& s);
+// What the kept steps take, as the limit counts it.
+std::size_t HistoryBytes(const History& h);
+// Forgets every step, keeping the limit.
+void ClearHistory(History& h);
 
 // ---------------------------------------------------------------------------
 // character_chart.cpp and color_menu.cpp: the two dialogues
