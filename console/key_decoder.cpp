@@ -193,6 +193,15 @@ constexpr std::array<KeyCode, 26> kAltLetters = {
     -44,  // Z
 };
 
+// Alt with a key that sends a control byte: ESC, then the byte.
+constexpr struct {
+  std::uint8_t Byte;
+  KeyCode Key;
+} kAltControlBytes[] = {
+    {0x7F, kKeyAltBackspace},  // DEL: Backspace on most terminals
+    {0x08, kKeyAltBackspace},  // BS: Backspace where DEL is Delete
+};
+
 constexpr DecodedKey Decoded(DecodeResult result, std::size_t length, KeyCode key) {
   DecodedKey decoded;
   decoded.Result = result;
@@ -380,6 +389,8 @@ DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final
   }
   const KeyCode alt = AltLetterKey(static_cast<char>(next));
   if (alt != 0) return Key(2, alt);
+  for (const auto& entry : kAltControlBytes)
+    if (next == entry.Byte) return Key(2, entry.Key);
   // Alt+1 ... Alt+9 and Alt+0 stand in for F1 ... F10, which desktops often
   // keep for themselves.
   if (next >= '1' && next <= '9') return Key(2, static_cast<KeyCode>(kKeyF1 - (next - '1')));

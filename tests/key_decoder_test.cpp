@@ -303,6 +303,11 @@ TEST(DecodeKey, AltDigitsAreFunctionKeysAndEscBeforeFunctionKeysIsAlt) {
       // Alt with keys the PC reports nothing for is swallowed whole
       {"\033\033[A", 0},           {"\033\033[1;2P", 0},      {"\033\033[99~", 0},
   });
+  // Alt+Backspace, whichever byte the terminal sends for Backspace.
+  ExpectKeys({{"\033\177", kKeyAltBackspace}, {"\033\b", kKeyAltBackspace}});
+  EXPECT_EQ(kKeyAltBackspace, -14) << "the PC's scan code of Backspace";
+  EXPECT_EQ(AltLetterKey('z'), kKeyAltZ);
+  EXPECT_EQ(AltLetterKey('Y'), kKeyAltY);
   // ESC O followed by no SS3 byte is Alt+O, and the byte is the next key.
   const DecodedKey altO = Decode("\033O\001");
   EXPECT_EQ(altO.Length, 2u);
