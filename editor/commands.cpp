@@ -55,6 +55,9 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyPgUp, PenUp},
     {kKeyDelete, DeleteCharacter},
     {kKeyAltF1, ToggleStatusLine},
+    {kKeyAltZ, Undo},
+    {kKeyAltBackspace, Undo},  // what terminals send as Esc DEL or Esc BS
+    {kKeyAltY, Redo},
 };
 
 }  // namespace
@@ -112,6 +115,14 @@ void ToggleStatusLine(EditorState& s) {
 }
 
 void QuitQuestion(EditorState& s) { OnBottomLine(s, AskQuit); }
+
+void Undo(EditorState& s) {
+  if (!UndoStep(s)) Beep();
+}
+
+void Redo(EditorState& s) {
+  if (!RedoStep(s)) Beep();
+}
 
 void TypeCharacter(EditorState& s, int character) {
   s.CurrentCharacter = character;

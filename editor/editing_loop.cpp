@@ -11,11 +11,13 @@ void DrawCursorMarker(const EditorState& s) {
 }  // namespace
 
 void HandleLoopKey(EditorState& s, KeyCode key) {
+  BeginHistoryStep(s);
   if (const EditorCommand command = CommandForKey(key)) {
     command(s);
   } else if (key >= 1 && key <= 255) {
     TypeCharacter(s, key);
   }
+  EndHistoryStep(s);
 }
 
 void EditingLoop(EditorState& s) {

@@ -106,8 +106,8 @@ struct EditorState {
   ::Selection Selection;       // the corners of the latest selection
 
   // The WorkBuffer: the picture itself. Read it freely; change it only
-  // through the work_buffer.cpp operations, the one road a change can be
-  // recorded on.
+  // through the work_buffer.cpp operations, the one road a change is
+  // recorded on. Undo and redo alone put recorded values back directly.
   std::array<Cell, kPageCells> Page{};
   std::array<Cell, kColumns> BottomRowSave{};  // page row LineCount while covered
   std::array<Cell, kPageCells> StartPage{};  // the page as start-up filled it
@@ -227,6 +227,8 @@ void PenDown(EditorState& s);          // PgDn
 void PenUp(EditorState& s);            // PgUp
 void ToggleStatusLine(EditorState& s); // Alt+F1
 void QuitQuestion(EditorState& s);     // F10
+void Undo(EditorState& s);             // Alt+Z, Alt+Backspace; beeps with nothing to undo
+void Redo(EditorState& s);             // Alt+Y; beeps with nothing to redo
 // A character key: it becomes the current character and is placed.
 void TypeCharacter(EditorState& s, int character);
 // The command a key runs in the editing loop, nullptr for none. Character
@@ -238,7 +240,8 @@ EditorCommand CommandForKey(KeyCode key);
 // ---------------------------------------------------------------------------
 
 void EditingLoop(EditorState& s);
-// One pass's dispatch of a key that arrived while the loop waited.
+// One pass's dispatch of a key that arrived while the loop waited; what it
+// changes on the page, menus included, is one step of the history.
 void HandleLoopKey(EditorState& s, KeyCode key);
 
 // ---------------------------------------------------------------------------

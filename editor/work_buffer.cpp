@@ -19,10 +19,8 @@ void DrawCell(EditorState& s, int row, int column) {
 
 }  // namespace
 
-// The one place s.Page is stored to. An undo history hooks in here: the cells
-// s.Page[first - 1, first - 1 + count) are about to be replaced by `cells`,
-// and recording the old ones before the copy makes every command undoable
-// without touching the commands.
+// The one place a command stores to s.Page. The history sees each cell's old
+// and new value here, so every command is undoable without knowing it.
 void WritePageCells(EditorState& s, int first, const Cell* cells, int count) {
   if (first < 1) {
     cells += 1 - first;
@@ -31,6 +29,7 @@ void WritePageCells(EditorState& s, int first, const Cell* cells, int count) {
   }
   count = std::min(count, kPageCells - first + 1);
   if (count <= 0) return;
+  for (int at = 0; at < count; ++at) RecordCellChange(s.History, first - 1 + at, s.Page[first - 1 + at], cells[at]);
   std::copy(cells, cells + count, s.Page.begin() + (first - 1));
 }
 
