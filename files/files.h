@@ -61,3 +61,21 @@ void DiscardFile(const std::string& freshName);
 // component with no match keeps its spelling. The result names the file the
 // operations act on.
 std::string ResolveFileName(const std::string& name);
+
+// ---------------------------------------------------------------------------
+// new_file.cpp: a file under a name nobody holds
+// ---------------------------------------------------------------------------
+
+enum class NewFileResult {
+  Written,  // the bytes are on the disk under the name
+  Taken,    // the name exists already (a file, directory, FIFO or link): nothing written
+  Refused,  // nothing can be written there (no directory, no permission, disk full)
+};
+// Writes a new file at the path as the system spells it (no DOS name look-up),
+// never over anything that holds the name, even if it appears meanwhile, and
+// never through a link. Leaves no partial file behind. Leaves the error state
+// alone: the rescue asks only where the page went.
+NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count);
+// Async-signal-safe: removes a half-written stand-in file of a WriteNewFile
+// that a signal cut short (there is one only on systems without unnamed files).
+void RemoveUnfinishedFile();

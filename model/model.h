@@ -66,6 +66,9 @@ Text TrimLeft(std::string_view text);
 Text UpperText(std::string_view text);
 // 1-based position of the first occurrence of needle, 0 when absent.
 std::size_t FindText(std::string_view haystack, std::string_view needle);
+// A name fit for a line on the terminal: control bytes (C0, DEL, C1) and bytes
+// that are no UTF-8 become \xNN, so that no name can act on the terminal.
+Text EscapeControls(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // screen_block.cpp: the block record and block files
@@ -107,3 +110,6 @@ enum class BlockWriteResult {
 // moved into place only once all of them are written, so a failure never
 // damages the file being replaced.
 BlockWriteResult WriteBlockFile(const Text& name, ScreenBlock& block, int width, int height);
+// The file's bytes for a block of 1-255 x 1-255 cells: sets element 0 (and
+// adds empty cells the record lacks), then the little-endian words.
+std::vector<std::uint8_t> BlockFileBytes(ScreenBlock& block, int width, int height);

@@ -58,20 +58,25 @@ BlockReadResult ReadBlockFile(const Text& name, ScreenBlock& block) {
   return BlockReadResult::Ok;
 }
 
+std::vector<std::uint8_t> BlockFileBytes(ScreenBlock& block, int width, int height) {
+  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (block.Words.size() < cells + 1) block.Words.resize(cells + 1, 0);
+  block.Words[0] = static_cast<std::uint16_t>(width * 256 + height);
+  std::vector<std::uint8_t> bytes(2 + 2 * cells);
+  for (std::size_t i = 0; i <= cells; ++i) {
+    bytes[2 * i] = static_cast<std::uint8_t>(block.Words[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>(block.Words[i] >> 8);
+  }
+  return bytes;
+}
+
 BlockWriteResult WriteBlockFile(const Text& name, ScreenBlock& block, int width, int height) {
   // The header holds each size in one byte; the editor never goes past 80 x 60.
   if (width < 1 || width > 255 || height < 1 || height > 255) return BlockWriteResult::CreateFailed;
   const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const std::size_t count = 2 + 2 * cells;
   if (count > UINT16_MAX) return BlockWriteResult::CreateFailed;
-  if (block.Words.size() < cells + 1) block.Words.resize(cells + 1, 0);
-  block.Words[0] = static_cast<std::uint16_t>(width * 256 + height);
-
-  std::vector<std::uint8_t> bytes(count);
-  for (std::size_t i = 0; i <= cells; ++i) {
-    bytes[2 * i] = static_cast<std::uint8_t>(block.Words[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<std::uint8_t>(block.Words[i] >> 8);
-  }
+  const std::vector<std::uint8_t> bytes = BlockFileBytes(block, width, height);
 
   std::string fresh;
   CreateFileBeside(name, fresh);
