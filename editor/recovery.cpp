@@ -1,13 +1,23 @@
 // When the terminal goes away the page must not go with it: a changed page
-// is written as a block file beside the one being edited.
+// is written as a block file, beside the one being edited if it can be, and
+// else in the first of a row of places that takes it. Nothing is ever
+// written over a name that is taken.
 #include <algorithm>
+#include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "editor/editor.h"
 
 namespace {
 
 constexpr int kMaxRecoveryNumber = 999;  // PIC.BIN.SAV, PIC.BIN.1.SAV ... PIC.BIN.999.SAV
+
+// One place the page may go: names base.SAV, base.1.SAV ... in a directory.
+struct RecoveryPlace {
+  Text Base;           // as the line shows it
+  bool DosName;        // looked up as the editor's own names are (case, backslashes)
+};
 
 Text RecoveryHandler(void* context) { return SaveRecoveryFile(*static_cast<EditorState*>(context)); }
 
@@ -16,15 +26,29 @@ bool PageChanged(const EditorState& s) {
   return !std::equal(s.Page.begin(), s.Page.begin() + cells, s.StartPage.begin());
 }
 
-// The first name of the row that names no file yet; empty when all do. A
-// name that cannot even be looked up is left to the write to report.
-Text FreeRecoveryName(const Text& base) {
-  for (int number = 0; number <= kMaxRecoveryNumber; ++number) {
-    const Text name = number == 0 ? base + ".SAV" : base + "." + IntToText(number) + ".SAV";
-    const bool taken = FileExists(name);
-    if (FileError() || !taken) return name;
-  }
-  return {};
+Text NumberedName(const Text& base, int number) {
+  return number == 0 ? base + ".SAV" : base + "." + IntToText(number) + ".SAV";
+}
+
+Text DirectoryVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? Text() : Text(value);
+}
+
+// Beside the file; the current directory; the home directory; the
+// temporary one. A place whose names the file services could not take (too
+// long, wildcards) is passed over.
+std::vector<RecoveryPlace> RecoveryPlaces(const EditorState& s) {
+  std::vector<RecoveryPlace> places;
+  const bool besideFits = !s.FileName.empty() && s.FileName.find_first_of("*?") == Text::npos &&
+                          NumberedName(s.FileName, kMaxRecoveryNumber).size() <= kMaxFileName;
+  if (besideFits) places.push_back({s.FileName, true});
+  places.push_back({"ZENTILE", true});
+  if (const Text home = DirectoryVariable("HOME"); !home.empty()) places.push_back({home + "/ZENTILE", false});
+  Text temporary = DirectoryVariable("TMPDIR");
+  if (temporary.empty()) temporary = "/tmp";
+  places.push_back({temporary + "/ZENTILE", false});
+  return places;
 }
 
 }  // namespace
@@ -33,19 +57,26 @@ void InstallRecovery(EditorState& s) { SetHangupHandler(RecoveryHandler, &s); }
 
 Text SaveRecoveryFile(EditorState& s) {
   if (s.LineCount < 1 || s.LineCount > kMaxRows || !PageChanged(s)) return {};
-  const Text base = s.FileName.empty() ? Text("ZENTILE") : s.FileName;
-  const Text name = FreeRecoveryName(base);
-  if (name.empty()) return "zentile: the page could not be saved: no free name beside " + base;
-
-  // The whole page, status line row included: the page itself is never covered.
-  ScreenBlock block;
+  std::vector<std::uint8_t> bytes;
+  std::vector<RecoveryPlace> places;
   try {
+    // The whole page, status line row included: the page itself is never covered.
+    ScreenBlock block;
     SizeBlock(block, kColumns, s.LineCount);
+    std::copy(s.Page.begin(), s.Page.begin() + kColumns * s.LineCount, block.Words.begin() + 1);
+    bytes = BlockFileBytes(block, kColumns, s.LineCount);
+    places = RecoveryPlaces(s);
   } catch (const std::bad_alloc&) {
-    return "zentile: the page could not be saved to " + name;
+    return "zentile: the page could not be saved: out of memory";
   }
-  std::copy(s.Page.begin(), s.Page.begin() + kColumns * s.LineCount, block.Words.begin() + 1);
-  if (WriteBlockFile(name, block, kColumns, s.LineCount) != BlockWriteResult::Ok)
-    return "zentile: the page could not be saved to " + name;
-  return "zentile: page saved to " + name;
+  for (const RecoveryPlace& place : places) {
+    for (int number = 0; number <= kMaxRecoveryNumber; ++number) {
+      const Text name = NumberedName(place.Base, number);
+      const Text path = place.DosName ? ResolveFileName(name) : name;
+      const NewFileResult result = WriteNewFile(path, bytes.data(), bytes.size());
+      if (result == NewFileResult::Written) return "zentile: page saved to " + EscapeControls(name);
+      if (result == NewFileResult::Refused) break;
+    }
+  }
+  return "zentile: the page could not be saved anywhere";
 }

@@ -310,12 +310,13 @@ TEST_F(RecoveryTest, TheFileHoldsEveryRowOfTheForm) {
   EXPECT_EQ(saved[2 + 2 * (80 * 50 - 1)], 'E');
 }
 
-TEST_F(RecoveryTest, AFailedSaveSaysSo) {
+TEST_F(RecoveryTest, APlaceBesideTheFileThatCannotBeUsedHandsOnToTheCurrentDirectory) {
   Keys({'x'});
   HeadlessPushHangup();
   Keys({kKeyF10, 'y'});
   Run("nodir\\pic");
-  EXPECT_EQ(HeadlessHangupLine(), "zentile: the page could not be saved to NODIR\\PIC.BIN.SAV");
+  EXPECT_EQ(HeadlessHangupLine(), "zentile: page saved to ZENTILE.SAV");
+  EXPECT_TRUE(dir.Read("ZENTILE.SAV") == PageFile(25));
 }
 
 TEST_F(RecoveryTest, NothingIsSavedOnceTheQuitIsConfirmed) {

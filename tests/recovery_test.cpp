@@ -1,0 +1,188 @@
+// The recovery save on its own: where a changed page goes when the place
+// beside its file is taken or refused, and that nothing is ever replaced.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "support/headless_run.h"
+
+namespace {
+
+// Sets (or with nullopt removes) an environment variable for one test.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::set<std::string> Listing(const std::string& directory) {
+  std::set<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+class RecoverySaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s = std::make_unique<EditorState>();
+    PageCell(*s, 1, 1) = MakeCell('R', 0x1E);
+    PageCell(*s, 25, 80) = MakeCell('Z', 0x07);
+  }
+  // The bytes a saved page must have.
+  std::string PageFile() const {
+    std::string bytes = {25, 80};
+    for (int i = 0; i < 80 * 25; ++i) {
+      bytes += static_cast<char>(CellCharacter(s->Page[i]));
+      bytes += static_cast<char>(CellAttribute(s->Page[i]));
+    }
+    return bytes;
+  }
+
+  TempDir dir;  // the current directory
+  ScratchDir home;
+  ScratchDir temporary;
+  ScopedVariable homeVariable{"HOME", home.Path()};
+  ScopedVariable temporaryVariable{"TMPDIR", temporary.Path()};
+  std::unique_ptr<EditorState> s;
+};
+
+TEST_F(RecoverySaveTest, ANameTakenByAnythingAtAllIsPassedOver) {
+  const struct {
+    const char* What;
+    std::function<void(const std::string&)> Take;
+  } cases[] = {
+      {"file", [](const std::string& path) { WriteFile(path, "old"); }},
+      {"directory", [](const std::string& path) { mkdir(path.c_str(), 0755); }},
+      {"FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0644); }},
+      {"link to nowhere", [](const std::string& path) { symlink("nowhere", path.c_str()); }},
+      {"link to a file", [](const std::string& path) {
+         WriteFile(path + ".target", "kept");
+         symlink((path + ".target").c_str(), path.c_str());
+       }},
+      {"other case", [](const std::string& path) { WriteFile(path.substr(0, path.size() - 11) + "pic.bin.sav", "x"); }},
+  };
+  for (const auto& c : cases) {
+    TempDir here;
+    s->FileName = "PIC.BIN";
+    c.Take(here.Path() + "/PIC.BIN.SAV");
+    const std::set<std::string> before = Listing(here.Path());
+    EXPECT_EQ(SaveRecoveryFile(*s), "zentile: page saved to PIC.BIN.1.SAV") << c.What;
+    EXPECT_TRUE(here.Read("PIC.BIN.1.SAV") == PageFile()) << c.What;
+    std::set<std::string> after = Listing(here.Path());
+    EXPECT_EQ(after.erase("PIC.BIN.1.SAV"), 1u) << c.What;
+    EXPECT_EQ(after, before) << c.What << ": nothing else made, nothing left behind";
+    EXPECT_FALSE(std::filesystem::exists(here.Path() + "/nowhere")) << c.What << ": no link followed";
+  }
+}
+
+TEST_F(RecoverySaveTest, EachPlaceThatCannotTakeItHandsOnToTheNext) {
+  const std::string unusable = dir.Path() + "/no/such/directory";
+  const std::string longName(80, 'L');
+  const struct {
+    const char* FileName;
+    bool CurrentUsable;
+    std::optional<std::string> Home;
+    std::optional<std::string> Temporary;
+    std::string Line;   // after "zentile: "
+    std::string Where;  // the directory that holds it, "" for none
+  } cases[] = {
+      {"NODIR\\PIC.BIN", true, "h", "t", "page saved to ZENTILE.SAV", "."},
+      {"P*.BIN", true, "h", "t", "page saved to ZENTILE.SAV", "."},
+      {longName.c_str(), true, "h", "t", "page saved to ZENTILE.SAV", "."},
+      {"NODIR\\PIC.BIN", false, "h", "t", "page saved to " + home.Path() + "/ZENTILE.SAV", home.Path()},
+      {"NODIR\\PIC.BIN", false, unusable, "t", "page saved to " + temporary.Path() + "/ZENTILE.SAV",
+       temporary.Path()},
+      {"NODIR\\PIC.BIN", false, std::nullopt, "t", "page saved to " + temporary.Path() + "/ZENTILE.SAV",
+       temporary.Path()},
+      {"NODIR\\PIC.BIN", false, unusable, unusable, "the page could not be saved anywhere", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string cwd = dir.Path() + "/cwd";
+    std::filesystem::create_directory(cwd);
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    // A directory removed under us takes nothing, even from root.
+    if (!c.CurrentUsable) rmdir(cwd.c_str());
+    ScopedVariable homeHere("HOME", c.Home == "h" ? std::optional(home.Path()) : c.Home);
+    ScopedVariable temporaryHere("TMPDIR", c.Temporary == "t" ? std::optional(temporary.Path()) : c.Temporary);
+    s->FileName = c.FileName;
+    EXPECT_EQ(SaveRecoveryFile(*s), "zentile: " + c.Line) << c.FileName << " " << c.CurrentUsable;
+    const std::string where = c.Where == "." ? cwd : c.Where;
+    if (!where.empty()) {
+      EXPECT_EQ(Listing(where), std::set<std::string>{"ZENTILE.SAV"});
+      std::ifstream in(where + "/ZENTILE.SAV", std::ios::binary);
+      EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == PageFile());
+      std::filesystem::remove(where + "/ZENTILE.SAV");
+    }
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    std::filesystem::remove_all(cwd);
+  }
+  EXPECT_EQ(Listing(home.Path()), std::set<std::string>{});
+  EXPECT_EQ(Listing(temporary.Path()), std::set<std::string>{});
+}
+
+TEST_F(RecoverySaveTest, FallbackPlacesNumberTheirNamesToo) {
+  const std::string cwd = dir.Path() + "/gone";
+  std::filesystem::create_directory(cwd);
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+  rmdir(cwd.c_str());
+  for (const char* taken : {"ZENTILE.SAV", "ZENTILE.1.SAV"}) WriteFile(temporary.Path() + "/" + taken, "x");
+  ScopedVariable noHome("HOME", std::nullopt);
+  EXPECT_EQ(SaveRecoveryFile(*s), "zentile: page saved to " + temporary.Path() + "/ZENTILE.2.SAV");
+  EXPECT_EQ(temporary.Read("ZENTILE.SAV"), "x");
+  EXPECT_TRUE(temporary.Read("ZENTILE.2.SAV") == PageFile());
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+}
+
+TEST_F(RecoverySaveTest, ControlBytesInTheNameAreShownEscaped) {
+  s->FileName = "A\x1b]0;OWNED\x07\x9b" "B";
+  const std::string line = SaveRecoveryFile(*s);
+  EXPECT_EQ(line, "zentile: page saved to A\\x1b]0;OWNED\\x07\\x9bB.SAV");
+  EXPECT_TRUE(dir.Read(s->FileName + ".SAV") == PageFile());
+}
+
+TEST(EscapeControls, OnlyControlsAndBrokenUtf8AreEscaped) {
+  const struct {
+    const char* In;
+    const char* Out;
+  } cases[] = {
+      {"PIC.BIN", "PIC.BIN"},
+      {"NODIR\\PIC.BIN", "NODIR\\PIC.BIN"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
+      {"del\x7f", "del\\x7f"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},          // UTF-8 stays
+      {"\xc2\x9b" "1m", "\\xc2\\x9b1m"},       // C1 CSI as UTF-8
+      {"\x9b" "1m", "\\x9b1m"},                // C1 CSI as a byte
+      {"\xe2\x94\x80", "\xe2\x94\x80"},        // box drawing
+      {"\xe2\x94", "\\xe2\\x94"},              // cut short
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},     // a surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.In), c.Out) << c.In;
+  EXPECT_EQ(EscapeControls(std::string("a\0b", 3)), "a\\x00b");
+}
+
+}  // namespace
