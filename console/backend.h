@@ -56,6 +56,8 @@ ShownCell ShownCellAt(int row, int column);
 void SetCommandTail(const Text& tail);
 // Runs the hangup handler; the back-ends call it.
 Text RunHangupHandler();
+// Whether there is a handler, that is something to rescue. Async-signal-safe.
+bool HangupHandlerSet();
 
 struct ConsoleBackEnd {
   int (*Detect)();                            // the DisplayCode to report

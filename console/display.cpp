@@ -1,6 +1,7 @@
 // The virtual display and the screen and keyboard operations. The programs
 // change only this display; the installed back-end presents it.
 #include <algorithm>
+#include <csignal>
 
 #include "console/backend.h"
 #include "console/ansi.h"
@@ -16,6 +17,7 @@ Text gCommandTail;
 std::vector<Text> gCommandArguments;
 HangupHandler gHangupHandler = nullptr;
 void* gHangupContext = nullptr;
+volatile sig_atomic_t gHangupArmed = 0;  // a handler is set: what signal handlers may read
 
 // Before main installs a back-end there is no device: every operation acts
 // on the virtual display alone, and a wait for a key ends at once with Esc.
@@ -76,6 +78,7 @@ void InstallBackEnd(const ConsoleBackEnd& backEnd) {
   std::fill(gDisplay.TextMemory.begin(), gDisplay.TextMemory.end(), kBlankCell);
   gHangupHandler = nullptr;
   gHangupContext = nullptr;
+  gHangupArmed = 0;
   AnsiReset();
 }
 
@@ -230,6 +233,9 @@ void SetFocus(int row, int column) {
 void SetHangupHandler(HangupHandler handler, void* context) {
   gHangupHandler = handler;
   gHangupContext = context;
+  gHangupArmed = handler != nullptr;
 }
+
+bool HangupHandlerSet() { return gHangupArmed != 0; }
 
 Text RunHangupHandler() { return gHangupHandler ? gHangupHandler(gHangupContext) : Text(); }

@@ -6,11 +6,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -60,6 +62,13 @@ constexpr int kLargestTerminalSide = 1000;
 // How long output waits for a terminal that takes none before the terminal
 // is taken as gone (and the editor saves its page and ends).
 constexpr int kStallMilliseconds = 30000;
+// How long the restore waits for a terminal that takes nothing, in polls.
+constexpr int kRestorePolls = 40;
+constexpr int kRestorePollMilliseconds = 50;
+// A rescue is given this long; an ending signal after that ends us hard.
+constexpr int kRescueSeconds = 5;
+// Cancels whatever escape sequence a cut-short write left open.
+constexpr char kCancelSequence = '\x18';
 
 // Keys typed ahead that ReadKey throws away at most, in reads: a terminal
 // that never stops sending cannot hold it.
@@ -92,6 +101,7 @@ struct Front {
   bool Mouse = false;               // the terminal reports the mouse as xterm does
   std::string ModesOn;              // kEditorModes that this terminal gets, set
   int EscTimeout = 50;             // milliseconds a lone Esc waits for more
+  int StallTimeout = kStallMilliseconds;  // milliseconds output waits on a terminal that takes none
 };
 
 Front gFront;
@@ -101,7 +111,8 @@ volatile sig_atomic_t gSignalTty = -1;
 volatile sig_atomic_t gRestoreKind = 0;  // 0 nothing, 1 colours, 2 full screen, 3 in-place frame
 volatile sig_atomic_t gRawOn = 0;
 volatile sig_atomic_t gHaveSavedModes = 0;
-volatile sig_atomic_t gHangupSignal = 0;  // SIGHUP or SIGTERM waiting for the normal flow
+volatile sig_atomic_t gHangupSignal = 0;  // the ending signal waiting for the normal flow
+volatile sig_atomic_t gRescueSince = 0;   // monotonic second the rescue was asked for
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gContinued = 0;
 termios gSavedModes{};
@@ -115,7 +126,7 @@ alignas(16) char gSignalStack[64 * 1024];
 // Async-signal-safe: write() and poll() only. The terminal is non-blocking,
 // so a terminal that takes nothing holds us a moment at most.
 void WriteForRestore(int fd, const char* bytes, std::size_t count) {
-  for (int tries = 0; count > 0 && tries < 20; ++tries) {
+  for (int tries = 0; count > 0 && tries < kRestorePolls; ++tries) {
     const ssize_t written = write(fd, bytes, count);
     if (written > 0) {
       bytes += written;
@@ -123,7 +134,7 @@ void WriteForRestore(int fd, const char* bytes, std::size_t count) {
       tries = 0;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, 50);
+      poll(&out, 1, kRestorePollMilliseconds);
     } else if (written == 0 || errno != EINTR) {
       return;
     }
@@ -139,6 +150,8 @@ void RestoreTerminalNow() {
                                    : gRestoreKind == 2 ? kRestoreFullScreen
                                    : gRestoreKind == 1 ? kRestoreColours
                                                        : std::string_view();
+  // The cancel first: a write cut short may have left a sequence open.
+  if (!restore.empty()) WriteForRestore(tty, &kCancelSequence, 1);
   if (gRestoreKind == 2 && gModesOffLength > 0) WriteForRestore(tty, gModesOff, static_cast<std::size_t>(gModesOffLength));
   if (!restore.empty()) WriteForRestore(tty, restore.data(), restore.size());
   if (gRawOn && gHaveSavedModes) tcsetattr(tty, TCSANOW, &gSavedModes);
@@ -154,19 +167,37 @@ void Wake() {
 
 void OnFatalSignal(int signal) {
   RestoreTerminalNow();
+  RemoveUnfinishedFile();
   ::signal(signal, SIG_DFL);
   raise(signal);  // delivered once the handler returns, with the default action
 }
 
-void OnHangupSignal(int signal) {
+int MonotonicSecond() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>(now.tv_sec);
+}
+
+// A signal that ends the editor. With a page to rescue, the normal flow
+// saves it first: the signal is only noted. Closing a terminal window sends
+// more than one (the kernel's hangup, the one a shell passes on), and those
+// that follow wait for the rescue too, unless it has run past its time.
+void OnEndingSignal(int signal) {
   const int saved = errno;
-  if (gHangupSignal != 0) {
-    // The second one while the first is being handled: no more waiting.
-    RestoreTerminalNow();
-    _exit(128 + signal);
+  if (!HangupHandlerSet() && gHangupSignal == 0) {
+    OnFatalSignal(signal);  // nothing to save: end at once
+    errno = saved;
+    return;
   }
-  gHangupSignal = signal;
-  Wake();
+  if (gHangupSignal == 0) {
+    gHangupSignal = signal;
+    gRescueSince = MonotonicSecond();
+    Wake();
+  } else if (MonotonicSecond() - gRescueSince > kRescueSeconds) {
+    RestoreTerminalNow();
+    RemoveUnfinishedFile();
+    _exit(128 + gHangupSignal);
+  }
   errno = saved;
 }
 
@@ -209,16 +240,15 @@ void InstallSignalHandlers(TerminalUse use) {
   sigaltstack(&stack, nullptr);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU})
     Handle(signal, OnFatalSignal, SA_ONSTACK);
-  for (int signal : {SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2}) Handle(signal, OnFatalSignal);
   // A closed pipe on stdout loses the lines, as a cut-short write did on the
   // PC; it does not end the program with another exit code. A file past the
   // size limit fails its write, which the file services report.
   Handle(SIGPIPE, SIG_IGN);
   Handle(SIGXFSZ, SIG_IGN);
   // The editor must save its page first, which only the normal flow can do.
-  const auto hangup = use == TerminalUse::FullScreen ? OnHangupSignal : OnFatalSignal;
-  Handle(SIGHUP, hangup);
-  Handle(SIGTERM, hangup);
+  // Ctrl+C and Ctrl+\ are keys in raw mode; these come from outside.
+  const auto ending = use == TerminalUse::FullScreen ? OnEndingSignal : OnFatalSignal;
+  for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2}) Handle(signal, ending);
   Handle(SIGWINCH, OnResize);
   Handle(SIGTSTP, OnStop);
   Handle(SIGCONT, OnContinue);
@@ -226,7 +256,36 @@ void InstallSignalHandlers(TerminalUse use) {
 
 void WriteTty(std::string_view bytes) {
   if (gFront.Tty < 0 || gFront.Gone) return;
-  if (!WriteWithin(gFront.Tty, bytes.data(), bytes.size(), kStallMilliseconds)) gFront.Gone = true;
+  if (!WriteWithin(gFront.Tty, bytes.data(), bytes.size(), gFront.StallTimeout)) gFront.Gone = true;
+}
+
+// Whether the descriptor is our terminal, which may have stopped reading.
+bool IsOurTerminal(int fd) {
+  struct stat ours {};
+  struct stat theirs {};
+  return gFront.Tty >= 0 && fstat(gFront.Tty, &ours) == 0 && fstat(fd, &theirs) == 0 &&
+         S_ISCHR(theirs.st_mode) && theirs.st_rdev == ours.st_rdev;
+}
+
+// Lines for stdout or stderr. Our terminal's own descriptor is non-blocking,
+// so a line for the terminal goes that way and a terminal that takes nothing
+// cannot hold us; a pipe or file is written as it is.
+void WriteLines(int fd, const char* bytes, std::size_t count) {
+  if (IsOurTerminal(fd)) {
+    WriteTty(std::string_view(bytes, count));
+    return;
+  }
+  WriteWithin(fd, bytes, count, gFront.StallTimeout);
+}
+
+// The last line on the way out: written only if it can be at once.
+void WriteLastLine(int fd, const Text& line) {
+  if (IsOurTerminal(fd)) {
+    if (!gFront.Gone) WriteWithin(gFront.Tty, line.data(), line.size(), 0);
+    return;
+  }
+  pollfd out{fd, POLLOUT, 0};
+  if (poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) != 0) WriteWithin(fd, line.data(), line.size(), 0);
 }
 
 // Restores the terminal in the normal flow; safe to call more than once.
@@ -237,7 +296,7 @@ void RestoreTerminal() {
   gRawOn = 0;
   gFront.Started = false;
   if (!gFront.HeldLines.empty()) {
-    WriteWithin(1, gFront.HeldLines.data(), gFront.HeldLines.size(), kStallMilliseconds);
+    WriteLines(1, gFront.HeldLines.data(), gFront.HeldLines.size());
     gFront.HeldLines.clear();
   }
 }
@@ -361,18 +420,21 @@ void Present() {
   if (gFront.Use == TerminalUse::FullScreen) PresentFullScreen(gFront.Out);
   else PresentInPlace(gFront.Out);
   WriteTty(gFront.Out);  // one frame, one write
-  if (gRestoreKind == 3) gRestoreKind = 1;
+  // A frame cut short still owes the terminal its cursor.
+  if (gRestoreKind == 3 && !gFront.Gone) gRestoreKind = 1;
 }
 
 [[noreturn]] void Hangup(int signal) {
-  gHangupSignal = signal;  // a second signal from here on ends us at once
+  if (gHangupSignal == 0) {
+    gRescueSince = MonotonicSecond();
+    gHangupSignal = signal;  // from here on no output waits
+  }
+  // A rescue that hangs (a dead network disk) is ended by the alarm.
+  alarm(kRescueSeconds + 1);
   Text line = RunHangupHandler();
   RestoreTerminal();
-  if (!line.empty()) {
-    line += '\n';
-    WriteWithin(2, line.data(), line.size(), kStallMilliseconds);
-  }
-  std::exit(128 + signal);
+  if (!line.empty()) WriteLastLine(2, line + '\n');
+  std::exit(128 + gHangupSignal);
 }
 
 void DrainWakePipe() {
@@ -590,7 +652,7 @@ void FrontWriteStdout(const char* bytes, std::size_t count) {
     gFront.HeldLines.append(bytes, count);
     return;
   }
-  WriteWithin(1, bytes, count, kStallMilliseconds);
+  WriteLines(1, bytes, count);
 }
 
 void FrontPresent() { Present(); }
@@ -605,6 +667,8 @@ void FrontPresent() { Present(); }
   } else {
     Present();
     RestoreTerminal();
+    // A drawing the terminal never took is a failure the script must see.
+    if (gFront.Gone) code = 1;
   }
   std::exit(code);
 }
@@ -647,6 +711,8 @@ void InstallTerminalFront(TerminalUse use) {
 }
 
 void SetEscTimeout(int milliseconds) { gFront.EscTimeout = std::max(milliseconds, 0); }
+
+void SetStallTimeout(int milliseconds) { gFront.StallTimeout = std::max(milliseconds, 0); }
 
 void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns) {
   if (reportedRows <= 0 || reportedColumns <= 0) return;

@@ -11,6 +11,9 @@ enum class TerminalUse {
 void InstallTerminalFront(TerminalUse use);
 // How long a lone Esc waits for the rest of a sequence.
 void SetEscTimeout(int milliseconds);
+// How long output waits on a terminal that takes nothing before it counts as
+// gone (30 s). Both are for tests, which cannot wait that long.
+void SetStallTimeout(int milliseconds);
 // The size to work with after the terminal reported one: a zero keeps the
 // size we had, and a size beyond any real terminal's is cut.
 void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns);

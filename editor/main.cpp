@@ -5,6 +5,9 @@
 #include <new>
 
 #include "console/terminal_front.h"
+#ifdef ZEN_TEST_HOOKS
+#include "hooks/test_timings.h"
+#endif
 #include "editor/editor.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +19,9 @@ int main(int argc, char** argv) {
   }
   SetCommandTail(argc, argv);
   InstallTerminalFront(TerminalUse::FullScreen);
+#ifdef ZEN_TEST_HOOKS
+  ApplyTestTimings();
+#endif
   EndProgram(RunZentile(*state));
   return 0;
 }

@@ -399,6 +399,13 @@ void PtySession::Signal(int sig) {
   if (pid_ > 0 && !exited_) kill(pid_, sig);
 }
 
+void PtySession::CloseTerminal() {
+  Pump(0);
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  closed_ = true;
+}
+
 int PtySession::WaitExit(int timeoutMs) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!Reap(false)) {

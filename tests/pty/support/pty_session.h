@@ -83,6 +83,9 @@ class PtySession {
   // Sets the pty's size; the kernel sends the program SIGWINCH.
   void Resize(int rows, int columns);
   void Signal(int sig);
+  // Closes the terminal's side, as closing a terminal window does: the
+  // kernel hangs up the program's terminal.
+  void CloseTerminal();
   // The exit code, 128 + the signal if one killed it, -1 on timeout. Keeps
   // pumping output meanwhile and drains it at the end.
   int WaitExit(int timeoutMs = 5000);

@@ -1,0 +1,7 @@
+// For the test builds of the programs alone: the waits that real use needs
+// long (a terminal that stopped reading, a lone Esc) set from the
+// environment, so that the tests of those paths take seconds.
+#pragma once
+
+// ZEN_TEST_STALL_MS and ZEN_TEST_ESC_MS, in milliseconds, when set.
+void ApplyTestTimings();

@@ -1,0 +1,146 @@
+// The recovery save of the real editor under the ways a terminal really goes
+// away: bursts of signals, every signal that ends it from outside, the
+// terminal closed under it, a tmux window killed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "pty/support/editor_session.h"
+#include "pty/support/pty_session.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+const std::string kTyped = "Keep";
+
+// Starts the editor on PIC in the directory and types the text on row 1.
+bool StartAndType(PtySession& editor) {
+  if (!FirstFrameShown(editor)) return false;
+  for (std::size_t i = 0; i < kTyped.size(); ++i) {
+    editor.Type(kTyped.substr(i, 1));
+    if (!editor.WaitForText(1, 1, kTyped.substr(0, i + 1) + "+")) return false;
+  }
+  return true;
+}
+
+// The directory holds PIC.BIN.SAV with the typed text and nothing else.
+::testing::AssertionResult PageRecovered(const ScratchDir& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    names.insert(entry.path().filename().string());
+  if (names != std::set<std::string>{"PIC.BIN.SAV"}) {
+    std::string listing;
+    for (const std::string& name : names) listing += " [" + name + "]";
+    return ::testing::AssertionFailure() << "the directory holds" << listing;
+  }
+  const std::string saved = dir.Read("PIC.BIN.SAV");
+  if (saved.size() != 2u + 2 * 80 * 25) return ::testing::AssertionFailure() << saved.size() << " bytes";
+  for (std::size_t i = 0; i < kTyped.size(); ++i)
+    if (saved[2 + 2 * i] != kTyped[i]) return ::testing::AssertionFailure() << "cell " << i << " differs";
+  return ::testing::AssertionSuccess();
+}
+
+bool SaidWhere(PtySession& editor) {
+  return editor.ScreenText().find("zentile: page saved to PIC.BIN.SAV") != std::string::npos;
+}
+
+TEST(RecoveryPty, BurstsOfHangupsAndTerminationsNeverCutTheRescueShort) {
+  for (const int burst : {2, 10}) {
+    ScratchDir dir;
+    PtySession editor(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+    ASSERT_TRUE(StartAndType(editor)) << editor.ScreenText();
+    for (int i = 0; i < burst; ++i) editor.Signal(i % 2 == 0 ? SIGHUP : SIGTERM);
+    // Which of the two the editor took first is the kernel's choice.
+    const int code = editor.WaitExit();
+    EXPECT_TRUE(code == 128 + SIGHUP || code == 128 + SIGTERM) << burst << ": " << code;
+    EXPECT_TRUE(PageRecovered(dir)) << burst;
+    EXPECT_TRUE(SaidWhere(editor)) << burst << "\n" << editor.ScreenText();
+    EXPECT_TRUE(editor.Cooked()) << burst;
+  }
+}
+
+TEST(RecoveryPty, EverySignalThatEndsItFromOutsideSavesThePage) {
+  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    ScratchDir dir;
+    PtySession editor(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+    ASSERT_TRUE(StartAndType(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
+    editor.Signal(sig);
+    EXPECT_EQ(editor.WaitExit(), 128 + sig) << strsignal(sig);
+    EXPECT_TRUE(PageRecovered(dir)) << strsignal(sig);
+    EXPECT_TRUE(SaidWhere(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
+    EXPECT_FALSE(editor.AltScreen()) << strsignal(sig);
+  }
+}
+
+TEST(RecoveryPty, CtrlCIsACharacterNotAnEnd) {
+  ScratchDir dir;
+  PtySession editor(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+  editor.Type("\x03");
+  // Character 3 is CP437's heart.
+  EXPECT_TRUE(editor.WaitForText(1, 1, "\u2665+")) << editor.ScreenText();
+  EXPECT_FALSE(editor.Exited());
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
+TEST(RecoveryPty, ATerminalClosedUnderItLeavesThePageSaved) {
+  ScratchDir dir;
+  PtySession editor(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+  ASSERT_TRUE(StartAndType(editor)) << editor.ScreenText();
+  editor.CloseTerminal();
+  EXPECT_EQ(editor.WaitExit(), 128 + SIGHUP);
+  EXPECT_TRUE(PageRecovered(dir));
+}
+
+// Runs a shell command; its output, or nullopt when it failed.
+std::optional<std::string> Shell(const std::string& command) {
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  while (std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+  return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
+}
+
+bool Eventually(const std::function<bool()>& ready, int timeoutMs = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST(RecoveryPty, AKilledTmuxWindowLeavesThePageSaved) {
+  if (!Shell("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  ScratchDir server;  // the server's socket, away from the page's directory
+  const std::string tmux = "tmux -S " + server.Path() + "/socket -f /dev/null";
+  // The window's shell runs the editor as a user's would, and is not told to
+  // pass the hangup on in any way of its own.
+  ASSERT_TRUE(Shell(tmux + " new-session -d -s rescue -x 80 -y 25 -c " + dir.Path() + " 'sh -c \"" +
+                  ZENTILE_BIN + " pic; sleep 1\"'"));
+  const auto pane = [&] { return Shell(tmux + " capture-pane -p -t rescue").value_or(""); };
+  EXPECT_TRUE(Eventually([&] { return pane().find("1,1") != std::string::npos; })) << pane();
+  // One key at a time: the editor drops keys typed ahead.
+  for (std::size_t i = 0; i < kTyped.size(); ++i) {
+    ASSERT_TRUE(Shell(tmux + " send-keys -t rescue -l " + kTyped.substr(i, 1)));
+    ASSERT_TRUE(Eventually([&] { return pane().starts_with(kTyped.substr(0, i + 1) + "+"); })) << pane();
+  }
+  ASSERT_TRUE(Shell(tmux + " kill-window -t rescue"));
+  EXPECT_TRUE(Eventually([&] { return dir.Read("PIC.BIN.SAV").size() == 2u + 2 * 80 * 25; }));
+  EXPECT_TRUE(Eventually([&] { return PageRecovered(dir); }, 2000)) << PageRecovered(dir);
+  Shell(tmux + " kill-server");
+}
+
+}  // namespace
