@@ -49,8 +49,8 @@ class RecoverySaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s = std::make_unique<EditorState>();
-    PageCell(*s, 1, 1) = MakeCell('R', 0x1E);
-    PageCell(*s, 25, 80) = MakeCell('Z', 0x07);
+    SetPageCell(*s, 1, 1, MakeCell('R', 0x1E));
+    SetPageCell(*s, 25, 80, MakeCell('Z', 0x07));
   }
   // The bytes a saved page must have.
   std::string PageFile() const {
