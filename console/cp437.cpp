@@ -1,9 +1,13 @@
 // CP437, the PC's character set, and Unicode: the glyphs the terminal shows
-// for each code, and the code a character typed on the terminal stands for.
+// for each code, the code a character typed on the terminal stands for, and
+// the cells an imported UTF-8 text becomes.
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <utility>
+
+#include <utf8proc.h>
 
 #include "console/cp437.h"
 
@@ -125,4 +129,109 @@ int UnicodeToCp437(char32_t character) {
       [](const ReverseEntry& entry, char32_t wanted) { return entry.Character < wanted; });
   if (found == kReverse.end() || found->Character != character) return -1;
   return found->Code;
+}
+
+Utf8Step Utf8Feed(Utf8Reader& reader, std::uint8_t byte, char32_t& character) {
+  if (reader.Needed == 0) {
+    reader.Low = 0x80;
+    reader.High = 0xBF;
+    if (byte < 0x80) {
+      character = byte;
+      return Utf8Step::Character;
+    }
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      reader.Partial = byte & 0x1F;
+      reader.Needed = 1;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      reader.Partial = byte & 0x0F;
+      reader.Needed = 2;
+      if (byte == 0xE0) reader.Low = 0xA0;   // shorter forms are overlong
+      if (byte == 0xED) reader.High = 0x9F;  // D800-DFFF are surrogates
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      reader.Partial = byte & 0x07;
+      reader.Needed = 3;
+      if (byte == 0xF0) reader.Low = 0x90;   // overlong
+      if (byte == 0xF4) reader.High = 0x8F;  // past 10FFFF
+    } else {
+      return Utf8Step::Invalid;  // a continuation byte, C0, C1 or F5-FF
+    }
+    return Utf8Step::Pending;
+  }
+  if (byte < reader.Low || byte > reader.High) {
+    reader.Needed = 0;
+    return Utf8Step::Invalid;
+  }
+  reader.Partial = reader.Partial << 6 | (byte & 0x3F);
+  reader.Low = 0x80;
+  reader.High = 0xBF;
+  if (--reader.Needed > 0) return Utf8Step::Pending;
+  character = reader.Partial;
+  return Utf8Step::Character;
+}
+
+void Utf8CheckBytes(Utf8Check& check, const char* bytes, std::size_t count) {
+  if (check.Invalid) return;
+  const auto* at = reinterpret_cast<const std::uint8_t*>(bytes);
+  const auto* end = at + count;
+  while (at < end) {
+    // Most text is ASCII: eight bytes at a time between the characters.
+    if (check.Reader.Needed == 0) {
+      while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        if (word & 0x8080808080808080u) break;
+        at += 8;
+      }
+      if (at == end) break;
+    }
+    char32_t character = 0;
+    const Utf8Step step = Utf8Feed(check.Reader, *at++, character);
+    if (step == Utf8Step::Invalid) {
+      check.Invalid = true;
+      return;
+    }
+    if (step == Utf8Step::Character && character >= 0x80) check.MultiByte = true;
+  }
+}
+
+bool Utf8CheckPassed(const Utf8Check& check) {
+  return !check.Invalid && check.MultiByte && check.Reader.Needed == 0;
+}
+
+int ImportedCharacter(char32_t character, bool first) {
+  constexpr char32_t kByteOrderMark = 0xFEFF;
+  if (character == kByteOrderMark && first) return kNoCell;
+  const int code = UnicodeToCp437(character);
+  if (code >= 0) return code;
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(character))) {
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+      return kNoCell;  // it belongs to the character before it
+    default:
+      return '?';
+  }
+}
+
+int Utf8ImportByte(Utf8Reader& reader, std::uint8_t byte, int (&cells)[2]) {
+  int count = 0;
+  const bool open = reader.Needed > 0;
+  char32_t character = 0;
+  Utf8Step step = Utf8Feed(reader, byte, character);
+  if (step == Utf8Step::Invalid) {
+    cells[count++] = '?';
+    reader.Begun = true;
+    if (!open) return count;
+    step = Utf8Feed(reader, byte, character);  // the byte that broke it starts afresh
+    if (step == Utf8Step::Invalid) {
+      cells[count++] = '?';
+      return count;
+    }
+  }
+  if (step == Utf8Step::Character) {
+    const int cell = ImportedCharacter(character, !reader.Begun);
+    reader.Begun = true;
+    if (cell != kNoCell) cells[count++] = cell;
+  }
+  return count;
 }

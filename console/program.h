@@ -98,6 +98,13 @@ void PrintLine(const Text& text);
 void ConsoleWrite(const Text& text);
 // Forgets any half-read sequence and the colours (a fresh console).
 void AnsiReset();
+// How the text that follows is read, until the next reset: as UTF-8 (each
+// character one cell, a wrap at the right edge waiting for the next
+// character as on today's terminals) or byte for byte as CP437 (the DOS
+// console's wrap at once), with lines of the width given. Past the 80th
+// column nothing shows.
+constexpr int kMaxLineWidth = 0xFFFF;
+void AnsiSetTextForm(bool utf8, int lineWidth);
 // The text memory's cell at an index from 0, as a program reads video memory.
 Cell TextMemoryCell(int index);
 // main's first step: the arguments the program was started with, kept one by
@@ -118,3 +125,18 @@ void SetFocus(int row, int column);
 // returned line (if any) on stderr and ends. The editor saves its page here.
 using HangupHandler = Text (*)(void* context);
 void SetHangupHandler(HangupHandler handler, void* context);
+
+// ---------------------------------------------------------------------------
+// text_file.cpp: what a text file to import holds
+// ---------------------------------------------------------------------------
+
+struct TextFileForm {
+  bool Utf8 = false;          // read as UTF-8; otherwise byte for byte as CP437
+  std::int64_t TextBytes = 0; // the text: the file up to its SAUCE record, comments and their Ctrl-Z
+  int LineWidth = kColumns;   // the record's character width; 80 without one
+};
+// Reads the file, of the size given, once from start to end. UTF-8 only when
+// all its text is valid UTF-8 and holds a character of more than one byte.
+// endsAtCtrlZ: the text ends at its first Ctrl-Z, as ANSI text does, and
+// nothing after it counts. A file that cannot be read is CP437.
+TextFileForm ExamineTextFile(const Text& name, std::int64_t size, bool endsAtCtrlZ);

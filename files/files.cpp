@@ -346,6 +346,16 @@ void ReadString(FileHandle handle, std::string& buffer) {
   ReadAll(handle, buffer.data(), buffer.size(), done);
 }
 
+std::int64_t FilePosition(FileHandle handle) {
+  Begin();
+  const off_t position = lseek(handle, 0, SEEK_CUR);
+  if (position < 0) {
+    FailFromErrno(errno);
+    return -1;
+  }
+  return position;
+}
+
 std::string ReadLine(FileHandle handle, std::string& buffer) {
   Begin();
   const std::size_t length = buffer.size();

@@ -42,6 +42,8 @@ void ReadString(FileHandle handle, std::string& buffer);
 // or at a lone LF; one trailing Ctrl-Z is dropped. Fails at end of file
 // (empty line) and when no line end lies within buffer.size() bytes.
 std::string ReadLine(FileHandle handle, std::string& buffer);
+// Where the next read starts, in bytes from the file's start; -1 on failure.
+std::int64_t FilePosition(FileHandle handle);
 
 // Writing a file safely: the new bytes go into a fresh file beside the target
 // and replace it only when all of them are written. CreateFileBeside fails

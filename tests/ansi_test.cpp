@@ -85,7 +85,7 @@ TEST(AnsiInterpreter, SelectsGraphicRendition) {
       {"39 default foreground", "\x1b[91;44m\x1b[39mA", {{1, 1, 'A', 0x17}}},
       {"49 default background", "\x1b[31;44m\x1b[49mA", {{1, 1, 'A', 0x04}}},
       {"unknown codes ignored", "\x1b[31;3;4;53mA", {{1, 1, 'A', 0x04}}},
-      {"256-colour arguments are no codes", "\x1b[38;5;5mA", {{1, 1, 'A', 0x07}}},
+      {"256-colour arguments are no codes: 5 is magenta, no blink", "\x1b[38;5;5mA", {{1, 1, 'A', 0x05}}},
       {"true-colour arguments are no codes", "\x1b[48;2;1;5;7;31mA", {{1, 1, 'A', 0x04}}},
       {"colon-separated arguments", "\x1b[38:5:1;32mA", {{1, 1, 'A', 0x02}}},
   });
@@ -326,4 +326,190 @@ TEST(AnsiInterpreter, KeepsAStrayCursorOnTheScreen) {
   MutableScreen().CursorColumn = -5;
   ConsoleWrite("X");
   EXPECT_EQ(TextCell(25, 1), MakeCell('X', 0x07));
+}
+
+namespace {
+
+// The cases again, with the text read in the form given.
+void CheckCasesAs(bool utf8, int width, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    InstallHeadless();
+    AnsiSetTextForm(utf8, width);
+    ConsoleWrite(c.Input);
+    for (const Expect& e : c.Cells) {
+      const Cell cell = TextCell(e.Row, e.Column);
+      EXPECT_EQ(CellCharacter(cell), e.Character) << c.Name << " at " << e.Row << "," << e.Column;
+      EXPECT_EQ(CellAttribute(cell), e.Attr) << c.Name << " at " << e.Row << "," << e.Column;
+    }
+    if (c.CursorRow != 0) {
+      EXPECT_EQ(Screen().CursorRow, c.CursorRow) << c.Name;
+      EXPECT_EQ(Screen().CursorColumn, c.CursorColumn) << c.Name;
+    }
+  }
+}
+
+// The VGA palette as the PC's DAC gives it, by PC colour number.
+constexpr int kVga[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+Attribute AttributeAfter(const std::string& sgr) {
+  InstallHeadless();
+  ConsoleWrite("\x1b[" + sgr + "mA");
+  return CellAttribute(TextCell(1, 1));
+}
+
+std::string Rgb(const int (&rgb)[3]) {
+  return std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
+}
+
+}  // namespace
+
+// Every VGA colour given in 24 bits is itself, in each form, as foreground
+// and background; a bright background is its dark one with bit 7.
+TEST(AnsiInterpreter, TrueColoursOfTheVgaPaletteAreThemselves) {
+  for (int colour = 0; colour < 16; ++colour) {
+    const Attribute background = static_cast<Attribute>((colour & 7) << 4 | (colour >= 8 ? 0x80 : 0));
+    const std::string colon = std::to_string(kVga[colour][0]) + ":" + std::to_string(kVga[colour][1]) + ":" +
+                              std::to_string(kVga[colour][2]);
+    const struct {
+      std::string Sgr;
+      Attribute Expected;
+    } forms[] = {
+        {"38;2;" + Rgb(kVga[colour]), static_cast<Attribute>(colour)},
+        {"38:2::" + colon, static_cast<Attribute>(colour)},
+        {"38:2:" + colon, static_cast<Attribute>(colour)},
+        {"38:2:0:" + colon, static_cast<Attribute>(colour)},
+        {"48;2;" + Rgb(kVga[colour]) + ";30", background},
+        {"48:2::" + colon + ";30", background},
+    };
+    for (const auto& form : forms) EXPECT_EQ(AttributeAfter(form.Sgr), form.Expected) << form.Sgr;
+  }
+}
+
+TEST(AnsiInterpreter, ExtendedColoursTakeTheNearestVgaColour) {
+  const struct {
+    const char* Sgr;
+    Attribute Expected;
+  } cases[] = {
+      // The first sixteen of the 256 are the ANSI colours.
+      {"38;5;0", 0x00}, {"38;5;1", 0x04}, {"38;5;3", 0x06}, {"38;5;4", 0x01}, {"38;5;6", 0x03},
+      {"38;5;7", 0x07}, {"38;5;8", 0x08}, {"38;5;9", 0x0C}, {"38;5;12", 0x09}, {"38;5;15", 0x0F},
+      {"48;5;4;30", 0x10}, {"48;5;9;30", 0xC0}, {"48:5:11;30", 0xE0},
+      // The cube and the greys.
+      {"38;5;16", 0x00},   // 000000
+      {"38;5;231", 0x0F},  // FFFFFF
+      {"38;5;232", 0x00},  // 080808
+      {"38;5;255", 0x0F},  // EEEEEE
+      {"38;5;19", 0x01},   // 0000AF, next to VGA blue
+      {"38;5;34", 0x02},   // 00AF00
+      {"38;5;124", 0x04},  // AF0000
+      {"38;5;130", 0x06},  // AF5F00, next to brown
+      {"38;5;145", 0x07},  // AFAFAF
+      {"38;5;59", 0x08},   // 5F5F5F
+      {"38;5;227", 0x0E},  // FFFF5F
+      // Near colours in 24 bits.
+      {"38;2;250;250;250", 0x0F}, {"38;2;12;10;8", 0x00}, {"38;2;0;0;190", 0x01}, {"38;2;160;80;10", 0x06},
+      {"38;2;90;90;90", 0x08},    {"48;2;250;250;90;30", 0xE0},
+      // Bold still brightens a dark extended colour, as it does 30-37.
+      {"1;38;2;170;0;0", 0x0C},
+      // Out of range, or cut short: the colour is left as it was, and no
+      // argument is taken for a code of its own.
+      {"31;38;5;256", 0x04}, {"31;38;2;1;2;300", 0x04}, {"31;38;5", 0x04}, {"31;38;2;1;2", 0x04},
+      {"31;48;5;5;5", 0xD4}, {"38:2:1:2;5", 0x87},
+      // The parts of a code we do not know are no codes either (4:5 is no blink).
+      {"4:5;31", 0x04},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AttributeAfter(c.Sgr), c.Expected) << c.Sgr;
+}
+
+TEST(AnsiInterpreter, StringsEndAtAControlToo) {
+  CheckCases({
+      {"title cut by CR LF", "A\x1b]0;title\r\nline two",
+       {{1, 1, 'A', 0x07}, {1, 2, ' ', 0x07}, {2, 1, 'l', 0x07}, {2, 8, 'o', 0x07}}},
+      {"title cut by LF acts on it", "AB\x1b]2;t\nC", {{2, 1, 'C', 0x07}}},
+      {"DCS cut by a BS", "AB\x1bPqdata\bC", {{1, 2, 'C', 0x07}}},
+      {"APC cut by a tab", "\x1b_x\tC", {{1, 9, 'C', 0x07}}},
+      {"PM and SOS cut by CR", "AB\x1b^x\rC\x1bXy\rD", {{1, 1, 'D', 0x07}, {1, 2, 'B', 0x07}}},
+      {"BEL still ends it silently", "\x1b]0;t\aC", {{1, 1, 'C', 0x07}}},
+      {"ST still ends it", "\x1b]0;t\x1b\\C", {{1, 1, 'C', 0x07}}},
+      {"glyphs stay inside", "\x1b]0;\xdb\xb0\x9b\aC", {{1, 1, 'C', 0x07}}},
+      {"a NUL ends it and is drawn", "\x1b]0;t\0C"s, {{1, 1, 0x00, 0x07}, {1, 2, 'C', 0x07}}},
+  });
+}
+
+TEST(AnsiInterpreter, Utf8TextIsOneCellACharacter) {
+  CheckCasesAs(true, kColumns, {
+      {"accent and box", "Caf\xc3\xa9 \xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90",
+       {{1, 4, 0x82, 0x07}, {1, 5, ' ', 0x07}, {1, 6, 0xDA, 0x07}, {1, 7, 0xC4, 0x07}, {1, 8, 0xBF, 0x07}}, 1, 9},
+      {"blocks in colour", "\x1b[31m\xe2\x96\x88\xe2\x96\x91",
+       {{1, 1, 0xDB, 0x04}, {1, 2, 0xB0, 0x04}}},
+      // The pictures of the control codes are drawn, never obeyed.
+      {"arrow of 1Bh is no ESC", "\xe2\x86\x90[31mX", {{1, 1, 0x1B, 0x07}, {1, 2, '[', 0x07}, {1, 6, 'X', 0x07}}},
+      {"note of 0Dh is no CR", "AB\xe2\x99\xaaX", {{1, 3, 0x0D, 0x07}, {1, 4, 'X', 0x07}}},
+      {"arrow of 1Ah is no Ctrl-Z", "\xe2\x86\x92X", {{1, 1, 0x1A, 0x07}, {1, 2, 'X', 0x07}}},
+      {"a glyph ends a sequence", "\x1b[3\xe2\x96\x88Y", {{1, 1, 0xDB, 0x07}, {1, 2, 'Y', 0x07}}},
+      {"a glyph inside a title is part of it", "\x1b]0;\xe2\x96\x88\aY", {{1, 1, 'Y', 0x07}}},
+      {"BOM dropped, combining mark dropped, wide character one cell",
+       "\xef\xbb\xbf" "e\xcc\x81\xe4\xb8\xadZ",
+       {{1, 1, 'e', 0x07}, {1, 2, '?', 0x07}, {1, 3, 'Z', 0x07}}, 1, 4},
+      {"broken bytes are each one ?", "A\xe2\x94Q\x80Z",
+       {{1, 2, '?', 0x07}, {1, 3, 'Q', 0x07}, {1, 4, '?', 0x07}, {1, 5, 'Z', 0x07}}},
+      {"a Ctrl-Z byte still ends the text", "A\x1a\xe2\x96\x88", {{1, 2, ' ', 0x07}}},
+  });
+  // A character cut between two writes comes out whole.
+  InstallHeadless();
+  AnsiSetTextForm(true, kColumns);
+  ConsoleWrite("\xe2\x94");
+  ConsoleWrite("\x80Z");
+  EXPECT_EQ(TextCell(1, 1), MakeCell(0xC4, 0x07));
+  EXPECT_EQ(TextCell(1, 2), MakeCell('Z', 0x07));
+}
+
+TEST(AnsiInterpreter, Utf8TextWrapsWhenTheNextCharacterComes) {
+  const std::string full(80, 'a');
+  CheckCasesAs(true, kColumns, {
+      {"the cursor waits in column 80", full, {{1, 80, 'a', 0x07}, {2, 1, ' ', 0x07}}, 1, 80},
+      {"the next character wraps", full + "b", {{2, 1, 'b', 0x07}}, 2, 2},
+      {"a full line then CR LF takes one row", full + "\r\nb", {{2, 1, 'b', 0x07}, {3, 1, ' ', 0x07}}},
+      {"LF alone", full + "\nb", {{2, 1, 'b', 0x07}, {3, 1, ' ', 0x07}}},
+      {"a cursor move forgets the wrap", full + "\x1b[1;5Hb", {{1, 5, 'b', 0x07}, {2, 1, ' ', 0x07}}},
+      {"a move back too", full + "\x1b[Db", {{1, 79, 'b', 0x07}}},
+      {"BS too", full + "\bb", {{1, 79, 'b', 0x07}}},
+      {"colour does not", full + "\x1b[31mb", {{2, 1, 'b', 0x04}}},
+      {"a glyph wraps like a letter", full + "\xe2\x96\x88", {{2, 1, 0xDB, 0x07}}},
+      {"?7l stays in column 80", "\x1b[?7l" + full + "b", {{1, 80, 'b', 0x07}, {2, 1, ' ', 0x07}}, 1, 80},
+      {"the bottom row scrolls only for the next character", "\x1b[25;80HZ", {{25, 80, 'Z', 0x07}}, 25, 80},
+      {"then it does", "\x1b[25;80HZY", {{24, 80, 'Z', 0x07}, {25, 1, 'Y', 0x07}}, 25, 2},
+  });
+}
+
+// Lines wider than the page wrap at their own width; what lies past the
+// 80th column is cut.
+TEST(AnsiInterpreter, WideLinesWrapAtTheirWidth) {
+  const std::string wide = std::string(80, 'a') + std::string(52, 'b');
+  CheckCasesAs(false, 132, {
+      {"132 columns then the next row", wide + "c", {{1, 80, 'a', 0x07}, {2, 1, 'c', 0x07}}, 2, 2},
+      {"a full wide line then CR LF leaves a row, as DOS did", wide + "\r\nc", {{3, 1, 'c', 0x07}}},
+      {"moves reach past the page", "\x1b[1;200Hx\x1b[1;100Hy\x1b[21Dz", {{1, 80, 'z', 0x07}, {2, 1, ' ', 0x07}},
+       1, 81},
+      {"tab stops past the page", "\x1b[1;80H\t\tq", {{1, 80, ' ', 0x07}}, 1, 90},
+      {"erase from past the page", "\x1b[1;90H\x1b[1K", {{1, 1, ' ', 0x07}}},
+  });
+  CheckCasesAs(true, 132, {
+      {"UTF-8 waits at column 132", wide + "\r\nc", {{2, 1, 'c', 0x07}}},
+  });
+  CheckCasesAs(false, 40, {
+      {"40 columns wrap at 40", std::string(41, 'a'), {{1, 40, 'a', 0x07}, {1, 41, ' ', 0x07}, {2, 1, 'a', 0x07}}},
+      {"moves stop at 40", "\x1b[1;70Hx", {{1, 40, 'x', 0x07}}},
+  });
+  // Reset forgets the form.
+  InstallHeadless();
+  AnsiSetTextForm(true, 132);
+  AnsiReset();
+  ConsoleWrite(std::string(80, 'a') + "\r\nb");
+  EXPECT_EQ(TextCell(3, 1), MakeCell('b', 0x07));
 }

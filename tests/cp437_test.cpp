@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "console/cp437.h"
 
@@ -55,6 +57,75 @@ TEST(UnicodeToCp437, TypedCharacters) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(UnicodeToCp437(c.Character), c.Code) << "U+" << std::hex << std::uint32_t(c.Character);
+}
+
+bool PassesAsUtf8(const std::string& bytes, std::size_t piece) {
+  Utf8Check check;
+  for (std::size_t at = 0; at < bytes.size(); at += piece)
+    Utf8CheckBytes(check, bytes.data() + at, std::min(piece, bytes.size() - at));
+  return Utf8CheckPassed(check);
+}
+
+TEST(Utf8Check, WholeValidTextWithAMultiByteCharacter) {
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    bool Utf8;
+  } cases[] = {
+      {"accent", "Caf\xc3\xa9", true},
+      {"box drawing", "\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90", true},
+      {"four bytes", "A\xf0\x9f\x98\x80", true},
+      {"the highest character", "\xf4\x8f\xbf\xbf", true},
+      {"a BOM alone", "\xef\xbb\xbf", true},
+      {"ASCII alone is no UTF-8", "plain text\r\n\x1b[31m\x1a", false},
+      {"empty", "", false},
+      {"CP437 blocks", "\xdb\xdb\xb0\xb1\xb2", false},
+      {"CP437 art with one valid pair among others", "\xc9\xcd\xbb \xc3\xa9 \xc8\xcd\xbc", false},
+      {"a CP437 corner that looks like a lead byte", "\xda\xc4\xbf \xc3\x84", false},
+      {"overlong two bytes", "\xc0\xaf", false},
+      {"overlong three bytes", "\xe0\x80\xaf", false},
+      {"overlong four bytes", "\xf0\x80\x80\xaf", false},
+      {"a surrogate", "\xed\xa0\x80", false},
+      {"past 10FFFF", "\xf4\x90\x80\x80", false},
+      {"F5 and up", "\xf5\x80\x80\x80", false},
+      {"a lone continuation", "A\x80", false},
+      {"a character cut by the end", "Caf\xc3", false},
+      {"a character cut by ASCII", "\xe2\x94" "A\xc3\xa9", false},
+  };
+  for (const auto& c : cases) {
+    // Cut anywhere between reads, the answer is the same.
+    for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}})
+      EXPECT_EQ(PassesAsUtf8(c.Bytes, piece), c.Utf8) << c.Name << " in pieces of " << piece;
+  }
+  // ASCII runs are read eight bytes at a time; a fault after them still shows.
+  EXPECT_FALSE(PassesAsUtf8(std::string(1000, 'a') + "\xc3\xa9" + std::string(17, 'b') + "\xff", 4096));
+  EXPECT_TRUE(PassesAsUtf8(std::string(1000, 'a') + "\xc3\xa9" + std::string(17, 'b'), 4096));
+}
+
+TEST(ImportedCharacter, TheFrontsTableInReverse) {
+  const struct {
+    char32_t Character;
+    bool First;
+    int Cell;
+  } cases[] = {
+      {U'A', false, 'A'},        {U'\u00E9', false, 0x82},  {U'\u250C', false, 0xDA}, {U'\u2550', false, 0xCD},
+      {U'\u256C', false, 0xCE},  {U'\u2588', false, 0xDB},  {U'\u2591', false, 0xB0}, {U'\u2580', false, 0xDF},
+      {U'\u03B1', false, 0xE0},  {U'\u03A3', false, 0xE4},  {U'\u221E', false, 0xEC}, {U'\u2248', false, 0xF7},
+      {U'\u221A', false, 0xFB},  {U'\u00B2', false, 0xFD},  {U'\u00A0', false, 0xFF},
+      // The pictures of the control codes.
+      {U'\u263A', false, 0x01},  {U'\u2665', false, 0x03},  {U'\u266A', false, 0x0D}, {U'\u2190', false, 0x1B},
+      {U'\u2192', false, 0x1A},  {U'\u25BC', false, 0x1F},  {U'\u2302', false, 0x7F},
+      // No CP437 form, or wide: one cell of '?'.
+      {U'\u20AC', false, '?'},   {U'\u00F8', false, '?'},   {U'\u4E2D', false, '?'},  {U'\uFF21', false, '?'},
+      {U'\U0001F600', false, '?'}, {U'\uFFFD', false, '?'},
+      // A BOM is dropped only where the text begins.
+      {U'\uFEFF', true, kNoCell}, {U'\uFEFF', false, '?'},
+      // Combining marks belong to the character before.
+      {U'\u0301', false, kNoCell}, {U'\u20DD', false, kNoCell}, {U'\u0903', false, kNoCell},
+      {U'\uFE0F', false, kNoCell},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ImportedCharacter(c.Character, c.First), c.Cell) << "U+" << std::hex << std::uint32_t(c.Character);
 }
 
 }  // namespace
