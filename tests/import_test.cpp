@@ -247,3 +247,168 @@ TEST(ImportAnsiDirect, StartsAtTheTopLeftOfABlankScreenInColourSeven) {
   EXPECT_EQ(PageCell(s, 10, 10), MakeCell(' ', kAttrNormal));
   EXPECT_EQ(PageCell(s, 10, 11), MakeCell(' ', kAttrNormal));
 }
+
+namespace {
+
+// A SAUCE record for character data of the file type and width given, with
+// comment lines before it and the Ctrl-Z that ends the text.
+std::string Sauce(int fileType, int width, int comments = 0) {
+  std::string tail = "\x1a";
+  if (comments > 0) {
+    tail += "COMNT";
+    for (int i = 0; i < comments; ++i) tail += std::string(64, static_cast<char>('0' + i));
+  }
+  std::string record = "SAUCE00";
+  record += std::string(35, 'T') + std::string(20, 'A') + std::string(20, 'G') + "20261221";
+  record += std::string("\x84\x99\x0d\x0a", 4);  // a file size no text would hold
+  record += '\x01';                              // character data
+  record += static_cast<char>(fileType);
+  record += static_cast<char>(width & 0xFF);
+  record += static_cast<char>(width >> 8);
+  record += std::string(6, '\0');
+  record += static_cast<char>(comments);
+  record += '\0';
+  record += std::string(22, '\0');
+  return tail + record;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+}  // namespace
+
+// Text files of today's systems: UTF-8 when all of the text is, one cell a
+// character through the front's table; every other file byte for byte.
+TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Rows;
+  } cases[] = {
+      {"UTF-8 text", "Caf\xc3\xa9 \xe2\x94\x8c\xe2\x94\x80\xe2\x94\x80\xe2\x94\x90\r\nna\xc3\xafve\n",
+       {"Caf\x82 \xda\xc4\xc4\xbf", "na\x8bve"}},
+      {"UTF-8 art with boxes and blocks",
+       "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n\xe2\x95\x91\xe2\x96\x88\xe2\x95\x91\n"
+       "\xe2\x95\x9a\xe2\x95\x90\xe2\x95\x9d\n\xe2\x96\x91\xe2\x96\x92\xe2\x96\x93\xe2\x96\x80\xe2\x96\x84\n",
+       {"\xc9\xcd\xbb", "\xba\xdb\xba", "\xc8\xcd\xbc", "\xb0\xb1\xb2\xdf\xdc"}},
+      {"CP437 art holding one valid pair among invalid bytes", "\xc9\xcd\xbb\r\n\xc3\xa9\xb0\r\n",
+       {"\xc9\xcd\xbb", "\xc3\xa9\xb0"}},
+      {"CP437 art made of valid pairs alone is read as it always was", "plain\r\n\xdb\xdb\r\n",
+       {"plain", "\xdb\xdb"}},
+      {"a BOM is dropped", "\xef\xbb\xbftitle \xe2\x80\x94 one\r\n", {"title ? one"}},
+      {"characters CP437 lacks, wide ones and combining marks",
+       "\xe2\x82\xac 5 \xe4\xb8\xad\xe6\x96\x87 e\xcc\x81!\r\n", {"? 5 ?? e!"}},
+      {"control pictures are their codes", "\xe2\x98\xba\xe2\x99\xaa\xe2\x86\x90\xe2\x86\x92\xe2\x8c\x82\n",
+       {"\x01\x0d\x1b\x1a\x7f"}},
+      {"control bytes stay characters", "\t\xc3\xa9\x1b[31m\n", {"\t\x82\x1b[31m"}},
+      {"a trailing Ctrl-Z byte is dropped", "\xc3\xa9\r\n\x1a", {"\x82"}},
+      // 80 box characters take 240 bytes, more than the line buffer holds.
+      {"a long UTF-8 line is cut at 80 cells", Repeat("\xe2\x94\x80", 100) + "\r\nNEXT\r\n",
+       {std::string(80, '\xc4'), "NEXT"}},
+      {"a character cut between two buffers", "A" + Repeat("\xe2\x94\x80", 60) + "\r\nNEXT\r\n",
+       {"A" + std::string(60, '\xc4'), "NEXT"}},
+      {"a SAUCE record and its comments never show",
+       "\xe2\x96\x88 art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
+      {"nor in a CP437 file", "\xdb art\r\n" + Sauce(1, 132, 1), {"\xdb art"}},
+      {"a record without its Ctrl-Z", "line\r\n" + Sauce(0, 80).substr(1), {"line"}},
+  };
+  for (const auto& c : cases) {
+    auto s = Run(c.Bytes, "/A");
+    ExpectRows(*s, c.Rows, c.Name);
+  }
+}
+
+TEST_F(Import, AnsiReadsUtf8ArtAndTodaysColours) {
+  using Cells = std::vector<std::pair<int, std::pair<int, Cell>>>;
+  const std::string full80 = Repeat("\xe2\x96\x88", 80);
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    Cells Written;
+  } cases[] = {
+      {"UTF-8 art in colour", "\x1b[1;33;44m\xe2\x95\x94\xe2\x95\x90\x1b[0m\r\n\xe2\x96\x91" "Caf\xc3\xa9",
+       {{1, {1, MakeCell(0xC9, 0x1E)}}, {1, {2, MakeCell(0xCD, 0x1E)}}, {2, {1, MakeCell(0xB0, 0x07)}},
+        {2, {2, MakeCell('C', 0x07)}}, {2, {3, MakeCell('a', 0x07)}}, {2, {4, MakeCell('f', 0x07)}},
+        {2, {5, MakeCell(0x82, 0x07)}}}},
+      // A UTF-8 screen of full rows followed by CR LF is not double-spaced.
+      {"UTF-8 rows of 80 then CR LF", full80 + "\r\n" + full80 + "\r\nX", [&] {
+         Cells cells;
+         for (int row = 1; row <= 2; ++row)
+           for (int column = 1; column <= 80; ++column) cells.push_back({row, {column, MakeCell(0xDB, 0x07)}});
+         cells.push_back({3, {1, MakeCell('X', 0x07)}});
+         return cells;
+       }()},
+      // CP437 art keeps the DOS console's wrap at once.
+      {"CP437 rows of 80 then CR LF", std::string(80, '\xdb') + "\r\nX", [&] {
+         Cells cells;
+         for (int column = 1; column <= 80; ++column) cells.push_back({1, {column, MakeCell(0xDB, 0x07)}});
+         cells.push_back({3, {1, MakeCell('X', 0x07)}});
+         return cells;
+       }()},
+      {"CP437 art with a valid pair next to invalid bytes", "\xc3\xa9\xdb",
+       {{1, {1, MakeCell(0xC3, 0x07)}}, {1, {2, MakeCell(0xA9, 0x07)}}, {1, {3, MakeCell(0xDB, 0x07)}}}},
+      {"a BOM and characters CP437 lacks", "\xef\xbb\xbf\xe2\x82\xac\xe4\xb8\xadx\xcc\x88",
+       {{1, {1, MakeCell('?', 0x07)}}, {1, {2, MakeCell('?', 0x07)}}, {1, {3, MakeCell('x', 0x07)}}}},
+      {"256 colours", "\x1b[38;5;203mA\x1b[48;5;63mB\x1b[38;5;2;48;5;0mC",
+       {{1, {1, MakeCell('A', 0x0C)}}, {1, {2, MakeCell('B', 0x9C)}}, {1, {3, MakeCell('C', 0x02)}}}},
+      {"24-bit colours, both forms", "\x1b[38;2;170;85;0mA\x1b[38:2::85:255:255;48:2::170:0:170mB",
+       {{1, {1, MakeCell('A', 0x06)}}, {1, {2, MakeCell('B', 0x5B)}}}},
+      {"a bright 24-bit background is bit 7", "\x1b[30;48;2;255;255;255mA",
+       {{1, {1, MakeCell('A', 0xF0)}}}},
+      {"a title without its end swallows only itself", "A\x1b]0;title\r\nline two",
+       {{1, {1, MakeCell('A', 0x07)}}, {2, {1, MakeCell('l', 0x07)}}, {2, {2, MakeCell('i', 0x07)}},
+        {2, {3, MakeCell('n', 0x07)}}, {2, {4, MakeCell('e', 0x07)}}, {2, {6, MakeCell('t', 0x07)}},
+        {2, {7, MakeCell('w', 0x07)}}, {2, {8, MakeCell('o', 0x07)}}}},
+      {"a title with its end", "\x1b]2;t\x07" "A\x1b]0;t\x1b\\B",
+       {{1, {1, MakeCell('A', 0x07)}}, {1, {2, MakeCell('B', 0x07)}}}},
+      {"a UTF-8 text ends at a Ctrl-Z byte", "\xe2\x96\x88\x1a\xe2\x96\x88", {{1, {1, MakeCell(0xDB, 0x07)}}}},
+  };
+  for (const auto& c : cases) {
+    auto s = Run(c.Bytes, "/N");
+    ExpectScreenPage(*s, c.Written, c.Name);
+  }
+}
+
+// A SAUCE record's width of 132 columns: each line wraps there, and the
+// page shows its first 80 columns.
+TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
+  using Cells = std::vector<std::pair<int, std::pair<int, Cell>>>;
+  const std::string wide = std::string(80, 'a') + std::string(52, 'b');
+  Cells twoRows;
+  for (int row = 1; row <= 2; ++row)
+    for (int column = 1; column <= 80; ++column) twoRows.push_back({row, {column, MakeCell('a', 0x07)}});
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    Cells Written;
+  } cases[] = {
+      {"132 columns", wide + wide + Sauce(1, 132, 1), twoRows},
+      {"132 columns in UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
+       [&] {
+         Cells cells = twoRows;
+         cells.push_back({3, {1, MakeCell(0xDB, 0x07)}});
+         return cells;
+       }()},
+      {"a record without its Ctrl-Z is no text", "AB" + Sauce(1, 80).substr(1),
+       {{1, {1, MakeCell('A', 0x07)}}, {1, {2, MakeCell('B', 0x07)}}}},
+      {"a width for data that is no character data is not taken",
+       wide + [] {
+         std::string record = Sauce(1, 132);
+         record[1 + 94] = 5;  // binary text
+         return record;
+       }(),
+       [&] {
+         Cells cells;
+         for (int column = 1; column <= 80; ++column) cells.push_back({1, {column, MakeCell('a', 0x07)}});
+         for (int column = 1; column <= 52; ++column) cells.push_back({2, {column, MakeCell('b', 0x07)}});
+         return cells;
+       }()},
+  };
+  for (const auto& c : cases) {
+    auto s = Run(c.Bytes, "/N");
+    ExpectScreenPage(*s, c.Written, c.Name);
+  }
+}
