@@ -69,16 +69,21 @@ long PeakKibOf(Session session) {
   return peak;
 }
 
-std::string AnsiArt(std::size_t bytes) {
+// Colour art of blocks and shades, of exactly the size given: in CP437, or
+// in UTF-8 as today's editors write it (each block three bytes).
+std::string AnsiArt(std::size_t bytes, bool utf8 = false) {
+  static const char* const kCp437[] = {"\xb0", "\xb1", "\xb2", "\xdb", "\xdc", "\xdf", " ", "#"};
+  static const char* const kUtf8[] = {"\u2591", "\u2592", "\u2593", "\u2588", "\u2584", "\u2580", " ", "#"};
   std::mt19937 random(7);
   std::string art;
-  while (art.size() < bytes) {
+  while (art.size() + 64 < bytes) {
     art += "\x1b[" + std::to_string(30 + random() % 8) + ";" + std::to_string(40 + random() % 8) + "m";
     if (random() % 5 == 0) art += "\x1b[1m";
-    for (int i = 0; i < 12; ++i) art += static_cast<char>("\xb0\xb1\xb2\xdb\xdc\xdf #"[random() % 8]);
+    for (int i = 0; i < 12; ++i) art += (utf8 ? kUtf8 : kCp437)[random() % 8];
     if (random() % 7 == 0) art += "\r\n";
     if (random() % 29 == 0) art += "\x1b[" + std::to_string(1 + random() % 25) + ";" + std::to_string(1 + random() % 80) + "H";
   }
+  art.resize(bytes, '#');
   return art;
 }
 
@@ -140,10 +145,23 @@ void BM_AnsiInterpreter(benchmark::State& state) {
 }
 BENCHMARK(BM_AnsiInterpreter)->Unit(benchmark::kMillisecond);
 
-// The whole "/N" start-up: read the file, render it, take the page.
+void BM_AnsiInterpreterUtf8(benchmark::State& state) {
+  const std::string art = AnsiArt(1 << 20, true);
+  InstallHeadless();
+  for (auto _ : state) {
+    AnsiReset();
+    AnsiSetTextForm(true, kColumns);
+    ConsoleWrite(art);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * art.size()));
+}
+BENCHMARK(BM_AnsiInterpreterUtf8)->Unit(benchmark::kMillisecond);
+
+// The whole "/N" start-up: read the file, tell whether it is UTF-8, render
+// it, take the page. Argument 1: the same size of art in UTF-8.
 void BM_AnsiImportStartUp(benchmark::State& state) {
   TempDir directory;
-  const std::string art = AnsiArt(1 << 20);
+  const std::string art = AnsiArt(1 << 20, state.range(0) == 1);
   directory.Write("ART.ANS", art);
   for (auto _ : state) {
     InstallHeadless();
@@ -155,6 +173,6 @@ void BM_AnsiImportStartUp(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * art.size()));
 }
-BENCHMARK(BM_AnsiImportStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnsiImportStartUp)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
