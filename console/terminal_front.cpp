@@ -62,7 +62,7 @@ constexpr int kLargestTerminalSide = 1000;
 // How long output waits for a terminal that takes none before the terminal
 // is taken as gone (and the editor saves its page and ends).
 constexpr int kStallMilliseconds = 30000;
-// How long the restore waits for a terminal that takes nothing, in polls.
+// How long the whole restore waits for a terminal that takes nothing, in polls.
 constexpr int kRestorePolls = 40;
 constexpr int kRestorePollMilliseconds = 50;
 // A rescue is given this long; an ending signal after that ends us hard.
@@ -124,15 +124,16 @@ int gWakePipe[2] = {-1, -1};
 alignas(16) char gSignalStack[64 * 1024];
 
 // Async-signal-safe: write() and poll() only. The terminal is non-blocking,
-// so a terminal that takes nothing holds us a moment at most.
-void WriteForRestore(int fd, const char* bytes, std::size_t count) {
-  for (int tries = 0; count > 0 && tries < kRestorePolls; ++tries) {
+// so a terminal that takes nothing holds us a moment at most: each wait
+// spends one of the polls the whole restore is given.
+void WriteForRestore(int fd, const char* bytes, std::size_t count, int& pollsLeft) {
+  while (count > 0) {
     const ssize_t written = write(fd, bytes, count);
     if (written > 0) {
       bytes += written;
       count -= static_cast<std::size_t>(written);
-      tries = 0;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (pollsLeft-- <= 0) return;
       pollfd out{fd, POLLOUT, 0};
       poll(&out, 1, kRestorePollMilliseconds);
     } else if (written == 0 || errno != EINTR) {
@@ -151,9 +152,11 @@ void RestoreTerminalNow() {
                                    : gRestoreKind == 1 ? kRestoreColours
                                                        : std::string_view();
   // The cancel first: a write cut short may have left a sequence open.
-  if (!restore.empty()) WriteForRestore(tty, &kCancelSequence, 1);
-  if (gRestoreKind == 2 && gModesOffLength > 0) WriteForRestore(tty, gModesOff, static_cast<std::size_t>(gModesOffLength));
-  if (!restore.empty()) WriteForRestore(tty, restore.data(), restore.size());
+  int pollsLeft = kRestorePolls;
+  if (!restore.empty()) WriteForRestore(tty, &kCancelSequence, 1, pollsLeft);
+  if (gRestoreKind == 2 && gModesOffLength > 0)
+    WriteForRestore(tty, gModesOff, static_cast<std::size_t>(gModesOffLength), pollsLeft);
+  if (!restore.empty()) WriteForRestore(tty, restore.data(), restore.size(), pollsLeft);
   if (gRawOn && gHaveSavedModes) tcsetattr(tty, TCSANOW, &gSavedModes);
   errno = saved;
 }

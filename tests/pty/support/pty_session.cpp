@@ -214,6 +214,10 @@ void PtySession::Feed(const char* bytes, std::size_t count) {
 
 bool PtySession::Pump(int waitMs) {
   if (closed_) return false;
+  if (paused_) {
+    poll(nullptr, 0, waitMs);
+    return true;
+  }
   pollfd ready{master_, POLLIN, 0};
   const int polled = poll(&ready, 1, waitMs);
   if (polled < 0 && errno != EINTR) {

@@ -86,6 +86,9 @@ class PtySession {
   // Closes the terminal's side, as closing a terminal window does: the
   // kernel hangs up the program's terminal.
   void CloseTerminal();
+  // While paused the terminal reads nothing the program writes, as a
+  // terminal that stopped reading; waits only pass the time.
+  void PauseOutput(bool paused) { paused_ = paused; }
   // The exit code, 128 + the signal if one killed it, -1 on timeout. Keeps
   // pumping output meanwhile and drains it at the end.
   int WaitExit(int timeoutMs = 5000);
@@ -113,6 +116,7 @@ class PtySession {
   pid_t pid_ = -1;
   bool exited_ = false;
   bool closed_ = false;  // every slave end is closed: no more output
+  bool paused_ = false;  // nothing is read from the program
   int exitCode_ = -1;
   int rows_ = 0;
   int columns_ = 0;
