@@ -1,6 +1,8 @@
 // The viewer: one straight sequence that draws a block file and ends.
 #pragma once
 
+#include <vector>
+
 #include "console/program.h"
 #include "model/model.h"
 
@@ -11,6 +13,16 @@
 // The whole program, from the display check to the drawing; returns the exit
 // code, which main hands to EndProgram.
 int RunZenview();
+// The viewer's command line, read from its arguments one by one: the DOS
+// options glued or apart, "--help", "-h" and "--version"; the first other
+// word is the name, the rest the position.
+struct ViewerCommand {
+  Text Name;         // as typed; the extension rule comes later
+  Text Position;     // "row,col", the words after the name joined by blanks
+  Text Options;      // the known DOS options, upper case
+  InfoRequest Info = InfoRequest::None;  // --help, -h, --version
+};
+ViewerCommand ReadViewerArguments(const std::vector<Text>& arguments);
 // Draws the block's cells with their top-left cell at (row, column), cut at
 // column 80 and row lineCount, and at the top and left edges as well.
 void DrawBlock(const ScreenBlock& block, int row, int column, int height, int width,

@@ -3,6 +3,8 @@
 // never writes a file; what it drew stays on the screen.
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "display/display.h"
 
@@ -43,6 +45,11 @@ constexpr ModeOption kModeOptions[] = {
     {"/50", 50, false},  // text, 8 x 8 font
     {"/60", 60, true},   // 640 x 480 graphics, 8 x 8 glyphs
 };
+
+// Every option the viewer knows is a form.
+constexpr std::string_view kKnownOptions[] = {"/30", "/43", "/50", "/60"};
+
+const Text kVersionLine = "zenview " ZEN_VERSION;
 
 // DisplayCode below this is a monochrome adapter, which cannot show the colours.
 constexpr int kFirstColourDisplay = 3;
@@ -87,39 +94,56 @@ ViewResult ResultOfRead(BlockReadResult read) {
 
 }  // namespace
 
+ViewerCommand ReadViewerArguments(const std::vector<Text>& arguments) {
+  ViewerCommand command;
+  command.Info = AskedForInfo(arguments);
+  std::vector<Text> words;
+  for (const Text& argument : arguments) {
+    if (argument == "--help" || argument == "-h" || argument == "--version") continue;
+    const ArgumentParts parts = SplitArgument(argument, kKnownOptions);
+    if (!parts.Name.empty()) words.push_back(parts.Name);
+    command.Options += parts.Options;
+  }
+  // The name is one word, blanks and all; what follows it is the position.
+  if (!words.empty()) {
+    const std::size_t start = words[0].find_first_not_of(" \t");
+    command.Name = start == Text::npos ? Text() : TrimRight(words[0].substr(start));
+  }
+  for (std::size_t i = 1; i < words.size(); ++i) command.Position += (i > 1 ? " " : "") + words[i];
+  return command;
+}
+
 int RunZenview() {
   if (DetectDisplay() < kFirstColourDisplay) return EndWithResult(ViewResult::NoColour);
 
   int lineCount = 25;
   bool textScreen = true;
-  Text line = UpperText(CommandLine());
-  if (line.empty()) return EndWithResult(ViewResult::Syntax);
+  if (CommandLine().empty()) return EndWithResult(ViewResult::Syntax);
+  const ViewerCommand command = ReadViewerArguments(CommandArguments());
+  // Asked for, the syntax text is an answer, not an error: the screen stays.
+  if (command.Info == InfoRequest::Help) {
+    for (const char* line : kSyntaxLines) PrintLine(line);
+    return 0;
+  }
+  if (command.Info == InfoRequest::Version) {
+    PrintLine(kVersionLine);
+    return 0;
+  }
 
-  // Everything from the first "/" is options text, so a path with forward
-  // slashes is cut there. The form is set before the file is looked at.
-  if (const std::size_t slash = FindText(line, "/"); slash != 0) {
-    const Text options = line.substr(slash - 1);
-    line = TrimRight(line.substr(0, slash - 1));
-    for (const ModeOption& mode : kModeOptions) {
-      if (FindText(options, mode.Option) == 0) continue;
-      lineCount = mode.Lines;
-      if (mode.Graphics) {
-        SetGraphicsLines(mode.Lines);
-        textScreen = false;
-      } else {
-        SetTextLines(mode.Lines);
-      }
-      break;
+  // The form is set before the file is looked at.
+  for (const ModeOption& mode : kModeOptions) {
+    if (FindText(command.Options, mode.Option) == 0) continue;
+    lineCount = mode.Lines;
+    if (mode.Graphics) {
+      SetGraphicsLines(mode.Lines);
+      textScreen = false;
+    } else {
+      SetTextLines(mode.Lines);
     }
+    break;
   }
 
-  Text name = line;
-  Text position;
-  if (const std::size_t blank = FindText(line, " "); blank != 0) {
-    position = TrimLeft(line.substr(blank));
-    name = TrimRight(line.substr(0, blank - 1));
-  }
-
+  const Text& position = command.Position;
   std::int16_t row = 0;
   std::int16_t column = 0;
   if (const std::size_t comma = FindText(position, ","); comma != 0) {
@@ -129,7 +153,7 @@ int RunZenview() {
   if (row == 0) row = 1;
   if (column == 0) column = 1;
 
-  if (FindText(name, ".") == 0) name += ".BIN";
+  const Text name = BlockFileName(command.Name);
 
   // A missing file is no error for a batch file: nothing is shown.
   if (!FileExists(name)) return 0;

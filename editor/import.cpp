@@ -48,7 +48,7 @@ void ImportAscii(EditorState& s) {
   if (size <= 0) return;
   std::string buffer(kLineBuffer, ' ');
   FileHandle handle = kNoFile;
-  OpenFile(s.FileName, handle);
+  OpenFileToRead(s.FileName, handle);
   if (FileError()) return;
   const TextFileForm form = ExamineTextFile(s.FileName, size, false);
   // Only a file with a SAUCE record needs to know where the text stops.
@@ -95,7 +95,7 @@ void ImportAnsi(EditorState& s) {
   const std::int32_t size = FileSize(s.FileName);
   if (size <= 0) return;
   FileHandle handle = kNoFile;
-  OpenFile(s.FileName, handle);
+  OpenFileToRead(s.FileName, handle);
   if (FileError()) return;
 
   const TextFileForm form = ExamineTextFile(s.FileName, size, true);

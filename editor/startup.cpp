@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int kColourVga = 7;  // DetectDisplay: VGA with a colour monitor
 
 const Text kDisplayRefused = "ERROR! Color VGA required.";
+const Text kVersionLine = "zentile " ZEN_VERSION;
 const Text kOutOfMemory = "zentile: not enough memory for the page and the clipboard\n";
 
 const char* const kSyntaxText[] = {
@@ -87,17 +89,23 @@ void SetFirstValues(EditorState& s) {
   s.Quit = false;
 }
 
-// File name and options from a non-empty command tail, already upper case.
-void ReadCommandTail(EditorState& s, const Text& tail) {
+// The options the editor knows; "/N" and "/A" choose the start mode, the
+// rest the screen form.
+constexpr std::string_view kKnownOptions[] = {"/A", "/N", "/30", "/43", "/50", "/60"};
+
+// File name and options from the arguments of a non-empty command line. The
+// name keeps the case it was typed in; words that are not options are one
+// name, joined by blanks as the DOS tail held them.
+void ReadArguments(EditorState& s, const std::vector<Text>& arguments) {
+  Text name;
   Text options;
-  const std::size_t slash = tail.find('/');
-  if (slash != Text::npos) {
-    s.FileName = TrimRight(tail.substr(0, slash));
-    options = tail.substr(slash);
-  } else {
-    s.FileName = TrimRight(tail);
+  for (const Text& argument : arguments) {
+    const ArgumentParts parts = SplitArgument(argument, kKnownOptions);
+    if (!parts.Name.empty()) name += (name.empty() ? "" : " ") + parts.Name;
+    options += parts.Options;
   }
-  if (!Contains(s.FileName, ".")) s.FileName += ".BIN";
+  const std::size_t start = name.find_first_not_of(" \t");
+  s.FileName = BlockFileName(TrimRight(start == Text::npos ? Text() : name.substr(start)));
 
   if (Contains(options, "/A")) s.StartMode = StartMode::ImportAscii;
   if (Contains(options, "/N")) s.StartMode = StartMode::ImportAnsi;
@@ -125,8 +133,10 @@ void FillPage(EditorState& s) {
       break;
     case StartMode::Load:
       LoadBlock(s);
-      break;
+      return;
   }
+  // A save with the name offered must not turn the text into a block file.
+  s.FileName = WithBlockExtension(s.FileName);
 }
 
 }  // namespace
@@ -167,12 +177,16 @@ int RunZentile(EditorState& s) {
   const Text banner = UnscrambleBanner();
   if (banner.empty()) return 1;
 
-  const Text tail = UpperText(CommandLine());
-  if (Contains(tail, "?")) {
+  const InfoRequest info = AskedForInfo(CommandArguments());
+  if (Contains(CommandLine(), "?") || info == InfoRequest::Help) {
     for (const char* line : kSyntaxText) PrintLine(line);
     return 0;
   }
-  if (!tail.empty()) ReadCommandTail(s, tail);
+  if (info == InfoRequest::Version) {
+    PrintLine(kVersionLine);
+    return 0;
+  }
+  if (!CommandLine().empty()) ReadArguments(s, CommandArguments());
 
   s.PositionField = Text(5, ' ');
   s.LastRow = s.LineCount - 1;

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,9 +35,8 @@ enum FileErrorCode : int {
 };
 
 int gFileError = kNoError;
-// The fresh file of a safe save. Its name is ours, so it may run past the
-// 78 bytes a caller's name is held to.
-std::string gFreshName;
+
+constexpr int kMaxLinkHops = 40;  // as many as the system follows itself
 
 void Fail(int code) { gFileError = code; }
 
@@ -76,7 +75,6 @@ void Begin() {
 
 bool NameLengthFits(const std::string& name) {
   if (name.find('\0') != std::string::npos) return false;  // the system would cut the name short
-  if (!gFreshName.empty() && name == gFreshName) return true;
   return !name.empty() && name.size() <= static_cast<std::size_t>(kMaxFileName);
 }
 
@@ -210,39 +208,128 @@ int OpenRegular(const std::string& path, int flags) {
   return fd;
 }
 
-// A name that can be created or truncated: an existing file must be a
-// writable regular file, a new one needs its directory.
-bool MayCreate(const std::string& path) {
+std::string DirectoryOf(const std::string& path) {
+  std::string directory, base;
+  SplitPath(path, directory, base);
+  return directory.empty() ? "." : directory;
+}
+
+// The file a save ends up in: a symbolic link is followed hop by hop, to a
+// target that need not exist yet. False, with the error set, for a loop.
+bool FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = readlink(target.c_str(), link.data(), link.size());
+    if (length <= 0 || length >= PATH_MAX) {
+      FailFromErrno(length < 0 ? errno : ENAMETOOLONG);
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(length));
+    target = link[0] == '/' ? link : DirectoryOf(target) + "/" + link;
+  }
+  Fail(kBadName);
+  return false;
+}
+
+// Asked as the user we run as, not as whoever owns the program.
+bool MayWrite(const std::string& path, int how = W_OK) {
+  return faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+}
+
+bool InOurGroups(gid_t group) {
+  if (group == getegid()) return true;
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+  const int count = getgroups(static_cast<int>(groups.size()), groups.data());
+  return count > 0 && std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
+}
+
+// A new file could not be given the old one's owner or group: only root may
+// give a file away, and an owner only to a group of its own.
+bool OwnerWouldChange(const struct stat& info) {
+  if (geteuid() == 0) return false;
+  return info.st_uid != geteuid() || !InOurGroups(info.st_gid);
+}
+
+// Where and how a save writes.
+struct SavePlan {
+  std::string Target;   // the file itself, its links followed
+  bool Exists = false;  // there is a file to replace
+  bool Beside = true;   // its directory takes a fresh file (and a rename)
+  bool InPlace = false; // the new bytes go over the old ones in the file itself
+};
+
+// False, with the error set, when the save has to be refused before anything
+// is written: a file that is not a regular one, read-only, or not ours to
+// write, and a new name in a directory that is missing or not ours.
+bool PlanSave(const std::string& path, SavePlan& plan) {
+  plan = SavePlan{};
+  if (!FollowLinks(path, plan.Target)) return false;
+  std::string directory, base;
+  SplitPath(plan.Target, directory, base);
+  if (base.empty()) {
+    Fail(kBadName);
+    return false;
+  }
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) {
+  if (stat(plan.Target.c_str(), &info) != 0) {
+    if (errno != ENOENT) {
+      FailFromErrno(errno);
+      return false;
+    }
+    if (!IsDirectory(directory)) {
+      Fail(kPathNotFound);
+      return false;
+    }
+    if (!MayWrite(DirectoryOf(plan.Target), W_OK | X_OK)) {
       Fail(kAccessDenied);
       return false;
     }
     return true;
   }
-  if (errno != ENOENT) {
-    FailFromErrno(errno);
+  if (!S_ISREG(info.st_mode) || IsReadOnly(info) || !MayWrite(plan.Target)) {
+    Fail(kAccessDenied);
     return false;
   }
-  std::string directory, base;
-  SplitPath(path, directory, base);
-  if (base.empty() || !IsDirectory(directory)) {
-    Fail(base.empty() ? kBadName : kPathNotFound);
-    return false;
-  }
+  plan.Exists = true;
+  plan.Beside = MayWrite(DirectoryOf(plan.Target), W_OK | X_OK);
+  // A rename would leave the file's other hard links with the old bytes, is
+  // impossible in a directory we may not write, and would hand someone
+  // else's file over to us: those are written in place.
+  plan.InPlace = info.st_nlink > 1 || !plan.Beside || OwnerWouldChange(info);
   return true;
 }
 
-// A save through a symbolic link replaces the file it points at, not the link.
-std::string SaveTarget(const std::string& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string target = real;
-  free(real);
-  return target;
+// The whole of `from` over the file's old bytes, and the file cut to them.
+bool CopyInPlace(int from, const std::string& target) {
+  const int to = OpenRegular(target, O_WRONLY);
+  if (to < 0) return false;
+  char buffer[16384];
+  off_t total = 0;
+  for (;;) {
+    const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) FailFromErrno(errno);
+    if (got <= 0 || !WriteAll(to, buffer, static_cast<std::size_t>(got))) break;
+    total += got;
+  }
+  if (!FileError() && (ftruncate(to, total) != 0 || fsync(to) != 0)) FailFromErrno(errno);
+  if (close(to) != 0 && errno != EINTR && !FileError()) FailFromErrno(errno);
+  return !FileError();
+}
+
+// Handles 0 to 4 are never closed, so a real file must never get one.
+FileHandle AboveStandardStreams(int fd) {
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 5);
+  close(fd);
+  if (moved < 0 || moved > INT16_MAX) {
+    if (moved >= 0) close(moved);
+    Fail(kDeviceError);
+    return kNoFile;
+  }
+  return static_cast<FileHandle>(moved);
 }
 
 mode_t NewFileMode() {
@@ -275,8 +362,9 @@ std::int32_t FileSize(const std::string& name) {
 void CreateFile(const std::string& name) {
   Begin();
   std::string path;
-  if (!ResolveOne(name, path) || !MayCreate(path)) return;
-  const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
+  SavePlan plan;
+  if (!ResolveOne(name, path) || !PlanSave(path, plan)) return;
+  const int fd = OpenRegular(plan.Target, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd >= 0 && close(fd) != 0 && errno != EINTR) FailFromErrno(errno);
 }
 
@@ -295,16 +383,16 @@ void OpenFile(const std::string& name, FileHandle& handle) {
     return;
   }
   const int fd = OpenRegular(path, O_RDWR);
-  if (fd < 0) return;
-  // Handles 0 to 4 are never closed, so a real file must never get one.
-  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 5);
-  close(fd);
-  if (moved < 0 || moved > INT16_MAX) {
-    if (moved >= 0) close(moved);
-    Fail(kDeviceError);
-    return;
-  }
-  handle = static_cast<FileHandle>(moved);
+  if (fd >= 0) handle = AboveStandardStreams(fd);
+}
+
+void OpenFileToRead(const std::string& name, FileHandle& handle) {
+  Begin();
+  handle = kNoFile;
+  std::string path;
+  if (!ResolveOne(name, path)) return;
+  const int fd = OpenRegular(path, O_RDONLY);
+  if (fd >= 0) handle = AboveStandardStreams(fd);
 }
 
 void CloseFile(FileHandle handle) {
@@ -409,50 +497,59 @@ void CreateFileBeside(const std::string& name, std::string& freshName) {
   Begin();
   freshName.clear();
   std::string path;
-  if (!ResolveOne(name, path) || !MayCreate(path)) return;
+  SavePlan plan;
+  if (!ResolveOne(name, path) || !PlanSave(path, plan)) return;
   std::string directory, base;
-  SplitPath(SaveTarget(path), directory, base);
-  // Hidden, so a listing never shows a half-written file.
-  static unsigned serial = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const unsigned tag = static_cast<unsigned>(getpid()) * 7919u + static_cast<unsigned>(time(nullptr)) + ++serial;
-    std::string candidate = directory + "." + base + "." + std::to_string(tag % 1000000u) + ".new";
-    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      FailFromErrno(errno);
-      return;
-    }
-    // Whatever the umask, the fresh file has to be writable by us.
-    fchmod(fd, 0600);
-    if (close(fd) != 0 && errno != EINTR) {
-      FailFromErrno(errno);
-      unlink(candidate.c_str());
-      return;
-    }
-    freshName = candidate;
-    gFreshName = candidate;
+  SplitPath(plan.Target, directory, base);
+  // Where no fresh file may go, the new bytes wait in the system's
+  // temporary directory until they are copied over the old ones.
+  if (!plan.Beside) directory = std::string(P_tmpdir) + "/";
+  // Hidden, so that a listing never shows a half-written file.
+  const std::string stem = base.size() + 8 <= NAME_MAX ? "." + base + "." : ".zentile.";
+  std::string pattern = directory + stem + "XXXXXX";
+  if (pattern.size() > static_cast<std::size_t>(kMaxFileName)) {
+    Fail(kBadName);
     return;
   }
-  Fail(kDeviceError);
+  // Made 0600 and exclusively, under a name the C library chose.
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    FailFromErrno(errno);
+    return;
+  }
+  if (close(fd) != 0 && errno != EINTR) {
+    FailFromErrno(errno);
+    unlink(pattern.c_str());
+    return;
+  }
+  freshName = pattern;
 }
 
 void ReplaceFile(const std::string& freshName, const std::string& name) {
   Begin();
-  std::string path;
-  if (freshName.empty() || !NameLengthFits(freshName) || !ResolveOne(name, path)) {
-    if (!FileError()) Fail(kBadName);
+  if (freshName.empty() || !NameLengthFits(freshName)) {
+    Fail(kBadName);
     return;
   }
-  const std::string target = SaveTarget(path);
+  std::string path;
+  SavePlan plan;
+  if (!ResolveOne(name, path) || !PlanSave(path, plan)) return;
+  const std::string& target = plan.Target;
   const int fd = open(freshName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     FailFromErrno(errno);
     return;
   }
+  if (plan.InPlace) {
+    const bool copied = CopyInPlace(fd, target);
+    close(fd);
+    if (copied) unlink(freshName.c_str());
+    return;
+  }
   struct stat old;
   bool ok = true;
-  if (stat(target.c_str(), &old) == 0) {
+  if (plan.Exists && stat(target.c_str(), &old) == 0) {
+    // The plan made sure the owner is ours to keep.
     if (fchown(fd, old.st_uid, old.st_gid) != 0) {
       // Not ours to give away; the permissions still come across.
     }
@@ -472,10 +569,8 @@ void ReplaceFile(const std::string& freshName, const std::string& name) {
     FailFromErrno(errno);
     return;
   }
-  gFreshName.clear();
-  std::string directory, base;
-  SplitPath(target, directory, base);
-  const int dir = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string directory = DirectoryOf(target);
+  const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);  // best effort: the rename is already visible
     close(dir);
@@ -489,5 +584,4 @@ void DiscardFile(const std::string& freshName) {
     return;
   }
   if (unlink(freshName.c_str()) != 0) FailFromErrno(errno);
-  if (freshName == gFreshName) gFreshName.clear();
 }

@@ -6,12 +6,14 @@
 // Nothing here throws, prompts or lets a signal end the program.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
 using FileHandle = std::int16_t;  // -1: no file
 constexpr FileHandle kNoFile = -1;
-constexpr int kMaxFileName = 78;
+// Names run to the system's own limit; PATH_MAX counts the final NUL.
+constexpr int kMaxFileName = PATH_MAX - 1;
 
 // ---------------------------------------------------------------------------
 // files.cpp: the operations
@@ -25,11 +27,15 @@ bool FileError();
 bool FileExists(const std::string& name);
 // Size in bytes of the first match, -1 on any failure.
 std::int32_t FileSize(const std::string& name);
-// Creates or truncates to 0 bytes, then closes. Refuses a read-only file.
+// Creates or truncates to 0 bytes, then closes. Refuses a read-only file
+// and one the user may not write.
 void CreateFile(const std::string& name);
 // Opens an existing file for reading and writing; -1 stored on failure.
 // A file without write permission counts as read-only for every user.
 void OpenFile(const std::string& name, FileHandle& handle);
+// Opens an existing regular file for reading only: what may be read loads,
+// whoever owns it and whatever its mode.
+void OpenFileToRead(const std::string& name, FileHandle& handle);
 // Handles 0 to 4 are refused and left open.
 void CloseFile(FileHandle handle);
 // A count of 0 fails; fewer bytes than asked fails.
@@ -46,10 +52,14 @@ std::string ReadLine(FileHandle handle, std::string& buffer);
 std::int64_t FilePosition(FileHandle handle);
 
 // Writing a file safely: the new bytes go into a fresh file beside the target
-// and replace it only when all of them are written. CreateFileBeside fails
-// like CreateFile would (read-only target, bad path, bad name) and leaves the
-// target alone; it stores the fresh file's name. ReplaceFile moves it over the
-// target, keeping the target's permissions; DiscardFile removes it.
+// and replace it only when all of them are written. A symbolic link is
+// followed to its target, which a save creates when it is missing.
+// CreateFileBeside refuses, before anything is written, what CreateFile
+// would (a read-only or foreign file, a bad path, a bad name, a directory
+// that takes no new file); it stores the fresh file's name, picked by the C
+// library. ReplaceFile moves it over the target keeping owner and mode; a
+// file with other hard links, in a directory we may not write, or owned by
+// someone else is instead written in place. DiscardFile removes it.
 void CreateFileBeside(const std::string& name, std::string& freshName);
 void ReplaceFile(const std::string& freshName, const std::string& name);
 void DiscardFile(const std::string& freshName);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,32 @@ std::size_t FindText(std::string_view haystack, std::string_view needle);
 // A name fit for a line on the terminal: control bytes (C0, DEL, C1) and bytes
 // that are no UTF-8 become \xNN, so that no name can act on the terminal.
 Text EscapeControls(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// arguments.cpp: the programs' arguments, one word each as the shell split them
+// ---------------------------------------------------------------------------
+
+// What one argument holds. One made only of known options is options; one
+// whose part from its first "/" is only known options is a name with options
+// glued on ("pic/50"); anything else is a name, "/" and all. Options match in
+// any case; `known` lists them in upper case ("/A", "/30").
+struct ArgumentParts {
+  Text Name;     // empty for options alone
+  Text Options;  // upper case; empty when there are none
+};
+ArgumentParts SplitArgument(std::string_view argument, std::span<const std::string_view> known);
+// The block file a typed name means, in the case it was typed: a final "."
+// stands for no extension and goes; a name without "." in its file part
+// gets ".bin", or ".BIN" when that part holds no lower-case letter. Without
+// a "/", a "." anywhere counts, as DOS had it for backslash paths.
+Text BlockFileName(std::string_view typed);
+// The name with the extension of its file part replaced by ".bin" or ".BIN",
+// by the same rule of case; a name that ends in ".BIN" in any case stays.
+Text WithBlockExtension(std::string_view name);
+// "--help" or "-h" anywhere asks for the syntax text, "--version" for the
+// version line; help wins when both are there.
+enum class InfoRequest { None, Help, Version };
+InfoRequest AskedForInfo(const std::vector<Text>& arguments);
 
 // ---------------------------------------------------------------------------
 // screen_block.cpp: the block record and block files

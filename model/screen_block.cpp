@@ -29,7 +29,7 @@ BlockReadResult ReadBlockFile(const Text& name, ScreenBlock& block) {
   block.Words.assign(static_cast<std::size_t>((size - 2) / 2 + 1), 0);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   FileHandle handle = kNoFile;
-  OpenFile(name, handle);
+  OpenFileToRead(name, handle);
   bool failed = FileError();
   if (!failed) {
     ReadBlock(handle, bytes.data(), static_cast<std::uint16_t>(size));

@@ -106,7 +106,7 @@ TEST_F(BlockFiles, WriterRefusesAReadOnlyTargetAndBadNames) {
   dir_.Write("LOCKED.BIN", "keep");
   ASSERT_EQ(chmod((dir_.Path() + "/LOCKED.BIN").c_str(), 0444), 0);
   for (const std::string& name : std::vector<std::string>{"LOCKED.BIN", "locked.bin", "", "NODIR\\X.BIN", "*.BIN",
-                                                          std::string(79, 'N')}) {
+                                                          std::string(kMaxFileName + 1, 'N')}) {
     ScreenBlock block = NumberedBlock(2, 2);
     EXPECT_EQ(WriteBlockFile(name, block, 2, 2), BlockWriteResult::CreateFailed) << name;
   }
@@ -196,11 +196,20 @@ TEST_F(BlockFiles, MissingOrUnreadableFiles) {
   EXPECT_EQ(ReadBlockFile("NONE.BIN", block), BlockReadResult::Empty);
   EXPECT_EQ(ReadBlockFile("NODIR\\NONE.BIN", block), BlockReadResult::Empty);
   EXPECT_EQ(block.Words, Previous().Words);
-  // A read-only file cannot be opened, so it cannot be read either.
+  // A wildcard finds the file's size but opens nothing.
+  dir_.Write("RO.BIN", FileBytes(1, 1, 2));
+  EXPECT_EQ(ReadBlockFile("R?.BIN", block), BlockReadResult::ReadFailed);
+  EXPECT_EQ(block.Words, std::vector<std::uint16_t>{0});
+}
+
+// Reading opens for reading only, so a file nobody may write reads.
+TEST_F(BlockFiles, AReadOnlyFileReads) {
   dir_.Write("RO.BIN", FileBytes(1, 1, 2));
   ASSERT_EQ(chmod((dir_.Path() + "/RO.BIN").c_str(), 0444), 0);
-  EXPECT_EQ(ReadBlockFile("RO.BIN", block), BlockReadResult::ReadFailed);
-  EXPECT_EQ(block.Words, std::vector<std::uint16_t>{0});
+  ScreenBlock block;
+  EXPECT_EQ(ReadBlockFile("RO.BIN", block), BlockReadResult::Ok);
+  EXPECT_EQ(BlockWidth(block), 1);
+  EXPECT_EQ(BlockHeight(block), 1);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // the whole program on the headless console.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/headless_run.h"
 
@@ -47,6 +50,12 @@ class StartupTest : public ::testing::Test {
     EndProgram(RunZentile(*s));
     EXPECT_FALSE(HeadlessScriptExhausted()) << "tail \"" << tail << "\"";
   }
+  void RunWith(const std::vector<std::string>& arguments) {
+    SetArguments(arguments);
+    s = std::make_unique<EditorState>();
+    EndProgram(RunZentile(*s));
+    EXPECT_FALSE(HeadlessScriptExhausted()) << ::testing::PrintToString(arguments);
+  }
 
   TempDir dir;
   std::unique_ptr<EditorState> s;
@@ -62,25 +71,47 @@ struct TailCase {
   bool Graphics;
 };
 
+// After an import the name offered is the text file's with ".bin" or ".BIN".
 const TailCase kTailCases[] = {
     {"", "", StartMode::Load, 25, false},
-    {"pic", "PIC.BIN", StartMode::Load, 25, false},
-    {"  \tpic", "PIC.BIN", StartMode::Load, 25, false},      // leading blanks and tabs go
-    {"pic   ", "PIC.BIN", StartMode::Load, 25, false},       // so do trailing blanks
-    {"pic.txt /a", "PIC.TXT", StartMode::ImportAscii, 25, false},
-    {"pic /n /a", "PIC.BIN", StartMode::ImportAnsi, 25, false},  // /N wins
-    {"pic/a/n", "PIC.BIN", StartMode::ImportAnsi, 25, false},
-    {"pic /N /30", "PIC.BIN", StartMode::ImportAnsi, 30, true},
+    {"pic", "pic.bin", StartMode::Load, 25, false},          // the case typed, the extension too
+    {"PIC", "PIC.BIN", StartMode::Load, 25, false},
+    {"Pic", "Pic.bin", StartMode::Load, 25, false},
+    {"  \tpic", "pic.bin", StartMode::Load, 25, false},      // leading blanks and tabs go
+    {"pic   ", "pic.bin", StartMode::Load, 25, false},       // so do trailing blanks
+    {"pic.txt /a", "pic.bin", StartMode::ImportAscii, 25, false},
+    {"pic /n /a", "pic.bin", StartMode::ImportAnsi, 25, false},  // /N wins
+    {"pic/a/n", "pic.bin", StartMode::ImportAnsi, 25, false},
+    {"pic /N /30", "pic.bin", StartMode::ImportAnsi, 30, true},
     {"/43", ".BIN", StartMode::Load, 43, false},
-    {"pic /60/30", "PIC.BIN", StartMode::Load, 30, true},   // /30 is tested first
-    {"pic /50 /43", "PIC.BIN", StartMode::Load, 43, false},
-    {"pic /50", "PIC.BIN", StartMode::Load, 50, false},
-    {"pic /60", "PIC.BIN", StartMode::Load, 60, true},
-    {"pic /x /25", "PIC.BIN", StartMode::Load, 25, false},  // unknown options are ignored
-    {"pic.bin/43/a", "PIC.BIN", StartMode::ImportAscii, 43, false},
-    {"c:\\art.old\\pic", "C:\\ART.OLD\\PIC", StartMode::Load, 25, false},  // a "." anywhere counts
-    {"two words", "TWO WORDS.BIN", StartMode::Load, 25, false},
-    {"pic  /a", "PIC.BIN", StartMode::ImportAscii, 25, false},
+    {"pic /60/30", "pic.bin", StartMode::Load, 30, true},   // /30 is tested first
+    {"pic /50 /43", "pic.bin", StartMode::Load, 43, false},
+    {"pic /50", "pic.bin", StartMode::Load, 50, false},
+    {"pic /60", "pic.bin", StartMode::Load, 60, true},
+    {"pic /x", "pic /x.bin", StartMode::Load, 25, false},   // no known option: a word of the name
+    {"pic.bin/43/a", "pic.bin", StartMode::ImportAscii, 43, false},
+    {"c:\\art.old\\pic", "c:\\art.old\\pic", StartMode::Load, 25, false},  // backslashes: a "." anywhere counts
+    {"two words", "two words.bin", StartMode::Load, 25, false},
+    {"pic  /a", "pic.bin", StartMode::ImportAscii, 25, false},
+    // Slashes: options alone, options glued to a name, or directories.
+    {"/50/43", ".BIN", StartMode::Load, 43, false},
+    {"pic/50", "pic.bin", StartMode::Load, 50, false},
+    {"PIC/a/30", "PIC.BIN", StartMode::ImportAscii, 30, true},
+    {"art/logo.bin", "art/logo.bin", StartMode::Load, 25, false},
+    {"/home/me/logo", "/home/me/logo.bin", StartMode::Load, 25, false},
+    {"./pic", "./pic.bin", StartMode::Load, 25, false},     // a "." in a directory does not count
+    {"my.d/pic /43", "my.d/pic.bin", StartMode::Load, 43, false},
+    {"pic/43x", "pic/43x.bin", StartMode::Load, 25, false},  // "/43x" is no option
+    {"dir\\pic/a", "dir\\pic.bin", StartMode::ImportAscii, 25, false},
+    // A final "." means no extension.
+    {"noext.", "noext", StartMode::Load, 25, false},
+    {"art/noext.", "art/noext", StartMode::Load, 25, false},
+    {"..", "..", StartMode::Load, 25, false},
+    // Imports offer the name with ".bin" or ".BIN" for the first save.
+    {"ART.ANS /N", "ART.BIN", StartMode::ImportAnsi, 25, false},
+    {"notes.txt /a", "notes.bin", StartMode::ImportAscii, 25, false},
+    {"my.d/notes /a", "my.d/notes.bin", StartMode::ImportAscii, 25, false},
+    {".hidden /a", ".hidden.bin", StartMode::ImportAscii, 25, false},
 };
 
 TEST_F(StartupTest, CommandTailsChooseNameModeAndForm) {
@@ -103,6 +134,79 @@ TEST_F(StartupTest, CommandTailsChooseNameModeAndForm) {
     EXPECT_EQ(graphics, c.Graphics) << c.Tail;
     EXPECT_EQ(HeadlessExitCode(), 0) << c.Tail;
     EXPECT_EQ(HeadlessStdout(), "") << c.Tail;
+  }
+}
+
+// Words as the shell splits them: a blank inside one is part of the name.
+TEST_F(StartupTest, ArgumentsAreReadOneByOne) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* FileName;
+    StartMode Mode;
+    int Lines;
+  };
+  const Case kCases[] = {
+      {{"my pic"}, "my pic.bin", StartMode::Load, 25},
+      {{"my pic", "/43"}, "my pic.bin", StartMode::Load, 43},
+      {{"a b/50"}, "a b.bin", StartMode::Load, 50},
+      {{"/A", "notes.txt"}, "notes.bin", StartMode::ImportAscii, 25},  // options may come first
+      {{"my dir/pic", "/n"}, "my dir/pic.bin", StartMode::ImportAnsi, 25},
+      {{"/50", "/43", "pic"}, "pic.bin", StartMode::Load, 43},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+    InstallHeadless();
+    Keys({kKeyF10, 'y'});
+    RunWith(c.Arguments);
+    EXPECT_EQ(s->FileName, c.FileName);
+    EXPECT_EQ(s->StartMode, c.Mode);
+    EXPECT_EQ(s->LineCount, c.Lines);
+    EXPECT_EQ(HeadlessExitCode(), 0);
+  }
+}
+
+// A path far longer than DOS's 78 characters, absolute, with "/" between its
+// directories, is found and loaded.
+TEST_F(StartupTest, APathUpToTheSystemLimitLoads) {
+  std::string path = dir.Path();
+  while (path.size() + 210 < PATH_MAX - 20) path += "/" + std::string(200, 'd');
+  ASSERT_TRUE(std::filesystem::create_directories(path));
+  const std::string file = path + "/pic.bin";
+  ASSERT_GT(file.size(), 3800u);
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << BlockFile(2, 1, 'L', 0x1E);
+  }
+  Keys({kKeyF10, 'y'});
+  RunWith({path + "/pic"});
+  EXPECT_EQ(s->FileName, file);
+  EXPECT_EQ(PageCell(*s, 1, 2), MakeCell('L', 0x1E));
+}
+
+TEST_F(StartupTest, HelpAndVersionAnswerAfterTheDisplayCheck) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Stdout;
+  };
+  const Case kCases[] = {
+      {{"--help"}, kSyntaxText},
+      {{"-h"}, kSyntaxText},
+      {{"pic", "/43", "--help"}, kSyntaxText},
+      {{"--version", "--help"}, kSyntaxText},
+      {{"--version"}, "zentile " ZEN_VERSION "\r\n"},
+      {{"pic", "--version"}, "zentile " ZEN_VERSION "\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+    InstallHeadless();
+    RunWith(c.Arguments);
+    EXPECT_EQ(HeadlessStdout(), c.Stdout);
+    EXPECT_EQ(HeadlessExitCode(), 0);
+    EXPECT_EQ(ScreenRows(), 25);
+    InstallHeadless(5);
+    RunWith(c.Arguments);
+    EXPECT_EQ(HeadlessStdout(), "ERROR! Color VGA required.\r\n");
+    EXPECT_EQ(HeadlessExitCode(), 1);
   }
 }
 
@@ -257,7 +361,7 @@ TEST_F(RecoveryTest, AChangedPageIsSavedBesideTheFileWithItsBottomRow) {
   Keys({'h', 'i', kKeyAltF1, kKeyCtrlEnd, 'Z', kKeyAltF1});
   HeadlessPushHangup();
   Keys({kKeyF10, 'y'});
-  Run("pic");
+  Run("PIC");
   EXPECT_EQ(HeadlessHangupLine(), "zentile: page saved to PIC.BIN.SAV");
   const std::string saved = dir.Read("PIC.BIN.SAV");
   ASSERT_EQ(saved.size(), 2u + 2 * 80 * 25);
@@ -271,7 +375,7 @@ TEST_F(RecoveryTest, AnUntouchedPageLeavesNoFile) {
   Keys({kKeyRight, kKeyAltX, kKeyPgDn, kKeyPgUp});
   HeadlessPushHangup();
   Keys({kKeyF10, 'y'});
-  Run("pic");
+  Run("PIC");
   EXPECT_EQ(HeadlessHangupLine(), "");
   EXPECT_FALSE(std::filesystem::exists("PIC.BIN.SAV"));
 }
@@ -282,7 +386,7 @@ TEST_F(RecoveryTest, ExistingFilesAreNeverOverwritten) {
   Keys({'x'});
   HeadlessPushHangup();
   Keys({kKeyF10, 'y'});
-  Run("pic");
+  Run("PIC");
   EXPECT_EQ(HeadlessHangupLine(), "zentile: page saved to PIC.BIN.2.SAV");
   EXPECT_EQ(dir.Read("PIC.BIN.SAV"), "old");
   EXPECT_EQ(dir.Read("PIC.BIN.1.SAV"), "older");
@@ -302,7 +406,7 @@ TEST_F(RecoveryTest, TheFileHoldsEveryRowOfTheForm) {
   Keys({kKeyAltF1, kKeyCtrlEnd, 'E'});
   HeadlessPushHangup();
   Keys({kKeyF10, 'y'});
-  Run("pic /50");
+  Run("PIC /50");
   EXPECT_EQ(HeadlessHangupLine(), "zentile: page saved to PIC.BIN.SAV");
   const std::string saved = dir.Read("PIC.BIN.SAV");
   ASSERT_EQ(saved.size(), 2u + 2 * 80 * 50);
@@ -321,7 +425,7 @@ TEST_F(RecoveryTest, APlaceBesideTheFileThatCannotBeUsedHandsOnToTheCurrentDirec
 
 TEST_F(RecoveryTest, NothingIsSavedOnceTheQuitIsConfirmed) {
   Keys({'x', kKeyF10, 'y'});
-  Run("pic");
+  Run("PIC");
   EXPECT_EQ(RunHangupHandler(), "");
   EXPECT_FALSE(std::filesystem::exists("PIC.BIN.SAV"));
 }

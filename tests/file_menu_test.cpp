@@ -452,14 +452,14 @@ TEST_F(FileMenuTest, LoadRejectsBadFilesWithoutTouchingThePage) {
   }
 }
 
-TEST_F(FileMenuTest, LoadOfAReadOnlyFileBeepsAndEmptiesTheClipboard) {
-  const std::string path = dir_.Write("RO.BIN", BlockFile(3, 3, LoadedCell));
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+// A wildcard finds a size but cannot be opened: the read fails.
+TEST_F(FileMenuTest, LoadThatCannotOpenBeepsAndEmptiesTheClipboard) {
+  dir_.Write("RO.BIN", BlockFile(3, 3, LoadedCell));
   bool pasteAsked = true;
   auto s = Run([&] {
     PushKeys({kKeyF3, kKeyF3, kKeyEnter, kKeyEnter});
     PushKeys({kKeyF9, kKeyF2});
-    EnterName("RO.BIN");
+    EnterName("R?.BIN");
     // Paste has nothing to place and asks for no corner.
     PushKeys({kKeyF3, kKeyF4});
     HeadlessPushProbe([&] { pasteAsked = ScreenRowText(25, 1, 4) == "Move"; });
@@ -470,6 +470,31 @@ TEST_F(FileMenuTest, LoadOfAReadOnlyFileBeepsAndEmptiesTheClipboard) {
   EXPECT_EQ(s->Clipboard.Width, 0);
   EXPECT_EQ(s->Clipboard.Height, 0);
   ExpectPatternPage(*s);
+}
+
+// Loading only reads, so a file nobody may write loads; saving over it is
+// still refused.
+TEST_F(FileMenuTest, AReadOnlyFileLoadsButIsNotSavedOver) {
+  const std::string path = dir_.Write("RO.BIN", BlockFile(3, 3, LoadedCell));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  const std::string before = dir_.Read("RO.BIN");
+  bool refused = false;
+  auto s = Run([&] {
+    PushGoto(5, 5);
+    PushKeys({kKeyF9, kKeyF2});
+    EnterName("RO.BIN");
+    PushKeys({kKeyF9, kKeyF1, kKeyEnter, kKeyEnter, kKeyEnter});
+    HeadlessPushProbe([&] { refused = ScreenRowText(25, 1, 20) == "Error creating file."; });
+    PushKeys({kKeyEsc});
+    Quit();
+  });
+  EXPECT_EQ(HeadlessBeeps(), 1);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(s->Clipboard.Width, 1);  // the rectangle of the refused save
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(PageCell(*s, 5 + row, 5 + column), LoadedCell(row + 1, column + 1));
+  EXPECT_EQ(dir_.Read("RO.BIN"), before);
 }
 
 TEST_F(FileMenuTest, EscAndOtherKeysDoNothing) {

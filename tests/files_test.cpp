@@ -66,9 +66,9 @@ TEST_F(FileServices, FileExistsFindsFirstLikeTheDirectorySearch) {
       {"*.xyz", false, false},
       {"nodir/*", false, true},
       {"*/inner.bin", false, true},          // wildcards only in the last part
-      {"", false, true},                     // names of 1 to 78 bytes
-      {std::string(78, 'a'), false, false},
-      {std::string(79, 'a'), false, true},
+      {"", false, true},                     // names of 1 byte up to the system's limit
+      {std::string(79, 'a'), false, false},  // DOS's 78 no longer hold
+      {std::string(kMaxFileName + 1, 'a'), false, true},
       {"hello.txt\0junk"s, false, true},     // a NUL would cut the name short
   };
   for (const Case& c : kCases) {
@@ -119,7 +119,8 @@ TEST_F(FileServices, CreateFileUnderAnotherCaseReplacesTheFileThatIsThere) {
 
 TEST_F(FileServices, CreateFileRefusals) {
   MakeReadOnly("hello.txt");
-  for (const std::string& name : std::vector<std::string>{"hello.txt", "sub", "nodir/x.bin", "", "x*.bin", std::string(79, 'b')}) {
+  for (const std::string& name :
+       std::vector<std::string>{"hello.txt", "sub", "nodir/x.bin", "", "x*.bin", std::string(kMaxFileName + 1, 'b')}) {
     CreateFile(name);
     EXPECT_TRUE(FileError()) << name;
   }
@@ -142,6 +143,31 @@ TEST_F(FileServices, OpenFileRefusesWhatIsNoWritableFile) {
   for (const std::string name : {"missing", "sub", "pipe", "nodir/hello.txt", "*.txt", ""}) {
     FileHandle handle = 99;
     OpenFile(name, handle);
+    EXPECT_EQ(handle, kNoFile) << name;
+    EXPECT_TRUE(FileError()) << name;
+  }
+}
+
+TEST_F(FileServices, OpenFileToReadTakesAReadOnlyFileAndOnlyReads) {
+  MakeReadOnly("hello.txt");
+  FileHandle handle = kNoFile;
+  OpenFileToRead("HELLO.TXT", handle);
+  ASSERT_FALSE(FileError());
+  EXPECT_GE(handle, 5);
+  char bytes[5] = {};
+  ReadBlock(handle, bytes, 5);
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(std::string(bytes, 5), "hello");
+  WriteBlock(handle, "x", 1);
+  EXPECT_TRUE(FileError());
+  CloseFile(handle);
+  EXPECT_FALSE(FileError());
+  EXPECT_EQ(dir_.Read("hello.txt"), "hello");
+
+  ASSERT_EQ(mkfifo((dir_.Path() + "/pipe").c_str(), 0666), 0);
+  for (const std::string name : {"missing", "sub", "pipe", "nodir/hello.txt", "*.txt", ""}) {
+    handle = 99;
+    OpenFileToRead(name, handle);
     EXPECT_EQ(handle, kNoFile) << name;
     EXPECT_TRUE(FileError()) << name;
   }
@@ -331,12 +357,13 @@ TEST_F(FileServices, DiscardedFreshFileLeavesNoTrace) {
   EXPECT_TRUE(FileError());
 }
 
+// The longest name a directory takes leaves no room for a suffix: the fresh
+// file gets a shorter name of its own.
 TEST_F(FileServices, FreshFileOfTheLongestNameStillOpens) {
-  const std::string name(kMaxFileName, 'L');
+  const std::string name(NAME_MAX, 'L');
   std::string fresh;
   CreateFileBeside(name, fresh);
   ASSERT_FALSE(FileError());
-  EXPECT_GT(fresh.size(), name.size());
   FileHandle handle = kNoFile;
   OpenFile(fresh, handle);
   EXPECT_FALSE(FileError());
@@ -350,7 +377,8 @@ TEST_F(FileServices, FreshFileOfTheLongestNameStillOpens) {
 TEST_F(FileServices, CreateFileBesideFailsWhereCreateFileWould) {
   MakeReadOnly("hello.txt");
   for (const std::string& name :
-       std::vector<std::string>{"hello.txt", "HELLO.TXT", "sub", "nodir/x.bin", "", "a?.bin", std::string(79, 'c')}) {
+       std::vector<std::string>{"hello.txt", "HELLO.TXT", "sub", "nodir/x.bin", "", "a?.bin",
+                                std::string(kMaxFileName + 1, 'c')}) {
     std::string fresh = "stale";
     CreateFileBeside(name, fresh);
     EXPECT_TRUE(FileError()) << name;

@@ -84,14 +84,48 @@ TEST_F(Import, AsciiDoesNothingWithoutAFile) {
   ExpectRows(*missing, {}, "missing file");
   auto empty = Run("", "/A");
   ExpectRows(*empty, {}, "empty file");
-  EXPECT_EQ(empty->FileName, "FILE.TXT");
-  // A read-only file cannot be opened (it is opened for reading and writing).
-  ASSERT_EQ(chmod(dir.Write("RO.TXT", "TEXT\r\n").c_str(), 0444), 0);
-  for (const char* tail : {"RO.TXT /A", "RO.TXT /N"}) {
-    auto readOnly = RunEditorKeys(tail, {kKeyF10, 'y'});
-    ExpectRows(*readOnly, {}, tail);
-    EXPECT_EQ(readOnly->Clipboard.Width, 0) << tail;
+  EXPECT_EQ(empty->FileName, "FILE.BIN");
+  // A wildcard finds a size but names no file to open.
+  dir.Write("RO.TXT", "TEXT\r\n");
+  for (const char* tail : {"R?.TXT /A", "R?.TXT /N"}) {
+    auto unopened = RunEditorKeys(tail, {kKeyF10, 'y'});
+    ExpectRows(*unopened, {}, tail);
+    EXPECT_EQ(unopened->Clipboard.Width, 0) << tail;
   }
+}
+
+// The text is only read: a file nobody may write imports all the same.
+TEST_F(Import, AReadOnlyFileImports) {
+  ASSERT_EQ(chmod(dir.Write("RO.TXT", "TEXT\r\n").c_str(), 0444), 0);
+  auto ascii = RunEditorKeys("RO.TXT /A", {kKeyF10, 'y'});
+  ExpectRows(*ascii, {"TEXT"}, "ascii");
+  auto ansi = RunEditorKeys("RO.TXT /N", {kKeyF10, 'y'});
+  EXPECT_EQ(PageCell(*ansi, 1, 4), MakeCell('T', kAttrNormal));
+  EXPECT_EQ(ansi->Clipboard.Width, 80);
+}
+
+// The first save offers the name with ".BIN", so the text stays; typing the
+// text's own name on purpose still replaces it.
+TEST_F(Import, TheFirstSaveKeepsTheImportedText) {
+  const std::string text = "TEXT\r\n";
+  for (const char* options : {"/A", "/N"}) {
+    SCOPED_TRACE(options);
+    auto s = Run(text, options, {kKeyF9, kKeyF1, kKeyEnter, kKeyEnter, kKeyEnter, 'x', kKeyF10, 'y'});
+    EXPECT_EQ(s->FileName, "FILE.BIN");
+    EXPECT_EQ(dir.Read("FILE.TXT"), text);
+    EXPECT_EQ(dir.Read("FILE.BIN").size(), 4u);
+  }
+  dir.Write("FILE.TXT", text);
+  auto replaced = RunEditorScript(
+      [] {
+        PushKeys({kKeyF9, kKeyF1});
+        PushRepeat(kKeyBackspace, 20);
+        PushText("FILE.TXT");
+        PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, 'x', kKeyF10, 'y'});
+      },
+      "FILE.TXT /A");
+  EXPECT_EQ(replaced->FileName, "FILE.TXT");
+  EXPECT_EQ(dir.Read("FILE.TXT").size(), 4u);
 }
 
 TEST_F(Import, AsciiFillsTheBottomRowUnderTheStatusLine) {
@@ -166,7 +200,7 @@ TEST_F(Import, AnsiTakesTheRenderedScreenAsThePageAndTheClipboard) {
   ASSERT_EQ(s->Clipboard.Height, 25);
   ASSERT_GE(s->Clipboard.Block.Words.size(), 80u * 25u + 1);
   for (int i = 1; i <= 80 * 25; ++i) ASSERT_EQ(s->Clipboard.Block.Words[i], s->Page[i - 1]) << "cell " << i;
-  EXPECT_EQ(s->FileName, "FILE.TXT");
+  EXPECT_EQ(s->FileName, "FILE.BIN");
   EXPECT_TRUE(HeadlessStdout().empty());
 }
 

@@ -101,7 +101,7 @@ TEST_F(RecoverySaveTest, ANameTakenByAnythingAtAllIsPassedOver) {
 
 TEST_F(RecoverySaveTest, EachPlaceThatCannotTakeItHandsOnToTheNext) {
   const std::string unusable = dir.Path() + "/no/such/directory";
-  const std::string longName(80, 'L');
+  const std::string longName(kMaxFileName - 2, 'L');  // no room left for ".SAV"
   const struct {
     const char* FileName;
     bool CurrentUsable;

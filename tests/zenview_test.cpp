@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "support/headless_run.h"
@@ -196,14 +197,14 @@ TEST_F(ZenviewTest, EndsWithTheRightTextAndCode) {
   dir_.Write("NOHEIGHT.BIN", std::string("\x00\x05", 2) + std::string(10, 'x'));
   dir_.Write("NEGWIDTH.BIN", std::string("\x01\x80", 2) + std::string(256, 'x'));
   dir_.Write("ODD.BIN", PatternFile(2, 1) + "z");
-  chmod(dir_.Write("LOCKED.BIN", PatternFile(3, 3)).c_str(), 0444);
+  dir_.Write("LOCKED.BIN", PatternFile(3, 3));
 
   const FailCase kCases[] = {
       {"EMPTY", 1, "ERROR! Error reading file.\r\n"},       // reading zero bytes fails
       {"ONE", 1, "ERROR! Invalid file format.\r\n"},        // width 0
       {"NOHEIGHT", 1, "ERROR! Invalid file format.\r\n"},   // height 0
       {"NEGWIDTH", 1, "ERROR! Invalid file format.\r\n"},   // width byte 0x80: negative header
-      {"LOCKED", 1, "ERROR! Error reading file.\r\n"},      // opened for reading and writing
+      {"LOCK?D", 1, "ERROR! Error reading file.\r\n"},      // a wildcard is found but not opened
       {"NOPE", 0, ""},                                      // missing: silent
       {"NOPE 3,3 /43", 0, ""},                              // missing after a form change
       {"NODIR\\PIC", 0, ""},                                // missing directory: silent too
@@ -274,14 +275,89 @@ TEST_F(ZenviewTest, DrawsOnlyWhatARefusedFormLeavesOnTheScreen) {
     ASSERT_EQ(Screen().TextMemory[index], MakeCell(' ', kAttrNormal)) << "text memory cell " << index;
 }
 
-TEST_F(ZenviewTest, NameIsCutAtTheFirstSlash) {
-  // "SUB/PIC" is the file SUB.BIN with the options text "/PIC".
-  dir_.Write("SUB.BIN", PatternFile(30, 5));
-  std::filesystem::create_directory(dir_.Path() + "/SUB");
-  dir_.Write("SUB/PIC.BIN", PatternFile(3, 3));
-  Run("SUB/PIC");
+// Arguments as the shell splits them: "/" separates directories, options
+// stand alone or glued to the name or the position.
+TEST_F(ZenviewTest, SlashesAreDirectoriesUnlessTheyAreOptions) {
+  dir_.Write("SUB.BIN", PatternFile(3, 3));
+  std::filesystem::create_directories(dir_.Path() + "/sub dir/pic");
+  dir_.Write("sub dir/pic.bin", PatternFile(30, 5));
+  dir_.Write("pic.bin", PatternFile(30, 5));
+  dir_.Write("sub dir/pic/43.bin", PatternFile(30, 5));
+  dir_.Write("noext", PatternFile(30, 5));
+  dir_.Write("NOEXT.BIN", PatternFile(3, 3));
+  struct Case {
+    std::vector<std::string> Arguments;
+    int Lines;
+    int Top, Left;
+  };
+  const Case kCases[] = {
+      {{"sub dir/pic"}, 25, 1, 1},
+      {{"SUB DIR/PIC.BIN", "3,5"}, 25, 3, 5},
+      {{dir_.Path() + "/sub dir/pic.bin", "3,5"}, 25, 3, 5},
+      {{"./sub dir/pic"}, 25, 1, 1},                 // a "." in a directory does not count
+      {{"sub dir\\pic"}, 25, 1, 1},                 // backslashes still work
+      {{"pic/43", "2,2"}, 43, 2, 2},
+      {{"sub dir/pic/43"}, 25, 1, 1},                // options only right after the first "/"
+      {{"sub dir/pic", "2,2/50/43"}, 43, 2, 2},
+      {{"/50", "sub dir/pic", "4,", "6"}, 50, 4, 6},
+      {{"noext."}, 25, 1, 1},                        // a final "." means no extension
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+    InstallHeadless();
+    MarkScreen();
+    SetArguments(c.Arguments);
+    EndProgram(RunZenview());
+    EXPECT_EQ(HeadlessExitCode(), 0);
+    EXPECT_EQ(HeadlessStdout(), "");
+    EXPECT_EQ(ScreenRows(), c.Lines);
+    EXPECT_TRUE(ScreenShowsBlock(c.Top, c.Left, 30, 5, true, c.Lines != 25));
+  }
+}
+
+TEST_F(ZenviewTest, ReadViewerArgumentsSplitsNamePositionAndOptions) {
+  const ViewerCommand command = ReadViewerArguments({"/30", "my pic/43", "3,", "4/60", "--version"});
+  EXPECT_EQ(command.Name, "my pic");
+  EXPECT_EQ(command.Position, "3, 4");
+  EXPECT_EQ(command.Options, "/30/43/60");
+  EXPECT_EQ(command.Info, InfoRequest::Version);
+}
+
+// Asked for, the syntax text is an answer: exit code 0 and the screen kept.
+TEST_F(ZenviewTest, HelpAndVersionAnswerAfterTheDisplayCheck) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Stdout;
+  };
+  const Case kCases[] = {
+      {{"--help"}, kSyntaxText},
+      {{"-h"}, kSyntaxText},
+      {{"PIC", "3,3", "/43", "--help"}, kSyntaxText},
+      {{"--version"}, "zenview " ZEN_VERSION "\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+    InstallHeadless();
+    MarkScreen();
+    SetArguments(c.Arguments);
+    EndProgram(RunZenview());
+    EXPECT_EQ(HeadlessExitCode(), 0);
+    EXPECT_EQ(HeadlessStdout(), c.Stdout);
+    EXPECT_TRUE(ScreenShowsBlock(1, 1, 0, 0, false, false));
+    InstallHeadless(2);
+    SetArguments(c.Arguments);
+    EndProgram(RunZenview());
+    EXPECT_EQ(HeadlessExitCode(), 1);
+    EXPECT_EQ(HeadlessStdout(), "ERROR! Color monitor required.\r\n");
+  }
+}
+
+// Viewing only reads: a file nobody may write is shown.
+TEST_F(ZenviewTest, AReadOnlyFileIsShown) {
+  chmod(dir_.Write("LOCKED.BIN", PatternFile(30, 5)).c_str(), 0444);
+  Run("locked 2,3");
   EXPECT_EQ(HeadlessExitCode(), 0);
-  EXPECT_TRUE(ScreenShowsBlock(1, 1, 30, 5, true, false));
+  EXPECT_TRUE(ScreenShowsBlock(2, 3, 30, 5, true, false));
 }
 
 TEST_F(ZenviewTest, DotInADirectoryKeepsTheNameAsWritten) {

@@ -73,7 +73,7 @@ TEST(EditorPty, SyntaxTextStaysOnTheNormalScreen) {
 
 TEST(EditorPty, HangupWhileEditingSavesThePage) {
   ScratchDir dir;
-  PtySession session(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+  PtySession session(ZENTILE_BIN, {"PIC"}, OptionsIn(dir));
   ASSERT_TRUE(FirstFrameShown(session)) << session.ScreenText();
   ASSERT_TRUE(TypeOnRowOne(session, "Saved")) << session.ScreenText();
   session.Signal(SIGHUP);
@@ -97,7 +97,7 @@ TEST(EditorPty, HangupWhileEditingSavesThePage) {
 
 TEST(EditorPty, HangupOnAnUntouchedPageLeavesNoFile) {
   ScratchDir dir;
-  PtySession session(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+  PtySession session(ZENTILE_BIN, {"PIC"}, OptionsIn(dir));
   ASSERT_TRUE(FirstFrameShown(session)) << session.ScreenText();
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);

@@ -57,7 +57,7 @@ bool SaidWhere(PtySession& editor) {
 TEST(RecoveryPty, BurstsOfHangupsAndTerminationsNeverCutTheRescueShort) {
   for (const int burst : {2, 10}) {
     ScratchDir dir;
-    PtySession editor(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+    PtySession editor(ZENTILE_BIN, {"PIC"}, OptionsIn(dir));
     ASSERT_TRUE(StartAndType(editor)) << editor.ScreenText();
     for (int i = 0; i < burst; ++i) editor.Signal(i % 2 == 0 ? SIGHUP : SIGTERM);
     // Which of the two the editor took first is the kernel's choice.
@@ -72,7 +72,7 @@ TEST(RecoveryPty, BurstsOfHangupsAndTerminationsNeverCutTheRescueShort) {
 TEST(RecoveryPty, EverySignalThatEndsItFromOutsideSavesThePage) {
   for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
     ScratchDir dir;
-    PtySession editor(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+    PtySession editor(ZENTILE_BIN, {"PIC"}, OptionsIn(dir));
     ASSERT_TRUE(StartAndType(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
     editor.Signal(sig);
     EXPECT_EQ(editor.WaitExit(), 128 + sig) << strsignal(sig);
@@ -84,7 +84,7 @@ TEST(RecoveryPty, EverySignalThatEndsItFromOutsideSavesThePage) {
 
 TEST(RecoveryPty, CtrlCIsACharacterNotAnEnd) {
   ScratchDir dir;
-  PtySession editor(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+  PtySession editor(ZENTILE_BIN, {"PIC"}, OptionsIn(dir));
   ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   editor.Type("\x03");
   // Character 3 is CP437's heart.
@@ -95,7 +95,7 @@ TEST(RecoveryPty, CtrlCIsACharacterNotAnEnd) {
 
 TEST(RecoveryPty, ATerminalClosedUnderItLeavesThePageSaved) {
   ScratchDir dir;
-  PtySession editor(ZENTILE_BIN, {"pic"}, OptionsIn(dir));
+  PtySession editor(ZENTILE_BIN, {"PIC"}, OptionsIn(dir));
   ASSERT_TRUE(StartAndType(editor)) << editor.ScreenText();
   editor.CloseTerminal();
   EXPECT_EQ(editor.WaitExit(), 128 + SIGHUP);
@@ -129,7 +129,7 @@ TEST(RecoveryPty, AKilledTmuxWindowLeavesThePageSaved) {
   // The window's shell runs the editor as a user's would, and is not told to
   // pass the hangup on in any way of its own.
   ASSERT_TRUE(Shell(tmux + " new-session -d -s rescue -x 80 -y 25 -c " + dir.Path() + " 'sh -c \"" +
-                  ZENTILE_BIN + " pic; sleep 1\"'"));
+                  ZENTILE_BIN + " PIC; sleep 1\"'"));
   const auto pane = [&] { return Shell(tmux + " capture-pane -p -t rescue").value_or(""); };
   EXPECT_TRUE(Eventually([&] { return pane().find("1,1") != std::string::npos; })) << pane();
   // One key at a time: the editor drops keys typed ahead.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +214,29 @@ TEST_F(ZenviewPty, ErrorTextsAppearAtTheCursorWithTheirExitCodes) {
     }
     for (int row : {1, 10, 19}) EXPECT_EQ(view->TrimmedRowText(row), EarlierRow(row)) << "row " << row;
   }
+}
+
+// The shell's words reach the viewer as they are: an absolute path with a
+// blank in a directory, and a mode glued to the position.
+TEST_F(ZenviewPty, PathsAsTheShellPassesThem) {
+  std::filesystem::create_directory(dir_.Path() + "/my pics");
+  dir_.Write("my pics/box.bin", PictureFile());
+  auto view = Start({dir_.Path() + "/my pics/box", "3,10"});
+  ASSERT_EQ(view->WaitExit(), 0) << view->ScreenText();
+  EXPECT_EQ(view->RowTextFrom(3, 10).substr(0, 6), "ABCDEF");
+  EXPECT_EQ(view->TrimmedRowText(20), EarlierRow(20));
+}
+
+TEST_F(ZenviewPty, HelpAndVersionPrintAtTheCursorAndEndWithZero) {
+  auto help = Start({"--help"});
+  ASSERT_EQ(help->WaitExit(), 0) << help->ScreenText();
+  // Ten lines from the cursor on row 20 scroll the earlier rows up by five.
+  EXPECT_EQ(help->TrimmedRowText(1), EarlierRow(6)) << "the screen is not cleared";
+  EXPECT_NE(help->ScreenText().find("Syntax  : ZENView filename [row,col] [mode]"), std::string::npos)
+      << help->ScreenText();
+  auto version = Start({"--version"});
+  ASSERT_EQ(version->WaitExit(), 0) << version->ScreenText();
+  EXPECT_EQ(version->RowTextFrom(20, 5).substr(0, 8), "zenview ");
 }
 
 TEST_F(ZenviewPty, WithoutATerminalItRefusesEvenAnEmptyCommandLine) {

@@ -41,6 +41,12 @@ std::string ScreenRowText(int row, int first, int last) {
   return text;
 }
 
+void SetArguments(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"program"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  SetCommandTail(static_cast<int>(argv.size()), argv.data());
+}
+
 void PushText(const std::string& text) {
   for (unsigned char c : text) HeadlessPushKey(static_cast<KeyCode>(c));
 }

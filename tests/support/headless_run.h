@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/headless.h"
 #include "editor/editor.h"
@@ -24,6 +25,10 @@ std::string HideStatusOverLetteredBottomRow(EditorState& s, Attribute attribute)
 
 // The characters of row `row`, columns first..last, as the screen shows them.
 std::string ScreenRowText(int row, int first = 1, int last = 80);
+
+// The program's arguments as a shell passes them, one word each; the tail is
+// those words joined by blanks.
+void SetArguments(const std::vector<std::string>& arguments);
 
 // Keys for typing a text.
 void PushText(const std::string& text);
