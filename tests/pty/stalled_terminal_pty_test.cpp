@@ -32,7 +32,7 @@ TEST(StalledTerminalPty, TheEditorSavesItsPageAndEndsWhenTheTerminalTakesNothing
   PtySession::Options options = OptionsIn(dir);
   options.ColorTerm = "truecolor";
   options.Env = {"ZEN_TEST_STALL_MS=300"};
-  PtySession editor(ZENTILE_HOOKED_BIN, {"pic"}, options);
+  PtySession editor(ZENTILE_HOOKED_BIN, {"PIC"}, options);
   ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   editor.Type("S");
   ASSERT_TRUE(editor.WaitForText(1, 1, "S+")) << editor.ScreenText();
