@@ -388,6 +388,95 @@ TEST_F(FileServices, CreateFileBesideFailsWhereCreateFileWould) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden", "empty.dat", "hello.txt", "sub"}));
 }
 
+// The safe save as the block writer makes it: fresh file, bytes, replace.
+bool Save(const std::string& name, const std::string& bytes) {
+  std::string fresh;
+  CreateFileBeside(name, fresh);
+  if (FileError()) return false;
+  FileHandle handle = kNoFile;
+  OpenFile(fresh, handle);
+  WriteBlock(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+  CloseFile(handle);
+  ReplaceFile(fresh, name);
+  if (!FileError()) return true;
+  DiscardFile(fresh);
+  return false;
+}
+
+ino_t Inode(const std::string& path) {
+  struct stat info = {};
+  lstat(path.c_str(), &info);
+  return info.st_ino;
+}
+
+bool IsLink(const std::string& path) {
+  struct stat info = {};
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Real files in the scratch directory: every name a file had keeps seeing
+// it, a link stays a link, and no fresh file is left behind.
+TEST_F(FileServices, SavesKeepLinksAndEveryNameOfAFile) {
+  const std::string& here = dir_.Path();
+  std::filesystem::create_directory(here + "/art");
+  dir_.Write("one.bin", "old");
+  ASSERT_EQ(link((here + "/one.bin").c_str(), (here + "/two.bin").c_str()), 0);
+  dir_.Write("real.bin", "old");
+  ASSERT_EQ(symlink("real.bin", (here + "/link.bin").c_str()), 0);
+  ASSERT_EQ(symlink("../real.bin", (here + "/art/up.bin").c_str()), 0);
+  ASSERT_EQ(symlink("link.bin", (here + "/chain.bin").c_str()), 0);
+  ASSERT_EQ(symlink("art/made.bin", (here + "/dangling.bin").c_str()), 0);
+  ASSERT_EQ(symlink("loop2.bin", (here + "/loop1.bin").c_str()), 0);
+  ASSERT_EQ(symlink("loop1.bin", (here + "/loop2.bin").c_str()), 0);
+  const ino_t hardLinked = Inode(here + "/one.bin");
+
+  // Hard links are written in place: the other name sees the new bytes.
+  ASSERT_TRUE(Save("ONE.BIN", "hard"));
+  EXPECT_EQ(dir_.Read("two.bin"), "hard");
+  EXPECT_EQ(Inode(here + "/one.bin"), hardLinked);
+  // A shorter save leaves none of the old bytes behind.
+  ASSERT_TRUE(Save("two.bin", "h"));
+  EXPECT_EQ(dir_.Read("one.bin"), "h");
+
+  struct Case {
+    const char* Name;
+    const char* Link;    // stays a link
+    const char* Target;  // holds the bytes
+  };
+  const Case kCases[] = {
+      {"link.bin", "link.bin", "real.bin"},
+      {"ART/UP.BIN", "art/up.bin", "real.bin"},      // relative to the link's own directory
+      {"chain.bin", "chain.bin", "real.bin"},        // link to a link
+      {"dangling.bin", "dangling.bin", "art/made.bin"},  // the missing target is made
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    const std::string bytes = std::string("new ") + c.Name;
+    ASSERT_TRUE(Save(c.Name, bytes));
+    EXPECT_TRUE(IsLink(here + "/" + c.Link));
+    EXPECT_EQ(dir_.Read(c.Target), bytes);
+  }
+  EXPECT_FALSE(Save("loop1.bin", "x"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden", "art", "chain.bin", "dangling.bin", "empty.dat", "hello.txt",
+                                                 "link.bin", "loop1.bin", "loop2.bin", "one.bin", "real.bin", "sub",
+                                                 "two.bin"}));
+  EXPECT_EQ(Entries("art"), (std::vector<std::string>{"made.bin", "up.bin"}));
+}
+
+TEST_F(FileServices, SavesKeepTheModeAndGiveANewFileTheUsualOne) {
+  ASSERT_EQ(chmod((dir_.Path() + "/hello.txt").c_str(), 0604), 0);
+  ASSERT_TRUE(Save("hello.txt", "kept"));
+  struct stat info;
+  ASSERT_EQ(stat((dir_.Path() + "/hello.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  const mode_t mask = umask(027);
+  const bool saved = Save("new.bin", "new");
+  umask(mask);
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(stat((dir_.Path() + "/new.bin").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 // Runs `body` in a child limited to `limit` bytes per file, with SIGXFSZ back
 // at its default so that only the file services can keep it alive. The
 // child's exit code is the body's result; a signal shows as 128 + signal.

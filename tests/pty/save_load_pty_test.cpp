@@ -16,24 +16,6 @@ namespace {
 
 using namespace xterm;
 
-// The editor drops keys typed ahead of its read. It writes to the terminal
-// only from that read, once it has thrown away what was waiting, so a key
-// is safe to type once the one before has brought output; a pause in the
-// output then lets that frame come whole.
-void Press(PtySession& editor, const std::string& key, int times = 1) {
-  for (int i = 0; i < times; ++i) {
-    editor.WaitQuiet(60, 3000);
-    const std::size_t before = editor.RawOutput().size();
-    editor.Type(key);
-    editor.WaitFor([&] { return editor.RawOutput().size() > before; }, 3000);
-  }
-}
-
-// Types each character of a text as its own key press.
-void TypeText(PtySession& editor, const std::string& text) {
-  for (char c : text) Press(editor, std::string(1, c));
-}
-
 // What a cell looks like. A blank shows no foreground, so a blank's
 // foreground is whatever colour the terminal last had and is not compared.
 struct Glyph {

@@ -53,3 +53,16 @@ bool QuitEditor(PtySession& editor, int timeoutMs) {
   editor.Type("y");
   return editor.WaitExit(timeoutMs) == 0;
 }
+
+void Press(PtySession& editor, const std::string& key, int times) {
+  for (int i = 0; i < times; ++i) {
+    editor.WaitQuiet(60, 3000);
+    const std::size_t before = editor.RawOutput().size();
+    editor.Type(key);
+    editor.WaitFor([&] { return editor.RawOutput().size() > before; }, 3000);
+  }
+}
+
+void TypeText(PtySession& editor, const std::string& text) {
+  for (char c : text) Press(editor, std::string(1, c));
+}

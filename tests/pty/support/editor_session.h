@@ -31,3 +31,11 @@ bool PositionShown(PtySession& editor, int row, int column, int timeoutMs = 5000
 // F10, then Y once the question is on the last row: true when the editor
 // asked and then ended with exit code 0.
 bool QuitEditor(PtySession& editor, int timeoutMs = 5000);
+
+// One key as the keyboard sends it. The editor drops keys typed ahead of its
+// read and writes to the terminal only from that read, once it has thrown
+// away what was waiting, so a key is safe to type once the one before has
+// brought output; a pause in the output then lets that frame come whole.
+void Press(PtySession& editor, const std::string& key, int times = 1);
+// Each character of a text as its own key press.
+void TypeText(PtySession& editor, const std::string& text);
