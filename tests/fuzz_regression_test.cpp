@@ -11,7 +11,7 @@
 TEST(FuzzRegression, SavedInputsRunCleanly) {
   const std::filesystem::path root = std::filesystem::path(ZEN_FIXTURES) / "fuzz";
   int replayed = 0;
-  for (const char* name : {"block_file", "read_line", "ansi", "key_decoder", "command_line"}) {
+  for (const char* name : {"block_file", "read_line", "ansi", "key_decoder", "command_line", "text_import"}) {
     const FuzzTarget target = FindFuzzTarget(name);
     ASSERT_NE(target, nullptr) << name;
     const std::filesystem::path folder = root / name;

@@ -109,11 +109,34 @@ void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
   EndProgram(RunZentile(*state));
 }
 
+// Both imports over a file, from telling its form and its SAUCE record on;
+// then the interpreter reads the same bytes as UTF-8 at a line width the
+// first byte gives.
+void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::string path = WriteScratch("FUZZ.TXT", data + 1, size - 1);
+  for (const char* option : {" /A", " /N", " /N /50"}) {
+    InstallHeadless();
+    SetCommandTail(path + option);
+    auto state = std::make_unique<EditorState>();
+    EndProgram(RunZentile(*state));
+  }
+  InstallHeadless();
+  const int width = 1 + data[0] * 3;
+  AnsiSetTextForm(true, width);
+  ConsoleWrite(Text(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const VirtualDisplay& screen = Screen();
+  if (screen.CursorRow < 1 || screen.CursorRow > screen.TextLines || screen.CursorColumn < 1 ||
+      screen.CursorColumn > width)
+    std::abort();
+}
+
 FuzzTarget FindFuzzTarget(const std::string& name) {
   if (name == "block_file") return FuzzBlockFile;
   if (name == "read_line") return FuzzReadLine;
   if (name == "ansi") return FuzzAnsi;
   if (name == "key_decoder") return FuzzKeyDecoder;
   if (name == "command_line") return FuzzCommandLine;
+  if (name == "text_import") return FuzzTextImport;
   return nullptr;
 }

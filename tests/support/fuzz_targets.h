@@ -11,6 +11,7 @@ void FuzzReadLine(const std::uint8_t* data, std::size_t size);
 void FuzzAnsi(const std::uint8_t* data, std::size_t size);
 void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size);
 void FuzzCommandLine(const std::uint8_t* data, std::size_t size);
+void FuzzTextImport(const std::uint8_t* data, std::size_t size);
 
 // The target of that name, or nullptr.
 using FuzzTarget = void (*)(const std::uint8_t* data, std::size_t size);
