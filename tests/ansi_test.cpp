@@ -26,8 +26,10 @@ struct Case {
   int CursorColumn = 0;
 };
 
-void CheckCase(const Case& c) {
+// Each case on a fresh console whose text is read in the form given.
+void CheckCase(const Case& c, bool utf8 = false, int width = kColumns) {
   InstallHeadless();
+  AnsiSetTextForm(utf8, width);
   ConsoleWrite(c.Input);
   for (const Expect& e : c.Cells) {
     const Cell cell = TextCell(e.Row, e.Column);
@@ -330,22 +332,8 @@ TEST(AnsiInterpreter, KeepsAStrayCursorOnTheScreen) {
 
 namespace {
 
-// The cases again, with the text read in the form given.
 void CheckCasesAs(bool utf8, int width, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    InstallHeadless();
-    AnsiSetTextForm(utf8, width);
-    ConsoleWrite(c.Input);
-    for (const Expect& e : c.Cells) {
-      const Cell cell = TextCell(e.Row, e.Column);
-      EXPECT_EQ(CellCharacter(cell), e.Character) << c.Name << " at " << e.Row << "," << e.Column;
-      EXPECT_EQ(CellAttribute(cell), e.Attr) << c.Name << " at " << e.Row << "," << e.Column;
-    }
-    if (c.CursorRow != 0) {
-      EXPECT_EQ(Screen().CursorRow, c.CursorRow) << c.Name;
-      EXPECT_EQ(Screen().CursorColumn, c.CursorColumn) << c.Name;
-    }
-  }
+  for (const Case& c : cases) CheckCase(c, utf8, width);
 }
 
 // The VGA palette as the PC's DAC gives it, by PC colour number.

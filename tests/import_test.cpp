@@ -45,14 +45,17 @@ void ExpectRows(EditorState& s, const std::vector<std::string>& rows, const char
   }
 }
 
+// A file for "/A" and the rows it must give.
+struct AsciiCase {
+  const char* Name;
+  std::string Bytes;
+  std::vector<std::string> Rows;
+};
+
 }  // namespace
 
 TEST_F(Import, AsciiPlacesLineByLine) {
-  struct Case {
-    const char* Name;
-    std::string Bytes;
-    std::vector<std::string> Rows;
-  } cases[] = {
+  const AsciiCase cases[] = {
       {"CR LF lines", "ONE\r\nTWO\r\nTHREE", {"ONE", "TWO", "THREE"}},
       {"LF-only lines", "ONE\nTWO\nTHREE\n", {"ONE", "TWO", "THREE"}},
       {"100 characters show 80", Pattern(100) + "\r\nNEXT", {Pattern(80), "NEXT"}},
@@ -71,7 +74,7 @@ TEST_F(Import, AsciiPlacesLineByLine) {
       {"an empty line leaves its row", "ONE\r\n\r\nTHREE", {"ONE", "", "THREE"}},
       {"a trailing Ctrl-Z is dropped", "ONE\r\n\x1a", {"ONE"}},
   };
-  for (const Case& c : cases) {
+  for (const AsciiCase& c : cases) {
     auto s = Run(c.Bytes, "/A");
     ExpectRows(*s, c.Rows, c.Name);
     EXPECT_EQ(s->Clipboard.Width, 0) << c.Name;
@@ -306,6 +309,14 @@ std::string Sauce(int fileType, int width, int comments = 0) {
   return tail + record;
 }
 
+// A file for "/N" and the cells it must write; every other cell is a blank in 7.
+using Cells = std::vector<std::pair<int, std::pair<int, Cell>>>;
+struct AnsiCase {
+  const char* Name;
+  std::string Bytes;
+  Cells Written;
+};
+
 std::string Repeat(const std::string& text, int times) {
   std::string result;
   for (int i = 0; i < times; ++i) result += text;
@@ -317,11 +328,7 @@ std::string Repeat(const std::string& text, int times) {
 // Text files of today's systems: UTF-8 when all of the text is, one cell a
 // character through the front's table; every other file byte for byte.
 TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
-  const struct {
-    const char* Name;
-    std::string Bytes;
-    std::vector<std::string> Rows;
-  } cases[] = {
+  const AsciiCase cases[] = {
       {"UTF-8 text", "Caf\xc3\xa9 \xe2\x94\x8c\xe2\x94\x80\xe2\x94\x80\xe2\x94\x90\r\nna\xc3\xafve\n",
        {"Caf\x82 \xda\xc4\xc4\xbf", "na\x8bve"}},
       {"UTF-8 art with boxes and blocks",
@@ -349,20 +356,15 @@ TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
       {"nor in a CP437 file", "\xdb art\r\n" + Sauce(1, 132, 1), {"\xdb art"}},
       {"a record without its Ctrl-Z", "line\r\n" + Sauce(0, 80).substr(1), {"line"}},
   };
-  for (const auto& c : cases) {
+  for (const AsciiCase& c : cases) {
     auto s = Run(c.Bytes, "/A");
     ExpectRows(*s, c.Rows, c.Name);
   }
 }
 
 TEST_F(Import, AnsiReadsUtf8ArtAndTodaysColours) {
-  using Cells = std::vector<std::pair<int, std::pair<int, Cell>>>;
   const std::string full80 = Repeat("\xe2\x96\x88", 80);
-  const struct {
-    const char* Name;
-    std::string Bytes;
-    Cells Written;
-  } cases[] = {
+  const AnsiCase cases[] = {
       {"UTF-8 art in colour", "\x1b[1;33;44m\xe2\x95\x94\xe2\x95\x90\x1b[0m\r\n\xe2\x96\x91" "Caf\xc3\xa9",
        {{1, {1, MakeCell(0xC9, 0x1E)}}, {1, {2, MakeCell(0xCD, 0x1E)}}, {2, {1, MakeCell(0xB0, 0x07)}},
         {2, {2, MakeCell('C', 0x07)}}, {2, {3, MakeCell('a', 0x07)}}, {2, {4, MakeCell('f', 0x07)}},
@@ -400,7 +402,7 @@ TEST_F(Import, AnsiReadsUtf8ArtAndTodaysColours) {
        {{1, {1, MakeCell('A', 0x07)}}, {1, {2, MakeCell('B', 0x07)}}}},
       {"a UTF-8 text ends at a Ctrl-Z byte", "\xe2\x96\x88\x1a\xe2\x96\x88", {{1, {1, MakeCell(0xDB, 0x07)}}}},
   };
-  for (const auto& c : cases) {
+  for (const AnsiCase& c : cases) {
     auto s = Run(c.Bytes, "/N");
     ExpectScreenPage(*s, c.Written, c.Name);
   }
@@ -409,16 +411,11 @@ TEST_F(Import, AnsiReadsUtf8ArtAndTodaysColours) {
 // A SAUCE record's width of 132 columns: each line wraps there, and the
 // page shows its first 80 columns.
 TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
-  using Cells = std::vector<std::pair<int, std::pair<int, Cell>>>;
   const std::string wide = std::string(80, 'a') + std::string(52, 'b');
   Cells twoRows;
   for (int row = 1; row <= 2; ++row)
     for (int column = 1; column <= 80; ++column) twoRows.push_back({row, {column, MakeCell('a', 0x07)}});
-  const struct {
-    const char* Name;
-    std::string Bytes;
-    Cells Written;
-  } cases[] = {
+  const AnsiCase cases[] = {
       {"132 columns", wide + wide + Sauce(1, 132, 1), twoRows},
       {"132 columns in UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
        [&] {
@@ -441,7 +438,7 @@ TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
          return cells;
        }()},
   };
-  for (const auto& c : cases) {
+  for (const AnsiCase& c : cases) {
     auto s = Run(c.Bytes, "/N");
     ExpectScreenPage(*s, c.Written, c.Name);
   }
