@@ -70,7 +70,7 @@ TextFileForm ExamineTextFile(const Text& name, std::int64_t size, bool endsAtCtr
   TextFileForm form;
   form.TextBytes = std::max<std::int64_t>(size, 0);
   FileHandle handle = kNoFile;
-  OpenFile(name, handle);
+  OpenFileToRead(name, handle);
   if (FileError()) return form;
   Examination e;
   e.EndsAtCtrlZ = endsAtCtrlZ;

@@ -99,11 +99,13 @@ TEST_F(Import, AsciiDoesNothingWithoutAFile) {
 
 // The text is only read: a file nobody may write imports all the same.
 TEST_F(Import, AReadOnlyFileImports) {
-  ASSERT_EQ(chmod(dir.Write("RO.TXT", "TEXT\r\n").c_str(), 0444), 0);
+  // In UTF-8, which is told by reading it too.
+  ASSERT_EQ(chmod(dir.Write("RO.TXT", "TEXT \xe2\x94\x80\r\n").c_str(), 0444), 0);
   auto ascii = RunEditorKeys("RO.TXT /A", {kKeyF10, 'y'});
-  ExpectRows(*ascii, {"TEXT"}, "ascii");
+  ExpectRows(*ascii, {"TEXT \xc4"}, "ascii");
   auto ansi = RunEditorKeys("RO.TXT /N", {kKeyF10, 'y'});
   EXPECT_EQ(PageCell(*ansi, 1, 4), MakeCell('T', kAttrNormal));
+  EXPECT_EQ(PageCell(*ansi, 1, 6), MakeCell(0xC4, kAttrNormal));
   EXPECT_EQ(ansi->Clipboard.Width, 80);
 }
 
