@@ -22,7 +22,7 @@ struct GraphicsCell {
 };
 
 struct VirtualDisplay {
-  int DisplayCode = 0;        // DetectDisplay's answer, 0 until first asked
+  ::DisplayCode DisplayCode = ::DisplayCode::NotAsked;  // DetectDisplay's answer
   int Mode = kModeColourText; // BIOS mode: 03h text or 12h graphics
   int TextLines = 25;         // rows of the text forms: 25, 43 or 50
   int CharacterHeight = 16;   // 16, or 8 in the 43, 50 and 60-line forms
@@ -60,7 +60,7 @@ Text RunHangupHandler();
 bool HangupHandlerSet();
 
 struct ConsoleBackEnd {
-  int (*Detect)();                            // the DisplayCode to report
+  DisplayCode (*Detect)();                    // the DisplayCode to report
   InputEvent (*ReadInput)();                  // discard waiting keys, present, wait
   void (*Present)();                          // bring the device up to date
   void (*Cleared)();                          // a form was set or the screen cleared

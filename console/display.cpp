@@ -21,7 +21,7 @@ volatile sig_atomic_t gHangupArmed = 0;  // a handler is set: what signal handle
 
 // Before main installs a back-end there is no device: every operation acts
 // on the virtual display alone, and a wait for a key ends at once with Esc.
-int NoDisplay() { return 0; }
+DisplayCode NoDisplay() { return DisplayCode::NotAsked; }
 InputEvent NoInput() { return InputEvent{InputKind::Key, kKeyEsc, {}, {}}; }
 void NoDevice() {}
 void NoBytes(const char*, std::size_t) {}
@@ -32,8 +32,6 @@ ConsoleBackEnd& BackEnd() {
   if (!gInstalled) gBackEnd = kNoBackEnd;
   return gBackEnd;
 }
-
-bool IsVga(int code) { return code == 6 || code == 7 || code == 11; }
 
 void BlankText(int rows) {
   std::fill_n(gDisplay.TextMemory.begin(), std::min(rows * kColumns, kTextMemoryCells), kBlankCell);
@@ -115,26 +113,39 @@ ShownCell ShownCellAt(int row, int column) {
   return shown;
 }
 
-int DetectDisplay() {
-  if (gDisplay.DisplayCode == 0) gDisplay.DisplayCode = BackEnd().Detect();
+DisplayCode DetectDisplay() {
+  if (gDisplay.DisplayCode == DisplayCode::NotAsked) gDisplay.DisplayCode = BackEnd().Detect();
   return gDisplay.DisplayCode;
 }
 
 void SetTextLines(int lines) {
-  if (lines != 25 && lines != 43 && lines != 50) return;
-  const int code = DetectDisplay();
-  const bool allowed = lines == 25 || IsVga(code) || (lines == 43 && code == 5);
+  const ScreenForm* form = FindForm(lines, false);
+  if (form == nullptr) return;
+  const DisplayCode code = DetectDisplay();
+  const bool allowed = lines == 25 || IsVga(code) || (lines == 43 && code == DisplayCode::EgaColour);
   if (!allowed) return;
-  SetMode(kModeColourText, lines, lines == 25 ? 16 : 8);
+  SetMode(kModeColourText, lines, form->CharacterHeight);
 }
 
 void SetGraphicsLines(int lines) {
-  if (lines != 30 && lines != 60) return;
+  const ScreenForm* form = FindForm(lines, true);
+  if (form == nullptr) return;
   if (!IsVga(DetectDisplay())) return;
-  SetMode(kModeVgaGraphics, gDisplay.TextLines, lines == 30 ? 16 : 8);
+  SetMode(kModeVgaGraphics, gDisplay.TextLines, form->CharacterHeight);
 }
 
-void ResetTextMode() { SetMode(kModeColourText, 25, 16); }
+void SetScreenForm(const ScreenForm& form) {
+  if (form.Graphics) {
+    SetGraphicsLines(form.Lines);
+  } else {
+    SetTextLines(form.Lines);
+  }
+}
+
+void ResetTextMode() {
+  const ScreenForm& form = FormOf(ScreenMode::Text25);
+  SetMode(kModeColourText, form.Lines, form.CharacterHeight);
+}
 
 void PrintAt(const Text& text, int row, int column, Attribute attribute) {
   const int count = std::min(static_cast<int>(text.size()), kColumns - column + 1);

@@ -57,7 +57,7 @@ InputEvent HeadlessReadInput() {
   }
 }
 
-int HeadlessDetect() { return gDisplayCode; }
+DisplayCode HeadlessDetect() { return static_cast<DisplayCode>(gDisplayCode); }
 void Nothing() {}
 void HeadlessBell() { ++gBeeps; }
 void HeadlessWrite(const char* bytes, std::size_t count) { gStdout.append(bytes, count); }

@@ -55,9 +55,11 @@ KeyCode AltLetterKey(char letter);
 // display.cpp: the screen and keyboard operations
 // ---------------------------------------------------------------------------
 
-int DetectDisplay();
+DisplayCode DetectDisplay();
 void SetTextLines(int lines);
 void SetGraphicsLines(int lines);
+// SetTextLines or SetGraphicsLines, whichever the form needs.
+void SetScreenForm(const ScreenForm& form);
 void ResetTextMode();
 // Rows the current form shows: the text lines, or 480 / character height.
 int ScreenRows();

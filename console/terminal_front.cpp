@@ -620,14 +620,14 @@ void SetEditorModes() {
   gModesOffLength = static_cast<sig_atomic_t>(off.size());
 }
 
-int FrontDetect() {
-  if (gFront.Tty < 0) return 1;
+DisplayCode FrontDetect() {
+  if (gFront.Tty < 0) return DisplayCode::Monochrome;
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return 1;
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return DisplayCode::Monochrome;
   const int colours = TerminfoColours(gFront.Tty);
   // A terminal too new for this system's terminfo still says what it shows.
-  if (colours == 0 && gFront.Depth == ColourDepth::TrueColour) return 7;
-  return colours >= 8 ? 7 : 1;
+  if (colours == 0 && gFront.Depth == ColourDepth::TrueColour) return DisplayCode::VgaColour;
+  return colours >= 8 ? DisplayCode::VgaColour : DisplayCode::Monochrome;
 }
 
 void FrontCleared() {

@@ -33,26 +33,10 @@ constexpr const char* kSyntaxLines[] = {
     " Defaults: Upper left corner at 1,1, 25 lines per screen",
 };
 
-// The mode options in the order they are tried; the first one found decides.
-struct ModeOption {
-  const char* Option;
-  int Lines;
-  bool Graphics;
-};
-constexpr ModeOption kModeOptions[] = {
-    {"/30", 30, true},   // 640 x 480 graphics, 8 x 16 glyphs
-    {"/43", 43, false},  // text, 8 x 8 font
-    {"/50", 50, false},  // text, 8 x 8 font
-    {"/60", 60, true},   // 640 x 480 graphics, 8 x 8 glyphs
-};
-
 // Every option the viewer knows is a form.
 constexpr std::string_view kKnownOptions[] = {"/30", "/43", "/50", "/60"};
 
 const Text kVersionLine = "zenview " ZEN_VERSION;
-
-// DisplayCode below this is a monochrome adapter, which cannot show the colours.
-constexpr int kFirstColourDisplay = 3;
 
 // Prints the result's text; the exit code is 1.
 int EndWithResult(ViewResult result) {
@@ -114,7 +98,7 @@ ViewerCommand ReadViewerArguments(const std::vector<Text>& arguments) {
 }
 
 int RunZenview() {
-  if (DetectDisplay() < kFirstColourDisplay) return EndWithResult(ViewResult::NoColour);
+  if (LacksColour(DetectDisplay())) return EndWithResult(ViewResult::NoColour);
 
   int lineCount = 25;
   bool textScreen = true;
@@ -131,16 +115,10 @@ int RunZenview() {
   }
 
   // The form is set before the file is looked at.
-  for (const ModeOption& mode : kModeOptions) {
-    if (FindText(command.Options, mode.Option) == 0) continue;
-    lineCount = mode.Lines;
-    if (mode.Graphics) {
-      SetGraphicsLines(mode.Lines);
-      textScreen = false;
-    } else {
-      SetTextLines(mode.Lines);
-    }
-    break;
+  if (const ScreenForm* form = FormInOptions(command.Options)) {
+    lineCount = form->Lines;
+    textScreen = !form->Graphics;
+    SetScreenForm(*form);
   }
 
   const Text& position = command.Position;

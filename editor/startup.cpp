@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kColourVga = 7;  // DetectDisplay: VGA with a colour monitor
-
 const Text kDisplayRefused = "ERROR! Color VGA required.";
 const Text kVersionLine = "zentile " ZEN_VERSION;
 const Text kOutOfMemory = "zentile: not enough memory for the page and the clipboard\n";
@@ -29,19 +27,6 @@ const char* const kSyntaxText[] = {
     "                   /50 - 50 line text mode",
     "                   /60 - 60 line VGA graphics mode",
     "Defaults are Binary screen image, 25 lines per screen (text mode).",
-};
-
-// The screen forms in the order they are tested; the first one present wins.
-struct FormOption {
-  const char* Option;
-  int Lines;
-  bool Graphics;
-};
-constexpr FormOption kFormOptions[] = {
-    {"/30", 30, true},   // VGA graphics, 8 x 16 font
-    {"/43", 43, false},  // text, 8 x 8 font
-    {"/50", 50, false},  // text, 8 x 8 font
-    {"/60", 60, true},   // VGA graphics, 8 x 8 font
 };
 
 // The banner is kept in the program only in scrambled form, each byte as
@@ -110,16 +95,10 @@ void ReadArguments(EditorState& s, const std::vector<Text>& arguments) {
   if (Contains(options, "/A")) s.StartMode = StartMode::ImportAscii;
   if (Contains(options, "/N")) s.StartMode = StartMode::ImportAnsi;
 
-  for (const FormOption& form : kFormOptions) {
-    if (!Contains(options, form.Option)) continue;
-    s.LineCount = form.Lines;
-    if (form.Graphics) {
-      SetGraphicsLines(form.Lines);
-      s.GraphicsMode = true;
-    } else {
-      SetTextLines(form.Lines);
-    }
-    break;
+  if (const ScreenForm* form = FormInOptions(options)) {
+    s.LineCount = form->Lines;
+    s.GraphicsMode = form->Graphics;
+    SetScreenForm(*form);
   }
 }
 
@@ -166,7 +145,7 @@ int RunZentile(EditorState& s) {
     return 1;
   }
 
-  if (DetectDisplay() != kColourVga) {
+  if (DetectDisplay() != DisplayCode::VgaColour) {
     PrintLine(kDisplayRefused);
     return 1;
   }

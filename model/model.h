@@ -12,7 +12,7 @@
 #include <vector>
 
 // ---------------------------------------------------------------------------
-// cell.cpp: cells, attributes, screen forms and numbering
+// cell.cpp: cells, attributes and numbering
 // ---------------------------------------------------------------------------
 
 // Low byte the CP437 character, high byte the Attribute; 0 is the empty cell.
@@ -44,10 +44,49 @@ void SplitAttribute(Attribute attribute, int& foreground, int& background);
 // (row - 1) * 80 + column, both counted from 1.
 constexpr int CellIndex(int row, int column) { return (row - 1) * kColumns + column; }
 
+// ---------------------------------------------------------------------------
+// screen_form.cpp: the screen forms and the display codes
+// ---------------------------------------------------------------------------
+
 // The five screen forms, always 80 columns.
 enum class ScreenMode { Text25, Text43, Text50, Graphics30, Graphics60 };
-int LineCount(ScreenMode mode);
-bool IsGraphics(ScreenMode mode);
+
+struct ScreenForm {
+  ScreenMode Mode;
+  int Lines;            // rows of the form
+  bool Graphics;        // a VGA graphics form: two colours a cell, no blink
+  int CharacterHeight;  // pixel rows of a character cell: 16 or 8
+  const char* Option;   // the command-line option that asks for it; "" for the default
+};
+
+// The default form first, then the others in the order the command lines
+// look for their options: the first option present wins.
+extern const std::array<ScreenForm, 5> kScreenForms;
+const ScreenForm& FormOf(ScreenMode mode);
+// The form of that many lines, text or graphics; nullptr when there is none.
+const ScreenForm* FindForm(int lines, bool graphics);
+// The first form whose option the options text holds; nullptr for none.
+const ScreenForm* FormInOptions(std::string_view options);
+
+// DetectDisplay's classification of the adapter and its monitor, 1 to 11.
+enum class DisplayCode {
+  NotAsked = 0,          // before the first DetectDisplay
+  Monochrome = 1,        // monochrome adapter; also a terminal without colours
+  Hercules = 2,          // monochrome adapter whose status bit moves
+  Cga = 3,               // neither EGA nor VGA BIOS: the first colour code
+  EgaMonochrome = 4,     // EGA, monochrome configuration
+  EgaColour = 5,         // EGA, colour configuration: offers 43 lines
+  VgaMonochrome = 6,     // VGA driving a monochrome port
+  VgaColour = 7,         // VGA with an analog colour display; a colour terminal
+  McgaMonochrome = 8,    // display combination answers, active display 0Bh
+  Mcga = 9,              // display combination answers, any other display
+  EgaSwitchedColour = 10,  // EGA, colour configuration, switch bits 1 and 2 set
+  VgaMonochromeDisplay = 11,  // VGA with an analog monochrome display on the colour port
+};
+// The codes of a VGA, which offers every form.
+bool IsVga(DisplayCode code);
+// The codes below Cga: a monochrome adapter, or no display at all.
+bool LacksColour(DisplayCode code);
 
 // ---------------------------------------------------------------------------
 // text.cpp: byte strings with explicit length (byte 0 is an ordinary char)

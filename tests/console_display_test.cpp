@@ -103,8 +103,8 @@ TEST(ReadKey, DiscardsKeysTypedAhead) {
 
 // A back-end that counts how often the display is probed.
 int gProbes = 0;
-int gProbeAnswer = 7;
-int CountingDetect() {
+DisplayCode gProbeAnswer = DisplayCode::VgaColour;
+DisplayCode CountingDetect() {
   ++gProbes;
   return gProbeAnswer;
 }
@@ -115,11 +115,11 @@ void NoEnd(int) {}
 
 TEST(DetectDisplay, ProbesOnceAndKeepsTheFirstAnswer) {
   gProbes = 0;
-  gProbeAnswer = 7;
+  gProbeAnswer = DisplayCode::VgaColour;
   InstallBackEnd(ConsoleBackEnd{CountingDetect, NoKey, Nothing, Nothing, Nothing, NoWrite, NoEnd});
-  EXPECT_EQ(DetectDisplay(), 7);
-  gProbeAnswer = 1;  // the display changed meanwhile
-  EXPECT_EQ(DetectDisplay(), 7);
+  EXPECT_EQ(DetectDisplay(), DisplayCode::VgaColour);
+  gProbeAnswer = DisplayCode::Monochrome;  // the display changed meanwhile
+  EXPECT_EQ(DetectDisplay(), DisplayCode::VgaColour);
   SetTextLines(50);  // the form rules ask too
   EXPECT_EQ(gProbes, 1);
   InstallHeadless();

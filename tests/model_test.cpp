@@ -65,20 +65,47 @@ TEST(CellIndex, CountsRowByRowFromOne) {
   EXPECT_EQ(CellIndex(60, 80), kPageCells);
 }
 
-TEST(ScreenMode, LinesAndKindOfEachForm) {
-  struct FormCase {
-    ScreenMode Mode;
-    int Lines;
-    bool Graphics;
+TEST(ScreenForm, LinesKindHeightAndOptionOfEachForm) {
+  constexpr ScreenForm kWanted[] = {
+      {ScreenMode::Text25, 25, false, 16, ""},      {ScreenMode::Text43, 43, false, 8, "/43"},
+      {ScreenMode::Text50, 50, false, 8, "/50"},    {ScreenMode::Graphics30, 30, true, 16, "/30"},
+      {ScreenMode::Graphics60, 60, true, 8, "/60"},
   };
-  constexpr FormCase kForms[] = {
-      {ScreenMode::Text25, 25, false},     {ScreenMode::Text43, 43, false},
-      {ScreenMode::Text50, 50, false},     {ScreenMode::Graphics30, 30, true},
-      {ScreenMode::Graphics60, 60, true},
+  for (const ScreenForm& want : kWanted) {
+    const ScreenForm& form = FormOf(want.Mode);
+    EXPECT_EQ(form.Lines, want.Lines);
+    EXPECT_EQ(form.Graphics, want.Graphics) << want.Lines;
+    EXPECT_EQ(form.CharacterHeight, want.CharacterHeight) << want.Lines;
+    EXPECT_STREQ(form.Option, want.Option) << want.Lines;
+    EXPECT_EQ(FindForm(want.Lines, want.Graphics), &form);
+    EXPECT_EQ(FindForm(want.Lines, !want.Graphics), nullptr);
+  }
+}
+
+TEST(ScreenForm, TheFirstOptionInTableOrderWins) {
+  const struct {
+    const char* Options;
+    const char* Want;  // the chosen form's option; nullptr for none
+  } cases[] = {
+      {"/43", "/43"}, {"/60 /30", "/30"}, {"/50/43", "/43"}, {"/A/60", "/60"},
+      {"/25", nullptr}, {"", nullptr}, {"/3", nullptr},
   };
-  for (const FormCase& form : kForms) {
-    EXPECT_EQ(LineCount(form.Mode), form.Lines);
-    EXPECT_EQ(IsGraphics(form.Mode), form.Graphics) << form.Lines;
+  for (const auto& c : cases) {
+    const ScreenForm* form = FormInOptions(c.Options);
+    if (c.Want == nullptr) {
+      EXPECT_EQ(form, nullptr) << c.Options;
+    } else {
+      ASSERT_NE(form, nullptr) << c.Options;
+      EXPECT_STREQ(form->Option, c.Want) << c.Options;
+    }
+  }
+}
+
+TEST(DisplayCode, VgaAndColourClasses) {
+  for (int code = 0; code <= 11; ++code) {
+    const auto display = static_cast<DisplayCode>(code);
+    EXPECT_EQ(IsVga(display), code == 6 || code == 7 || code == 11) << code;
+    EXPECT_EQ(LacksColour(display), code < 3) << code;
   }
 }
 

@@ -694,7 +694,7 @@ void EndWithoutTerminal(int code) {
   close(ends[0]);
   dup2(ends[1], 1);
   InstallTerminalFront(TerminalUse::InPlace);
-  if (DetectDisplay() != 1) _exit(101);
+  if (DetectDisplay() != DisplayCode::Monochrome) _exit(101);
   PrintLine("ERROR! Color monitor required.");
   EndProgram(code);
   _exit(102);
