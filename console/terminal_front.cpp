@@ -246,8 +246,7 @@ void InstallSignalHandlers(TerminalUse use) {
   // A closed pipe on stdout loses the lines, as a cut-short write did on the
   // PC; it does not end the program with another exit code. A file past the
   // size limit fails its write, which the file services report.
-  Handle(SIGPIPE, SIG_IGN);
-  Handle(SIGXFSZ, SIG_IGN);
+  IgnoreWriteSignals();
   // The editor must save its page first, which only the normal flow can do.
   // Ctrl+C and Ctrl+\ are keys in raw mode; these come from outside.
   const auto ending = use == TerminalUse::FullScreen ? OnEndingSignal : OnFatalSignal;

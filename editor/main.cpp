@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   // The state holds the page itself; without room for it there is no editor.
   std::unique_ptr<EditorState> state(new (std::nothrow) EditorState());
   if (!state) {
-    std::fputs("zentile: not enough memory for the page and the clipboard\n", stderr);
+    std::fputs(kOutOfMemory, stderr);
     return 1;
   }
   SetCommandTail(argc, argv);

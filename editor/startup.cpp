@@ -10,11 +10,12 @@
 
 #include "editor/editor.h"
 
+const char kOutOfMemory[] = "zentile: not enough memory for the page and the clipboard\n";
+
 namespace {
 
 const Text kDisplayRefused = "ERROR! Color VGA required.";
 const Text kVersionLine = "zentile " ZEN_VERSION;
-const Text kOutOfMemory = "zentile: not enough memory for the page and the clipboard\n";
 
 const char* const kSyntaxText[] = {
     "SYNTAX: ZENTILE [filename] [option]",
@@ -60,8 +61,7 @@ void SetFirstValues(EditorState& s) {
   s.CursorRow = 1;
   s.CursorColumn = 1;
   s.StatusShown = true;
-  s.LastRow = s.LineCount - 1;
-  s.PenDown = false;
+  s.PenDown = false;  // LastRow follows the form, once the command line chose it
   s.Foreground = 7;
   s.Background = 0;
   s.CurrentAttribute = static_cast<Attribute>(s.Background * 16 + s.Foreground);
@@ -135,15 +135,15 @@ Text UnscrambleBanner() {
 }
 
 int RunZentile(EditorState& s) {
+  ClearPage(s);
   try {
-    ClearPage(s);
     s.Clipboard.Block.Words.assign(kPageCells + 1, 0);
-    s.Clipboard.Width = 0;
-    s.Clipboard.Height = 0;
   } catch (const std::bad_alloc&) {
-    std::fputs(kOutOfMemory.c_str(), stderr);
+    std::fputs(kOutOfMemory, stderr);
     return 1;
   }
+  s.Clipboard.Width = 0;
+  s.Clipboard.Height = 0;
 
   if (DetectDisplay() != DisplayCode::VgaColour) {
     PrintLine(kDisplayRefused);
@@ -152,9 +152,6 @@ int RunZentile(EditorState& s) {
   // The line-drawing tables are constants of the program; nothing to set up.
   ClearScreen();
   SetFirstValues(s);
-
-  const Text banner = UnscrambleBanner();
-  if (banner.empty()) return 1;
 
   const InfoRequest info = AskedForInfo(CommandArguments());
   if (Contains(CommandLine(), "?") || info == InfoRequest::Help) {
@@ -167,9 +164,7 @@ int RunZentile(EditorState& s) {
   }
   if (!CommandLine().empty()) ReadArguments(s, CommandArguments());
 
-  s.PositionField = Text(5, ' ');
   s.LastRow = s.LineCount - 1;
-  s.CurrentAttribute = static_cast<Attribute>(s.Background * 16 + s.Foreground);
   HideCursor();
 
   FillPage(s);
@@ -183,7 +178,7 @@ int RunZentile(EditorState& s) {
 
   ResetTextMode();
   SetTextLines(25);
-  PrintAtDirect(banner, 1, 1, kAttrNormal);
+  PrintAtDirect(UnscrambleBanner(), 1, 1, kAttrNormal);
   ShowCursor();
   return 0;
 }

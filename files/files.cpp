@@ -60,17 +60,7 @@ void FailFromErrno(int error) {
 // default put back by someone else is caught before the next write.
 void Begin() {
   gFileError = kNoError;
-  for (const int sig : {SIGPIPE, SIGXFSZ}) {
-    // A handler installed on purpose stays; only the default, which would
-    // end the program, is replaced.
-    struct sigaction current;
-    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-      struct sigaction ignore = {};
-      ignore.sa_handler = SIG_IGN;
-      sigemptyset(&ignore.sa_mask);
-      sigaction(sig, &ignore, nullptr);
-    }
-  }
+  IgnoreWriteSignals();
 }
 
 bool NameLengthFits(const std::string& name) {
@@ -342,6 +332,20 @@ bool IsStandardStream(FileHandle handle) { return static_cast<std::uint16_t>(han
 
 }  // namespace
 
+void IgnoreWriteSignals() {
+  for (const int sig : {SIGPIPE, SIGXFSZ}) {
+    // A handler installed on purpose stays; only the default, which would
+    // end the program, is replaced.
+    struct sigaction current;
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      struct sigaction ignore = {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(sig, &ignore, nullptr);
+    }
+  }
+}
+
 bool FileError() { return gFileError != kNoError; }
 
 bool FileExists(const std::string& name) {
@@ -357,15 +361,6 @@ std::int32_t FileSize(const std::string& name) {
   if (search == Search::Found) return static_cast<std::int32_t>(std::min<off_t>(info.st_size, INT32_MAX));
   if (search == Search::NotFound) Fail(kNotFound);
   return -1;
-}
-
-void CreateFile(const std::string& name) {
-  Begin();
-  std::string path;
-  SavePlan plan;
-  if (!ResolveOne(name, path) || !PlanSave(path, plan)) return;
-  const int fd = OpenRegular(plan.Target, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd >= 0 && close(fd) != 0 && errno != EINTR) FailFromErrno(errno);
 }
 
 void OpenFile(const std::string& name, FileHandle& handle) {

@@ -21,15 +21,16 @@ constexpr int kMaxFileName = PATH_MAX - 1;
 
 // True when the most recent file operation failed.
 bool FileError();
+// The one owner of SIGPIPE and SIGXFSZ: a write to a closed pipe or past the
+// file size limit fails like any other instead of ending the program. Every
+// operation here calls it; the terminal front calls it for its own writes.
+void IgnoreWriteSignals();
 // Find-first: a directory never counts, a hidden file does, wildcards answer
 // for their first match. "Not found" is false with no error; a missing
 // directory or bad name is false with the error set.
 bool FileExists(const std::string& name);
 // Size in bytes of the first match, -1 on any failure.
 std::int32_t FileSize(const std::string& name);
-// Creates or truncates to 0 bytes, then closes. Refuses a read-only file
-// and one the user may not write.
-void CreateFile(const std::string& name);
 // Opens an existing file for reading and writing; -1 stored on failure.
 // A file without write permission counts as read-only for every user.
 void OpenFile(const std::string& name, FileHandle& handle);
@@ -54,11 +55,11 @@ std::int64_t FilePosition(FileHandle handle);
 // Writing a file safely: the new bytes go into a fresh file beside the target
 // and replace it only when all of them are written. A symbolic link is
 // followed to its target, which a save creates when it is missing.
-// CreateFileBeside refuses, before anything is written, what CreateFile
-// would (a read-only or foreign file, a bad path, a bad name, a directory
-// that takes no new file); it stores the fresh file's name, picked by the C
-// library. ReplaceFile moves it over the target keeping owner and mode; a
-// file with other hard links, in a directory we may not write, or owned by
+// CreateFileBeside refuses, before anything is written, a read-only or
+// foreign file, a bad path, a bad name and a directory that takes no new
+// file; it stores the fresh file's name, picked by the C library.
+// ReplaceFile moves it over the target keeping owner and mode; a file with
+// other hard links, in a directory we may not write, or owned by
 // someone else is instead written in place. DiscardFile removes it.
 void CreateFileBeside(const std::string& name, std::string& freshName);
 void ReplaceFile(const std::string& freshName, const std::string& name);

@@ -97,37 +97,6 @@ TEST_F(FileServices, FileSizeOfTheFirstMatch) {
   }
 }
 
-TEST_F(FileServices, CreateFileEmptiesOrMakesAFile) {
-  CreateFile("hello.txt");
-  EXPECT_FALSE(FileError());
-  EXPECT_EQ(dir_.Read("hello.txt"), "");
-  CreateFile("NEW.BIN");
-  EXPECT_FALSE(FileError());
-  EXPECT_TRUE(std::filesystem::exists(dir_.Path() + "/NEW.BIN"));
-}
-
-TEST_F(FileServices, CreateFileUnderAnotherCaseReplacesTheFileThatIsThere) {
-  dir_.Write("pic.bin", "old");
-  CreateFile("PIC.BIN");
-  EXPECT_FALSE(FileError());
-  EXPECT_EQ(dir_.Read("pic.bin"), "");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden", "empty.dat", "hello.txt", "pic.bin", "sub"}));
-  CreateFile("SUB\\NEW.BIN");
-  EXPECT_FALSE(FileError());
-  EXPECT_EQ(Entries("sub"), (std::vector<std::string>{"NEW.BIN", "inner.bin"}));
-}
-
-TEST_F(FileServices, CreateFileRefusals) {
-  MakeReadOnly("hello.txt");
-  for (const std::string& name :
-       std::vector<std::string>{"hello.txt", "sub", "nodir/x.bin", "", "x*.bin", std::string(kMaxFileName + 1, 'b')}) {
-    CreateFile(name);
-    EXPECT_TRUE(FileError()) << name;
-  }
-  EXPECT_EQ(dir_.Read("hello.txt"), "hello");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{".hidden", "empty.dat", "hello.txt", "sub"}));
-}
-
 TEST_F(FileServices, ReadOnlyFileCannotBeOpenedEvenByRoot) {
   MakeReadOnly("hello.txt");
   FileHandle handle = 99;
@@ -374,7 +343,7 @@ TEST_F(FileServices, FreshFileOfTheLongestNameStillOpens) {
   EXPECT_EQ(dir_.Read(name), "x");
 }
 
-TEST_F(FileServices, CreateFileBesideFailsWhereCreateFileWould) {
+TEST_F(FileServices, CreateFileBesideRefusesReadOnlyTargetsBadPathsAndBadNames) {
   MakeReadOnly("hello.txt");
   for (const std::string& name :
        std::vector<std::string>{"hello.txt", "HELLO.TXT", "sub", "nodir/x.bin", "", "a?.bin",

@@ -4,14 +4,30 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "support/fuzz_targets.h"
 
+// The names in tests/fuzz/targets.txt, the one list of the fuzz targets.
+std::vector<std::string> TargetNames() {
+  std::ifstream in(ZEN_FUZZ_TARGETS);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) names.push_back(line);
+  return names;
+}
+
+TEST(FuzzRegression, EveryListedTargetHasItsFunction) {
+  const std::vector<std::string> names = TargetNames();
+  EXPECT_EQ(static_cast<int>(names.size()), FuzzTargetCount());
+  for (const std::string& name : names) EXPECT_NE(FindFuzzTarget(name), nullptr) << name;
+}
+
 TEST(FuzzRegression, SavedInputsRunCleanly) {
   const std::filesystem::path root = std::filesystem::path(ZEN_FIXTURES) / "fuzz";
   int replayed = 0;
-  for (const char* name : {"block_file", "read_line", "ansi", "key_decoder", "command_line", "text_import"}) {
+  for (const std::string& name : TargetNames()) {
     const FuzzTarget target = FindFuzzTarget(name);
     ASSERT_NE(target, nullptr) << name;
     const std::filesystem::path folder = root / name;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -131,12 +132,25 @@ void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
     std::abort();
 }
 
+namespace {
+
+// The functions behind the names of tests/fuzz/targets.txt, the list that the
+// build and ./dev fuzz read; the regression test checks that the two agree.
+struct NamedTarget {
+  const char* Name;
+  FuzzTarget Target;
+};
+constexpr NamedTarget kTargets[] = {
+    {"block_file", FuzzBlockFile}, {"read_line", FuzzReadLine},         {"ansi", FuzzAnsi},
+    {"key_decoder", FuzzKeyDecoder}, {"command_line", FuzzCommandLine}, {"text_import", FuzzTextImport},
+};
+
+}  // namespace
+
 FuzzTarget FindFuzzTarget(const std::string& name) {
-  if (name == "block_file") return FuzzBlockFile;
-  if (name == "read_line") return FuzzReadLine;
-  if (name == "ansi") return FuzzAnsi;
-  if (name == "key_decoder") return FuzzKeyDecoder;
-  if (name == "command_line") return FuzzCommandLine;
-  if (name == "text_import") return FuzzTextImport;
+  for (const NamedTarget& t : kTargets)
+    if (name == t.Name) return t.Target;
   return nullptr;
 }
+
+int FuzzTargetCount() { return static_cast<int>(std::size(kTargets)); }
