@@ -141,8 +141,8 @@ struct NamedTarget {
   FuzzTarget Target;
 };
 constexpr NamedTarget kTargets[] = {
-    {"block_file", FuzzBlockFile}, {"read_line", FuzzReadLine},         {"ansi", FuzzAnsi},
-    {"key_decoder", FuzzKeyDecoder}, {"command_line", FuzzCommandLine}, {"text_import", FuzzTextImport},
+    {"block_file", FuzzBlockFile},     {"read_line", FuzzReadLine},     {"ansi", FuzzAnsi},
+    {"key_decoder", FuzzKeyDecoder},   {"command_line", FuzzCommandLine}, {"text_import", FuzzTextImport},
 };
 
 }  // namespace
