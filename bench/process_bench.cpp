@@ -15,6 +15,7 @@
 
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
+#include "pty/support/xterm_keys.h"
 #include "support/scratch_dir.h"
 #include "support/headless_run.h"
 
@@ -46,7 +47,8 @@ PtySession::Options TallTerminal() {
 }
 
 // Runs the session in a child process, so that RUSAGE_CHILDREN there speaks
-// of the one program alone; returns its peak resident set in KiB.
+// of the one program alone; returns its peak resident set in KiB, or -1 when
+// the session says it went wrong.
 template <typename Session>
 long PeakKibOf(Session session) {
   int pipeEnds[2];
@@ -54,7 +56,7 @@ long PeakKibOf(Session session) {
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    session();
+    if (!session()) _exit(1);
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     const long peak = usage.ru_maxrss;
@@ -94,11 +96,73 @@ void BM_PeakMemoryZentile(benchmark::State& state) {
       PtySession editor(ZENTILE_BIN, {"/50"}, TallTerminal());
       editor.WaitQuiet(100, 5000);
       QuitEditor(editor);
+      return true;
     });
   }
   state.counters["peak_KiB"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_PeakMemoryZentile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Sends a key and waits for the frame the editor draws for it, which it does
+// only once it waits again: the next key is not typed ahead. A frame may come
+// in more than one read, so a short quiet follows. A key can show nothing (an
+// undo of a cell under the cursor's marker, or one that only beeps); false
+// then, and the caller goes on.
+bool SendKeyAndWait(PtySession& editor, const std::string& bytes) {
+  const std::size_t before = editor.RawOutput().size();
+  editor.Type(bytes);
+  const bool shown = editor.WaitFor([&] { return editor.RawOutput().size() > before; }, 300);
+  editor.WaitQuiet(3, 1000);
+  return shown;
+}
+
+// The editor's peak memory after 10,000 random steps over a full page:
+// typing, the pen (whose arrows move the cursor about), pastes of nearly the
+// whole page at the cursor, and some undos and redos.
+// The pastes fill the history to its limit, so the oldest steps are being
+// dropped long before the end.
+void BM_PeakMemoryZentileAfterRandomSteps(benchmark::State& state) {
+  ScratchDir directory;
+  {
+    ScreenBlock block;
+    SizeBlock(block, 80, 50);
+    for (std::size_t i = 1; i < block.Words.size(); ++i) block.Words[i] = MakeCell('A' + i % 26, i * 37 % 255 + 1);
+    WriteBlockFile(directory.Path() + "/FULL.BIN", block, 80, 50);
+  }
+  long peak = 0;
+  for (auto _ : state) {
+    peak = PeakKibOf([&] {
+      PtySession editor(ZENTILE_BIN, {"FULL.BIN", "/50"}, OptionsIn(directory, 50));
+      if (!FirstFrameShown(editor, 10000)) return false;
+      std::mt19937 random(11);
+      int unanswered = 0;
+      const auto send = [&](const std::string& bytes) {
+        if (!SendKeyAndWait(editor, bytes)) ++unanswered;
+      };
+      // The clipboard takes the page's top 49 rows.
+      for (const char* key : {xterm::kF3, xterm::kF3, xterm::kEnter, xterm::kCtrlEnd, xterm::kEnter}) send(key);
+      const char* const arrows[] = {xterm::kUp, xterm::kDown, xterm::kLeft, xterm::kRight};
+      for (int step = 0; step < 10000 && !editor.Exited(); ++step) {
+        const unsigned kind = random() % 20;
+        if (kind < 14) {
+          send(std::string(1, static_cast<char>(33 + random() % 94)));
+        } else if (kind < 16) {
+          for (const char* key : {xterm::kF3, xterm::kF4, xterm::kEnter}) send(key);
+        } else if (kind < 18) {
+          for (const char* key : {xterm::kPageDown, arrows[random() % 4], xterm::kPageUp}) send(key);
+        } else {
+          send(kind == 19 ? xterm::kAltY : xterm::kAltZ);
+        }
+      }
+      // A few keys may go unseen on a busy machine; many mean the editor
+      // stopped answering.
+      return unanswered < 200 && QuitEditor(editor, 10000);
+    });
+  }
+  state.counters["peak_KiB"] = static_cast<double>(peak);
+  if (peak < 0) state.SkipWithError("the editor stopped answering, or did not quit");
+}
+BENCHMARK(BM_PeakMemoryZentileAfterRandomSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryZenview(benchmark::State& state) {
   ScratchDir directory;
@@ -111,6 +175,7 @@ void BM_PeakMemoryZenview(benchmark::State& state) {
     peak = PeakKibOf([&] {
       PtySession viewer(ZENVIEW_BIN, {directory.Path() + "/FULL.BIN", "/50"}, TallTerminal());
       viewer.WaitExit(5000);
+      return true;
     });
   }
   state.counters["peak_KiB"] = static_cast<double>(peak);

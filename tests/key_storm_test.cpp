@@ -16,6 +16,7 @@ namespace {
 const KeyCode kKnownKeys[] = {
     kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd, kKeyCtrlHome, kKeyCtrlEnd,
     kKeyPgUp, kKeyPgDn, kKeyInsert, kKeyDelete, kKeyAltX, kKeyAltC, kKeyAltF1,
+    kKeyAltZ, kKeyAltY, kKeyAltBackspace,
     kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10,
     kKeyEnter, kKeyEsc, kKeyBackspace, kKeyTab, 'y', 'Y', 'n', '0', '5', '7', '9', -1, -200,
 };

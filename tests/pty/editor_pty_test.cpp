@@ -106,3 +106,27 @@ TEST(EditorPty, HangupOnAnUntouchedPageLeavesNoFile) {
 }
 
 }  // namespace
+
+TEST(EditorPty, UndoAndRedoKeysAsTerminalsSendThem) {
+  // Alt+Z and Alt+Y as ESC and the letter, Alt+Backspace as ESC DEL and as
+  // ESC BS; the marker shows where each put the cursor.
+  ScratchDir dir;
+  PtySession session(ZENTILE_BIN, {}, OptionsIn(dir));
+  ASSERT_TRUE(FirstFrameShown(session)) << session.ScreenText();
+  ASSERT_TRUE(TypeOnRowOne(session, "abc")) << session.ScreenText();
+  const struct {
+    const char* Key;
+    const char* Row;
+  } steps[] = {
+      {xterm::kAltZ, "ab+"},          {xterm::kAltBackspace, "a+"}, {"\x1b\b", "+"},
+      {xterm::kAltY, "a+"},           {xterm::kAltY, "ab+"},        {xterm::kAltY, "abc+"},
+  };
+  for (const auto& step : steps) {
+    session.Type(step.Key);
+    EXPECT_TRUE(session.WaitFor([&] { return session.TrimmedRowText(1) == step.Row; })) << session.ScreenText();
+  }
+  EXPECT_EQ(session.Bells(), 0);
+  session.Type(xterm::kAltY);
+  EXPECT_TRUE(session.WaitFor([&] { return session.Bells() == 1; })) << "nothing left to redo";
+  EXPECT_TRUE(QuitEditor(session)) << session.ScreenText();
+}

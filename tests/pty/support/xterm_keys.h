@@ -14,6 +14,9 @@ inline constexpr char kF8[] = "\x1b[19~";
 inline constexpr char kF9[] = "\x1b[20~";
 inline constexpr char kF10[] = "\x1b[21~";
 inline constexpr char kAltF1[] = "\x1b[1;3P";
+inline constexpr char kAltZ[] = "\x1bz";
+inline constexpr char kAltY[] = "\x1by";
+inline constexpr char kAltBackspace[] = "\x1b\x7f";
 
 inline constexpr char kUp[] = "\x1b[A";
 inline constexpr char kDown[] = "\x1b[B";
