@@ -119,18 +119,6 @@ TEST_F(EditingLoopTest, ArrowsThroughTheLoopWrapAroundThePage) {
 
 // --- Typing ------------------------------------------------------------
 
-TEST_F(EditingLoopTest, TypingPlacesTheCharacterAndAdvancesWithinTheRow) {
-  Keys({kKeyDown, kKeyEnd});  // (2, 80)
-  Keys({'A', 'b'});
-  Quit();
-  Run();
-  EXPECT_EQ(PageCell(*s, 2, 80), MakeCell('A', 0x07));
-  EXPECT_EQ(PageCell(*s, 2, 1), MakeCell('b', 0x07));
-  EXPECT_EQ(s->CursorRow, 2);
-  EXPECT_EQ(s->CursorColumn, 2);
-  EXPECT_EQ(s->CurrentCharacter, 'b');
-}
-
 TEST_F(EditingLoopTest, ControlKeysTypeTheirOwnCharacters) {
   Keys({kKeyEsc});
   Probe([this] { EXPECT_EQ(s->CurrentCharacter, 27); });

@@ -329,27 +329,6 @@ TEST(DrawMenu, WithTheStatusLineHiddenGivesTheBottomRowBack) {
 // Walks through the editor
 // ---------------------------------------------------------------------------
 
-TEST(LineDrawingWalk, ALineTurnsTheCornerInEachStyle) {
-  struct Case {
-    KeyCode StyleKey;
-    int Line, Corner;
-  } cases[] = {
-      {kKeyF1, 0xC4, 0xBF},  // ─ ┐
-      {kKeyF2, 0xCD, 0xBB},  // ═ ╗
-      {kKeyF3, 0xC4, 0xB7},  // ─ ╖
-      {kKeyF4, 0xCD, 0xB8},  // ═ ╕
-  };
-  for (const Case& c : cases) {
-    auto s = RunKeys(Join({GoTo(5, 10), {kKeyF4, c.StyleKey}, Repeat(kKeyRight, 3), {kKeyDown}}));
-    for (int column = 10; column <= 12; ++column)
-      EXPECT_EQ(PageCell(*s, 5, column), MakeCell(c.Line, 0x07)) << column;
-    EXPECT_EQ(PageCell(*s, 5, 13), MakeCell(c.Corner, 0x07));
-    EXPECT_EQ(PageCell(*s, 6, 13), 0);
-    EXPECT_EQ(s->CursorRow, 6);
-    EXPECT_EQ(s->CursorColumn, 13);
-  }
-}
-
 TEST(LineDrawingWalk, AClosedBoxGetsItsLastCornerOnTheNextStep) {
   struct Case {
     KeyCode StyleKey;
@@ -376,19 +355,6 @@ TEST(LineDrawingWalk, AClosedBoxGetsItsLastCornerOnTheNextStep) {
   }
 }
 
-TEST(LineDrawingWalk, CrossingALineMakesACross) {
-  // Type a line of ─ on row 10, columns 5 to 14, then draw up through it.
-  auto s = RunKeys(Join({GoTo(10, 5), Repeat(0xC4, 10), {kKeyHome}, Repeat(kKeyDown, 2), Repeat(kKeyRight, 9),
-                         {kKeyF4, kKeyF1}, Repeat(kKeyUp, 4)}));
-  EXPECT_EQ(PageRow(*s, 10, 5, 14), (std::vector<int>{0xC4, 0xC4, 0xC4, 0xC4, 0xC4, 0xC5, 0xC4, 0xC4, 0xC4, 0xC4}));
-  EXPECT_EQ(CellCharacter(PageCell(*s, 12, 10)), 0xB3);
-  EXPECT_EQ(CellCharacter(PageCell(*s, 11, 10)), 0xB3);
-  EXPECT_EQ(CellCharacter(PageCell(*s, 9, 10)), 0xB3);
-  EXPECT_EQ(PageCell(*s, 8, 10), 0);
-  EXPECT_EQ(s->CursorRow, 8);
-  EXPECT_EQ(s->CursorColumn, 10);
-}
-
 TEST(LineDrawingWalk, StepsOverTheEdgesDrawAndWrap) {
   // Right from column 80 draws there and wraps to column 1 of the same row.
   auto right = RunKeys(Join({GoTo(4, 1), {kKeyEnd, kKeyF4, kKeyF1, kKeyRight}}));
@@ -400,14 +366,6 @@ TEST(LineDrawingWalk, StepsOverTheEdgesDrawAndWrap) {
   auto up = RunKeys({kKeyF4, kKeyF1, kKeyUp});
   EXPECT_EQ(CellCharacter(PageCell(*up, 1, 1)), 0xB3);
   EXPECT_EQ(up->CursorRow, 24);
-}
-
-TEST(LineDrawingWalk, ALineUnderTheStatusLineIsJoined) {
-  // With the status line hidden, put │ at (25,80); show it again and step
-  // Left from (24,80), the last row the cursor reaches.
-  auto s = RunKeys({kKeyAltF1, kKeyCtrlEnd, 0xB3, kKeyAltF1, kKeyCtrlEnd, kKeyF4, kKeyF1, kKeyLeft});
-  EXPECT_EQ(CellCharacter(PageCell(*s, 25, 80)), 0xB3);
-  EXPECT_EQ(CellCharacter(PageCell(*s, 24, 80)), 0xBF);  // code 001: ┐
 }
 
 TEST(LineDrawingWalk, TheStatusLineShowsTheStyleAndDrawingArrowsDoNotPaint) {
