@@ -213,6 +213,11 @@ constexpr DecodedKey Key(std::size_t length, KeyCode key) { return Decoded(Decod
 constexpr DecodedKey Swallow(std::size_t length) { return Decoded(DecodeResult::Consumed, length, 0); }
 constexpr DecodedKey kNeedMore = Decoded(DecodeResult::NeedMore, 0, 0);
 constexpr DecodedKey kNoMatch = Decoded(DecodeResult::NoMatch, 0, 0);
+DecodedKey SwallowRunaway(std::size_t length, Runaway rest) {
+  DecodedKey key = Swallow(length);
+  key.Rest = rest;
+  return key;
+}
 
 // No terminal sends a longer sequence. Past this many bytes without a final
 // byte it is noise: it is swallowed as far as it goes, rather than waited on
@@ -239,7 +244,7 @@ DecodedKey CsiEnd(const std::uint8_t* bytes, std::size_t count, bool final) {
   }
   const std::size_t end = std::min(count, kLongestSequence);
   while (at < end && IsParameterOrIntermediate(bytes[at])) ++at;
-  if (at == kLongestSequence) return Swallow(at);
+  if (at == kLongestSequence) return SwallowRunaway(at, Runaway::Csi);
   if (at == count) return final ? Swallow(count) : kNeedMore;
   if (IsFinal(bytes[at])) return Swallow(at + 1);
   return Swallow(at);
@@ -252,7 +257,7 @@ DecodedKey Ss3End(const std::uint8_t* bytes, std::size_t count, bool final) {
   std::size_t at = 2;
   const std::size_t end = std::min(count, kLongestSequence);
   while (at < end && IsParameter(bytes[at])) ++at;
-  if (at == kLongestSequence) return Swallow(at);
+  if (at == kLongestSequence) return SwallowRunaway(at, Runaway::Csi);
   if (at == count) {
     if (at == 2) return final ? kNoMatch : kNeedMore;
     return final ? Swallow(count) : kNeedMore;
@@ -277,7 +282,7 @@ DecodedKey OscEnd(const std::uint8_t* bytes, std::size_t count, bool final) {
     }
     if (byte < 0x20 || byte == 0x7F) return Swallow(at);
   }
-  if (end == kLongestString) return Swallow(end);
+  if (end == kLongestString) return SwallowRunaway(end, Runaway::Osc);
   return final ? Swallow(count) : kNeedMore;
 }
 
@@ -378,6 +383,8 @@ DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final
     return sequence.Result == DecodeResult::NoMatch ? Key(2, AltLetterKey('O')) : sequence;
   }
   if (next == ']') return OscEnd(bytes, count, final);
+  // A string terminator on its own ends a string swallowed earlier.
+  if (next == '\\') return Swallow(2);
   if (next == kEsc) {
     // Esc pressed twice, or Alt with a key that sends a sequence itself.
     if (count == 2) return final ? Key(1, kKeyEsc) : kNeedMore;
@@ -458,9 +465,15 @@ std::span<const KeySequence> KeySequenceTable() { return kTable; }
 
 std::size_t WholeKeysLength(const std::uint8_t* bytes, std::size_t count) {
   std::size_t at = 0;
+  Runaway rest = Runaway::None;
   while (at < count) {
+    if (rest != Runaway::None) {
+      at += SkipRunaway(rest, bytes + at, count - at);
+      continue;
+    }
     const DecodedKey key = DecodeKey(bytes + at, count - at, false);
     if (key.Result != DecodeResult::Consumed) break;
+    rest = key.Rest;
     at += std::max<std::size_t>(key.Length, 1);
   }
   return at;
@@ -471,4 +484,23 @@ DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final) {
   if (bytes[0] == kEsc) return DecodeEscape(bytes, count, final);
   if (bytes[0] >= 0x80) return DecodeUtf8(bytes, count, final);
   return Key(1, PlainByteKey(bytes[0]));
+}
+
+std::size_t SkipRunaway(Runaway& runaway, const std::uint8_t* bytes, std::size_t count) {
+  for (std::size_t at = 0; at < count; ++at) {
+    const std::uint8_t byte = bytes[at];
+    if (runaway == Runaway::Csi) {
+      if (IsParameterOrIntermediate(byte)) continue;
+      runaway = Runaway::None;
+      return IsFinal(byte) ? at + 1 : at;
+    }
+    if (runaway == Runaway::Osc) {
+      if (byte >= 0x20 && byte != 0x7F) continue;
+      runaway = Runaway::None;
+      // BEL ends it here; ESC \ is swallowed as a key of its own.
+      return byte == 0x07 ? at + 1 : at;
+    }
+    return at;
+  }
+  return count;
 }

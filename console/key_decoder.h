@@ -8,12 +8,16 @@
 #include "console/program.h"
 
 enum class DecodeResult { NeedMore, NoMatch, Consumed };
+// A sequence swallowed where it ran past any real one's length: the bytes
+// that follow are still part of it, up to its final byte.
+enum class Runaway { None, Csi, Osc };
 struct DecodedKey {
   DecodeResult Result = DecodeResult::NoMatch;
   std::size_t Length = 0;  // bytes consumed (also for a swallowed unknown sequence)
   KeyCode Key = 0;         // 0 when the bytes were swallowed without a key
   InputKind Kind = InputKind::Key;  // Mouse: an SGR mouse report, Key 0
   MouseReport Mouse;                // its row and column are the terminal's cells
+  Runaway Rest = Runaway::None;     // swallowed at its limit: the rest is still coming
 };
 // Decodes the first key of the bytes. With final set no more bytes will come
 // soon (the lone-Esc timeout ran out), so a prefix is decided as it stands.
@@ -27,4 +31,7 @@ struct KeySequence {
 std::span<const KeySequence> KeySequenceTable();
 // How many of the bytes make whole keys; the rest is a key still arriving.
 std::size_t WholeKeysLength(const std::uint8_t* bytes, std::size_t count);
-
+// How many of the bytes are the rest of a runaway sequence. The runaway
+// becomes None once its end is among them (a byte that cannot be part of it
+// ends it too, and is left for the next key).
+std::size_t SkipRunaway(Runaway& runaway, const std::uint8_t* bytes, std::size_t count);

@@ -97,6 +97,7 @@ struct Front {
   std::string Out;
   std::string HeldLines;            // stdout meant for the terminal while the alternate screen is up
   std::vector<std::uint8_t> Input;  // bytes read and not yet decoded
+  Runaway Rest = Runaway::None;     // the input is still inside a sequence cut off at its limit
   std::deque<InputEvent> Waiting;   // mouse reports that came while the program was busy
   bool Mouse = false;               // the terminal reports the mouse as xterm does
   std::string ModesOn;              // kEditorModes that this terminal gets, set
@@ -506,8 +507,13 @@ InputEvent MouseEvent(const MouseReport& report) {
 void DropWholeKeys(std::vector<std::uint8_t>& bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
+    if (gFront.Rest != Runaway::None) {
+      at += SkipRunaway(gFront.Rest, bytes.data() + at, bytes.size() - at);
+      continue;
+    }
     const DecodedKey key = DecodeKey(bytes.data() + at, bytes.size() - at, false);
     if (key.Result != DecodeResult::Consumed) break;
+    gFront.Rest = key.Rest;
     if (key.Kind == InputKind::Mouse && gFront.Waiting.size() < kMostWaitingReports)
       gFront.Waiting.push_back(MouseEvent(key.Mouse));
     at += std::max<std::size_t>(key.Length, 1);
@@ -544,6 +550,7 @@ bool Take(const DecodedKey& decoded, InputEvent& event) {
   const std::size_t length = std::min(std::max<std::size_t>(decoded.Length, 1), gFront.Input.size());
   gFront.Input.erase(gFront.Input.begin(), gFront.Input.begin() + static_cast<std::ptrdiff_t>(length));
   if (decoded.Result != DecodeResult::Consumed) return false;
+  gFront.Rest = decoded.Rest;
   if (decoded.Kind == InputKind::Mouse) {
     event = MouseEvent(decoded.Mouse);
     return true;
@@ -567,6 +574,12 @@ InputEvent FrontReadInput() {
     }
     if (gFront.Input.empty()) {
       WaitForInput(-1);
+      continue;
+    }
+    // However long the rest of a runaway sequence is, none of it is typed.
+    if (gFront.Rest != Runaway::None) {
+      const std::size_t rest = SkipRunaway(gFront.Rest, gFront.Input.data(), gFront.Input.size());
+      gFront.Input.erase(gFront.Input.begin(), gFront.Input.begin() + static_cast<std::ptrdiff_t>(rest));
       continue;
     }
     DecodedKey decoded = DecodeKey(gFront.Input.data(), gFront.Input.size(), false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -268,6 +269,54 @@ TEST(DecodeKey, ARunawaySequenceIsSwallowedWithoutWaitingForItsEnd) {
   }
 }
 
+// The keys the front makes of bytes arriving in these reads: the decoder,
+// and the rest of a runaway sequence skipped as it comes.
+std::vector<KeyCode> TypedKeys(const std::vector<std::string>& reads) {
+  std::vector<KeyCode> keys;
+  std::vector<std::uint8_t> input;
+  Runaway rest = Runaway::None;
+  for (std::size_t read = 0; read < reads.size(); ++read) {
+    input.insert(input.end(), reads[read].begin(), reads[read].end());
+    const bool final = read + 1 == reads.size();
+    while (!input.empty()) {
+      if (rest != Runaway::None) {
+        input.erase(input.begin(), input.begin() + SkipRunaway(rest, input.data(), input.size()));
+        continue;
+      }
+      const DecodedKey key = DecodeKey(input.data(), input.size(), final);
+      if (key.Result == DecodeResult::NeedMore) break;
+      if (key.Result == DecodeResult::Consumed && key.Key != 0) keys.push_back(key.Key);
+      rest = key.Rest;
+      input.erase(input.begin(), input.begin() + std::max<std::size_t>(key.Length, 1));
+    }
+  }
+  return keys;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(DecodeKey, TheRestOfARunawaySequenceIsSwallowedUpToItsFinalByte) {
+  const struct {
+    const char* What;
+    std::vector<std::string> Reads;
+    std::vector<KeyCode> Keys;
+  } cases[] = {
+      {"CSI", {"\033[" + Repeat("1;", 100) + "Ax"}, {'x'}},
+      {"CSI over three reads", {"\033[" + Repeat("1;", 40), Repeat("1;", 60), "A", "x"}, {'x'}},
+      {"SS3", {"\033O" + std::string(100, '1') + "Px"}, {'x'}},
+      {"CSI, then a key", {"\033[" + std::string(100, '1') + "~\033[A"}, {kKeyUp}},
+      {"CSI cut off by a control byte", {"\033[" + std::string(100, '1') + "\r"}, {kKeyEnter}},
+      {"OSC ended by BEL", {"\033]" + std::string(600, 'a') + "\ax"}, {'x'}},
+      {"OSC ended by ESC \\ over reads", {"\033]" + std::string(600, 'a'), std::string(100, 'a') + "\033", "\\x"}, {'x'}},
+      {"OSC, then a key", {"\033]" + std::string(600, 'a') + "\033[B"}, {kKeyDown}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TypedKeys(c.Reads), c.Keys) << c.What;
+}
+
 TEST(DecodeKey, AltLetters) {
   // The letter keys' scan codes run along the keyboard rows.
   const std::string rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
@@ -478,6 +527,7 @@ TEST(WholeKeysLength, StopsWhereAKeyIsStillArriving) {
       {"", 0},           {"ab", 2},            {"\033[A\033[", 3}, {"\033", 0},
       {"x\033[1;5", 1},  {"\xE2\x94", 0},      {"\xC3\xA9q\xE2", 3},  {"\033[99~\033O", 5},
       {"\033\033", 0},   {"\033]0;title", 0}, {"\033[A\r", 4},
+      {"\033[" + std::string(100, '1') + "Ab", 104}, {"\033[" + std::string(100, '1'), 102},
   };
   for (const auto& c : cases) {
     const std::vector<std::uint8_t> bytes(c.Bytes.begin(), c.Bytes.end());

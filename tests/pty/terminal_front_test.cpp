@@ -311,4 +311,22 @@ TEST(TerminalFrontPty, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
+TEST(TerminalFrontPty, NothingOfARunawaySequenceIsTyped) {
+  const std::string runaways[] = {
+      "\033[" + std::string(200, ';') + "A",      // past the 64 bytes of any key
+      "\033]" + std::string(700, 'a') + "\033\\",  // past the 512 bytes of any answer
+  };
+  for (const std::string& runaway : runaways) {
+    ScratchDir scratch;
+    PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
+    ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+    editor.Type(runaway);
+    editor.WaitQuiet(200);
+    editor.Type("x");
+    EXPECT_TRUE(PositionShown(editor, 1, 2)) << runaway.substr(0, 2) << "\n" << editor.ScreenText();
+    EXPECT_EQ(editor.TrimmedRowText(1), "x+") << runaway.substr(0, 2);
+    EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+  }
+}
+
 }  // namespace
