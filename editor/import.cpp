@@ -12,18 +12,6 @@ constexpr std::size_t kLineBuffer = 128;   // the longest line ReadLine gives wh
 constexpr std::size_t kReadChunk = 65535;  // the most one read moves
 constexpr int kCaptureRows = 50;           // the capture takes the screen's first 50 rows
 
-// Skips the rest of a line too long for the buffer. False when the file
-// ended (or could not be read) inside it.
-bool SkipRestOfLine(FileHandle handle, std::string& buffer) {
-  for (;;) {
-    const std::string tail = ReadLine(handle, buffer);
-    if (!FileError()) return true;
-    // A failure with text is another full buffer of the same line; without
-    // text it is the end of the file or a read error.
-    if (tail.empty()) return false;
-  }
-}
-
 // Puts a line, or a piece of one, on the row from column on, up to the 80th.
 void PlaceText(EditorState& s, int row, int& column, const std::string& text, bool utf8, Utf8Reader& reader) {
   for (const char c : text) {
@@ -82,8 +70,9 @@ void ImportAscii(EditorState& s) {
       PlaceText(s, row, column, line, form.Utf8, reader);
     } while (tooLong && column <= kColumns);
     // A long line keeps its first 80 characters and the import goes on with
-    // the next one, rather than dropping the rest of the file.
-    if (tooLong && !SkipRestOfLine(handle, buffer)) break;
+    // the next one, rather than dropping the rest of the file. The rest is
+    // passed over in large reads: a gigabyte without a line end is no wait.
+    if (tooLong && !SkipLine(handle)) break;
   }
   CloseFile(handle);
   RedrawRect(s, 1, 1, s.LineCount, kColumns);
@@ -97,8 +86,10 @@ void ImportAnsi(EditorState& s) {
   FileHandle handle = kNoFile;
   OpenFileToRead(s.FileName, handle);
   if (FileError()) return;
+  // FileSize stops at 2 GiB; the open file knows its whole length.
+  const std::int64_t length = FileLength(handle);
 
-  const TextFileForm form = ExamineTextFile(s.FileName, size, true);
+  const TextFileForm form = ExamineTextFile(s.FileName, std::max<std::int64_t>(length, size), true);
 
   // The interpreter starts at the top left of a screen of blanks in 7.
   ClearScreen();

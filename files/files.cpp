@@ -439,6 +439,56 @@ std::int64_t FilePosition(FileHandle handle) {
   return position;
 }
 
+bool SkipLine(FileHandle handle) {
+  Begin();
+  // Large enough that a line of a gigabyte takes a moment, not minutes.
+  std::vector<char> block(1 << 20);
+  bool afterCr = false;  // the last block ended in a CR: an LF may follow
+  for (;;) {
+    ssize_t got;
+    do got = read(handle, block.data(), block.size());
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      FailFromErrno(errno);
+      return false;
+    }
+    if (got == 0) return afterCr;
+    std::size_t resume = 0;
+    if (afterCr) {
+      resume = block[0] == '\n' ? 1 : 0;
+    } else {
+      const char* end = static_cast<const char*>(std::memchr(block.data(), '\n', static_cast<std::size_t>(got)));
+      const char* cr = static_cast<const char*>(std::memchr(block.data(), '\r', static_cast<std::size_t>(got)));
+      if (cr != nullptr && (end == nullptr || cr < end)) end = cr;
+      if (end == nullptr) continue;
+      resume = static_cast<std::size_t>(end - block.data()) + 1;
+      // After a CR only an LF is skipped, so no character is lost.
+      if (*end == '\r') {
+        if (resume == static_cast<std::size_t>(got)) {
+          afterCr = true;
+          continue;
+        }
+        if (block[resume] == '\n') ++resume;
+      }
+    }
+    if (lseek(handle, static_cast<off_t>(resume) - static_cast<off_t>(got), SEEK_CUR) < 0) {
+      FailFromErrno(errno);
+      return false;
+    }
+    return true;
+  }
+}
+
+std::int64_t FileLength(FileHandle handle) {
+  Begin();
+  struct stat info;
+  if (fstat(handle, &info) != 0) {
+    FailFromErrno(errno);
+    return -1;
+  }
+  return info.st_size;
+}
+
 std::string ReadLine(FileHandle handle, std::string& buffer) {
   Begin();
   const std::size_t length = buffer.size();

@@ -51,6 +51,12 @@ void ReadString(FileHandle handle, std::string& buffer);
 std::string ReadLine(FileHandle handle, std::string& buffer);
 // Where the next read starts, in bytes from the file's start; -1 on failure.
 std::int64_t FilePosition(FileHandle handle);
+// Moves past the rest of the line being read and its line end (as ReadLine
+// ends lines), in large reads however long the line is. False when the file
+// ended first (no error then) or a read failed.
+bool SkipLine(FileHandle handle);
+// The size of an open file in bytes, past 2 GiB too; -1 on failure.
+std::int64_t FileLength(FileHandle handle);
 
 // Writing a file safely: the new bytes go into a fresh file beside the target
 // and replace it only when all of them are written. A symbolic link is

@@ -262,6 +262,52 @@ TEST_F(FileServices, ReadLineEndsLinesAtCrLfLfOrLoneCr) {
   }
 }
 
+TEST_F(FileServices, SkipLinePassesTheRestOfALineOfAnyLength) {
+  const std::string mebibyte(1 << 20, 'x');
+  const struct {
+    const char* Title;
+    std::string Bytes;
+    bool Skipped;
+    std::string Next;  // the line ReadLine gives after the skip
+  } kCases[] = {
+      {"LF", "abc\nNEXT", true, "NEXT"},
+      {"CR LF", "abc\r\nNEXT", true, "NEXT"},
+      {"lone CR keeps the next byte", "abc\rNEXT", true, "NEXT"},
+      {"LF CR is two line ends", "abc\n\rNEXT", true, ""},
+      {"CR LF astride two reads", mebibyte.substr(1) + "\r\nNEXT", true, "NEXT"},
+      {"CR ending a read, no LF", mebibyte.substr(1) + "\rNEXT", true, "NEXT"},
+      {"line end in the second read", mebibyte + "abc\nNEXT", true, "NEXT"},
+      {"no line end", mebibyte + "abc", false, ""},
+      {"CR as the last byte", "abc\r", true, ""},
+      {"nothing left", "", false, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Title);
+    dir_.Write("lines.txt", c.Bytes);
+    FileHandle handle = kNoFile;
+    OpenFile("lines.txt", handle);
+    ASSERT_FALSE(FileError());
+    EXPECT_EQ(SkipLine(handle), c.Skipped);
+    EXPECT_FALSE(FileError());
+    std::string buffer(128, ' ');
+    EXPECT_EQ(ReadLine(handle, buffer), c.Next);
+    CloseFile(handle);
+  }
+}
+
+TEST_F(FileServices, FileLengthGoesPast2GiB) {
+  // Sparse: nothing of it is on the disk.
+  const std::int64_t length = (std::int64_t{3} << 30) + 5;
+  ASSERT_EQ(truncate(dir_.Write("huge.ans", "").c_str(), length), 0);
+  FileHandle handle = kNoFile;
+  OpenFile("huge.ans", handle);
+  ASSERT_FALSE(FileError());
+  EXPECT_EQ(FileLength(handle), length);
+  EXPECT_FALSE(FileError());
+  CloseFile(handle);
+  EXPECT_EQ(FileSize("huge.ans"), INT32_MAX);  // as the PC's call gave it, at most
+}
+
 TEST_F(FileServices, ReadLineWithAnEmptyBufferFails) {
   FileHandle handle = kNoFile;
   OpenFile("hello.txt", handle);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,19 @@ TEST_F(Import, AnsiReadsTextsOfAnySize) {
   EXPECT_EQ(PageCell(*s, 24, 1), MakeCell('y', 0x09));
   EXPECT_EQ(PageCell(*s, 25, 49), MakeCell('y', 0x09));
   EXPECT_EQ(PageCell(*s, 25, 50), MakeCell(' ', kAttrNormal));
+}
+
+TEST_F(Import, AsciiPassesOverAHugeLineAndGoesOn) {
+  // 256 MiB of NULs without a line end, then two lines; sparse, so cheap.
+  const std::string path = dir.Write("HUGE.TXT", "");
+  const off_t length = off_t{256} << 20;
+  ASSERT_EQ(truncate(path.c_str(), length), 0);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << "\nSECOND\r\nTHIRD";
+  }
+  auto s = RunEditorKeys("HUGE.TXT /A", {kKeyF10, 'y'});
+  ExpectRows(*s, {std::string(80, '\0'), "SECOND", "THIRD"}, "huge line");
 }
 
 // The interpreter starts fresh whatever the console held before.

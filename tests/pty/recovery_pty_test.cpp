@@ -143,4 +143,22 @@ TEST(RecoveryPty, AKilledTmuxWindowLeavesThePageSaved) {
   Shell(tmux + " kill-server");
 }
 
+TEST(RecoveryPty, ALongImportEndsAtOnceOnAnEndingSignal) {
+  for (const char* option : {"/n", "/a"}) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+      ScratchDir dir;
+      // A gigabyte of NULs, sparse: seconds of reading and rendering.
+      ASSERT_EQ(truncate(dir.Write("huge.txt", "").c_str(), off_t{1} << 30), 0);
+      PtySession editor(ZENTILE_BIN, {"huge.txt", option}, OptionsIn(dir));
+      editor.WaitQuiet(300);
+      ASSERT_FALSE(editor.Exited());
+      const auto sent = std::chrono::steady_clock::now();
+      editor.Signal(sig);
+      EXPECT_EQ(editor.WaitExit(3000), 128 + sig) << option << " " << strsignal(sig);
+      EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1)) << option << " " << strsignal(sig);
+      EXPECT_TRUE(editor.Cooked());
+    }
+  }
+}
+
 }  // namespace
