@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "support/storm_seeds.h"
 
 namespace {
 
@@ -97,17 +98,18 @@ StormResult RunStorm(const std::string& tail, unsigned seed, int keys, bool hide
 
 TEST(KeyStorm, EveryFormWithTheStatusLineShownAndHidden) {
   // A failure names its seed; ZEN_STORM_SEED=N replays that run.
-  const char* replay = std::getenv("ZEN_STORM_SEED");
-  const unsigned base = replay ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
-  unsigned run = 0;
-  for (const char* tail : {"", "/43", "/50", "/30", "/60"}) {
-    for (const bool hidden : {false, true}) {
-      const unsigned seed = replay ? base : base + run++;
-      const StormResult result = RunStorm(tail, seed, 20000, hidden);
-      EXPECT_EQ(result.Violations, 0) << "tail '" << tail << "' hidden " << hidden << " seed " << seed
-                                      << ": " << result.FirstViolation;
-      EXPECT_TRUE(result.BottomRowChecked) << "seed " << seed;
-      EXPECT_GE(result.ProbesRun, 20000) << "the editor stopped reading keys early, seed " << seed;
+  const StormSeeds seeds = ChooseStormSeeds("KeyStorm", 20250101);
+  for (const unsigned base : seeds.Bases) {
+    unsigned run = 0;
+    for (const char* tail : {"", "/43", "/50", "/30", "/60"}) {
+      for (const bool hidden : {false, true}) {
+        const unsigned seed = StormSeed(seeds, base, run++);
+        const StormResult result = RunStorm(tail, seed, 20000, hidden);
+        EXPECT_EQ(result.Violations, 0) << "tail '" << tail << "' hidden " << hidden << " seed " << seed
+                                        << ": " << result.FirstViolation;
+        EXPECT_TRUE(result.BottomRowChecked) << "seed " << seed;
+        EXPECT_GE(result.ProbesRun, 20000) << "the editor stopped reading keys early, seed " << seed;
+      }
     }
   }
 }

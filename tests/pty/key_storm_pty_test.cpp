@@ -10,6 +10,7 @@
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
 #include "support/scratch_dir.h"
+#include "support/storm_seeds.h"
 #include "pty/support/xterm_keys.h"
 
 namespace {
@@ -48,45 +49,46 @@ std::string RandomKeys(std::mt19937& random, int count) {
 }  // namespace
 
 TEST(KeyStormPty, EveryFormShownAndHiddenSurvivesAndQuits) {
-  const char* replay = std::getenv("ZEN_STORM_SEED");
-  const unsigned base = replay ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
-  unsigned run = 0;
+  const StormSeeds seeds = ChooseStormSeeds("KeyStormPty", 20250101);
   struct Form { const char* option; int rows; } forms[] = {
       {nullptr, 25}, {"/43", 25}, {"/50", 50}, {"/30", 30}, {"/60", 24},
   };
-  for (const Form& form : forms) {
-    for (const bool hidden : {false, true}) {
-      const unsigned seed = replay ? base : base + run++;
-      SCOPED_TRACE("form " + std::string(form.option ? form.option : "25") + " hidden " +
-                   std::to_string(hidden) + " seed " + std::to_string(seed));
-      ScratchDir directory;
-      std::vector<std::string> args;
-      if (form.option) args.push_back(form.option);
-      PtySession editor(ZENTILE_BIN, args, OptionsIn(directory, form.rows));
-      ASSERT_TRUE(editor.WaitFor([&] { return editor.AltScreen(); }, 10000));
-      if (hidden) editor.Type(xterm::kAltF1);
-      std::mt19937 random(seed);
-      for (int burst = 0; burst < 400 && !editor.Exited(); ++burst) {
-        editor.Type(RandomKeys(random, 1 + static_cast<int>(random() % 8)));
-        editor.WaitQuiet(5, 2000);
-      }
-      ASSERT_FALSE(editor.Exited()) << "the editor ended during the storm";
-      // Leave any dialogue, then quit; a pause between keys keeps them from
-      // being discarded as typed ahead. Y waits for what F10 drew: the
-      // editor writes only from its read, after the discarding.
-      for (int i = 0; i < 3; ++i) {
+  for (const unsigned base : seeds.Bases) {
+    unsigned run = 0;
+    for (const Form& form : forms) {
+      for (const bool hidden : {false, true}) {
+        const unsigned seed = StormSeed(seeds, base, run++);
+        SCOPED_TRACE("form " + std::string(form.option ? form.option : "25") + " hidden " +
+                     std::to_string(hidden) + " seed " + std::to_string(seed));
+        ScratchDir directory;
+        std::vector<std::string> args;
+        if (form.option) args.push_back(form.option);
+        PtySession editor(ZENTILE_BIN, args, OptionsIn(directory, form.rows));
+        ASSERT_TRUE(editor.WaitFor([&] { return editor.AltScreen(); }, 10000));
+        if (hidden) editor.Type(xterm::kAltF1);
+        std::mt19937 random(seed);
+        for (int burst = 0; burst < 400 && !editor.Exited(); ++burst) {
+          editor.Type(RandomKeys(random, 1 + static_cast<int>(random() % 8)));
+          editor.WaitQuiet(5, 2000);
+        }
+        ASSERT_FALSE(editor.Exited()) << "the editor ended during the storm";
+        // Leave any dialogue, then quit; a pause between keys keeps them from
+        // being discarded as typed ahead. Y waits for what F10 drew: the
+        // editor writes only from its read, after the discarding.
+        for (int i = 0; i < 3; ++i) {
+          editor.WaitQuiet(120, 3000);
+          editor.Type(xterm::kEscape);
+        }
         editor.WaitQuiet(120, 3000);
-        editor.Type(xterm::kEscape);
+        const std::size_t beforeQuestion = editor.RawOutput().size();
+        editor.Type(xterm::kF10);
+        editor.WaitFor([&] { return editor.RawOutput().size() > beforeQuestion; }, 3000);
+        editor.Type("y");
+        EXPECT_EQ(editor.WaitExit(10000), 0);
+        EXPECT_TRUE(editor.Cooked());
+        EXPECT_FALSE(editor.AltScreen());
+        EXPECT_TRUE(editor.CursorVisible());
       }
-      editor.WaitQuiet(120, 3000);
-      const std::size_t beforeQuestion = editor.RawOutput().size();
-      editor.Type(xterm::kF10);
-      editor.WaitFor([&] { return editor.RawOutput().size() > beforeQuestion; }, 3000);
-      editor.Type("y");
-      EXPECT_EQ(editor.WaitExit(10000), 0);
-      EXPECT_TRUE(editor.Cooked());
-      EXPECT_FALSE(editor.AltScreen());
-      EXPECT_TRUE(editor.CursorVisible());
     }
   }
 }
