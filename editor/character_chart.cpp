@@ -15,6 +15,11 @@ const Text kChartPrompt = "    Move cursor, press ENTER --- ESC aborts     ";
 int ChartCode(int i, int j) { return 16 * (i - 1) + (j - 1); }
 int ChartColumn(int i) { return 3 * (i - 1) + 1; }
 
+// Whether the report is a left press on one of the chart's 256 entries.
+bool ChartEntryAt(const MouseReport& m) {
+  return IsLeftPress(m) && m.Row >= 1 && m.Row <= 16 && m.Column >= 1 && m.Column <= kChartColumns;
+}
+
 }  // namespace
 
 void CharacterChart(EditorState& s) {
@@ -32,7 +37,14 @@ void CharacterChart(EditorState& s) {
   do {
     PrintAt(">", j, ChartColumn(i), kAttrMarker);
     PrintAt("<", j, ChartColumn(i) + 2, kAttrMarker);
-    key = ReadKey();
+    const InputEvent event = ReadInput();
+    key = event.Kind == InputKind::Key ? event.Key : 0;
+    // A click on a character is a move there and Enter.
+    if (event.Kind == InputKind::Mouse && ChartEntryAt(event.Mouse)) {
+      i = (event.Mouse.Column - 1) / 3 + 1;
+      j = event.Mouse.Row;
+      key = kKeyEnter;
+    }
     PrintAt(" ", j, ChartColumn(i), kChartAttribute);
     PrintAt(" ", j, ChartColumn(i) + 2, kChartAttribute);
     switch (key) {

@@ -56,7 +56,16 @@ int ColorChooser(EditorState& s, ColorField which, int limit) {
   Text field(2, ' ');
   int n = 0;  // digits entered
   for (;;) {
-    const KeyCode key = ReadKey();
+    const InputEvent event = ReadInput();
+    // A click on a number takes it, as typing it and Enter would.
+    if (event.Kind == InputKind::Mouse) {
+      const MouseReport& m = event.Mouse;
+      const int value = (m.Column - 1) / 2;
+      if (IsLeftPress(m) && m.Row == s.LineCount && m.Column >= 1 && value <= limit) return value;
+      continue;
+    }
+    if (event.Kind != InputKind::Key) continue;
+    const KeyCode key = event.Key;
     if (key >= '0' && key <= '9') {
       // A third digit replaces the second.
       if (n < 2) ++n;

@@ -69,13 +69,25 @@ bool SelectRectangle(EditorState& s) {
   r.Column1 = 0;
   BlankBottomLine(s);
   PrintAt(kFirstCornerPrompt, s.LineCount, 1, kAttrNormal);
+  // The rectangle from the first corner to the cursor, as last highlighted.
+  Selection shown;
+  SelectionStroke stroke;
   for (;;) {
+    if (r.Row1 != 0) {
+      UnhighlightRect(s, shown);
+      shown = Selection{r.Row1, r.Column1, s.CursorRow, s.CursorColumn};
+      HighlightRect(s, shown);
+    }
     DrawPositionField(s);
     PrintAt(s.SingleCorner ? "-" : "+", s.CursorRow, s.CursorColumn, kAttrMarker);
     SetFocus(s.CursorRow, s.CursorColumn);
-    const KeyCode key = ReadKey();
+    const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
+    const KeyCode key = event.Kind == InputKind::Key     ? event.Key
+                        : event.Kind == InputKind::Mouse ? SelectionMouseKey(s, event.Mouse, stroke)
+                                                         : 0;
     if (key == kKeyEsc) {
+      UnhighlightRect(s, shown);
       s.SingleCorner = false;
       return false;
     }
@@ -92,6 +104,7 @@ bool SelectRectangle(EditorState& s) {
       }
       r.Row2 = s.CursorRow;
       r.Column2 = s.CursorColumn;
+      UnhighlightRect(s, shown);
       break;
     }
     MoveCursor(s, key);  // no pen and no drawing here; other keys do nothing

@@ -25,8 +25,9 @@ void EditingLoop(EditorState& s) {
     DrawCursorMarker(s);
     if (s.StatusShown) DrawStatusLine(s);
     SetFocus(s.CursorRow, s.CursorColumn);
-    const KeyCode key = ReadKey();
+    const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
-    HandleLoopKey(s, key);
+    if (event.Kind == InputKind::Key) HandleLoopKey(s, event.Key);
+    if (event.Kind == InputKind::Mouse) HandleLoopMouse(s, event.Mouse);
   }
 }

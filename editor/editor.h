@@ -104,6 +104,7 @@ struct EditorState {
   ::Clipboard Clipboard;       // the one block in memory
   bool SingleCorner = false;   // the next selection ends at its first corner
   ::Selection Selection;       // the corners of the latest selection
+  bool MouseStroke = false;    // a left press on the page whose button is still held
 
   // The WorkBuffer: the picture itself. Read it freely; change it only
   // through the work_buffer.cpp operations, the one road a change is
@@ -280,6 +281,46 @@ int ColorChooser(EditorState& s, ColorField which, int limit);
 // ---------------------------------------------------------------------------
 
 void BlockMenu(EditorState& s);  // F3
+
+// ---------------------------------------------------------------------------
+// selection_highlight.cpp: the rectangle being selected, shown on the screen
+// ---------------------------------------------------------------------------
+
+// A rectangle of page cells shown with their colours swapped, on the screen
+// only; the bottom line, which shows the selection's prompt, is left alone.
+// Any two opposite corners.
+void HighlightRect(EditorState& s, const Selection& rectangle);
+// The same rectangle drawn again from the page.
+void UnhighlightRect(EditorState& s, const Selection& rectangle);
+// What a highlighted cell of the attribute shows: its colours swapped, and
+// a background of its own where both colours look alike (an empty cell).
+Attribute HighlightAttribute(Attribute attribute);
+
+// ---------------------------------------------------------------------------
+// mouse.cpp: the mouse in the loop, the menus and the selection
+// ---------------------------------------------------------------------------
+
+// The editing loop's answer to a mouse report: a left press moves the
+// cursor, a drag steps it as the arrows do, a right press takes the
+// character and colour under the pointer.
+void HandleLoopMouse(EditorState& s, const MouseReport& mouse);
+// A key, or the function key (or Esc) whose label on the bottom-line prompt
+// a left press hit; other mouse input is passed over.
+KeyCode ReadPromptKey(const EditorState& s, const Text& prompt);
+// The function key (F1-F10) or Esc whose label ("F2 - Cut", "F5-Erase",
+// "ESC = Exit") covers the column of the prompt text; 0 for none.
+KeyCode PromptLabelKey(const Text& prompt, int column);
+// A mouse report in a selection: moves the cursor to a page cell it names,
+// and gives Enter where the report sets a corner as Enter does, else 0.
+struct SelectionStroke {
+  bool Pressed = false;    // a left press in this selection, not yet released
+  bool SetFirst = false;   // that press set the first corner
+};
+KeyCode SelectionMouseKey(EditorState& s, const MouseReport& mouse, SelectionStroke& stroke);
+// Whether the screen cell is a page cell the cursor may reach.
+bool OnCursorRows(const EditorState& s, int row, int column);
+// A press of the left button: what picks a place in a menu.
+bool IsLeftPress(const MouseReport& mouse);
 
 // ---------------------------------------------------------------------------
 // line_drawing.cpp and junction_table.cpp: line drawing

@@ -36,7 +36,7 @@ KeyCode StatusPrompt(EditorState& s, const Text& prompt) {
   PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
   // The answer is awaited down here, so a small terminal must show this line.
   SetFocus(s.LineCount, 1);
-  return ReadKey();
+  return ReadPromptKey(s, prompt);
 }
 
 void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, s.LineCount, 1, kAttrBlank); }

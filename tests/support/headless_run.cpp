@@ -65,6 +65,21 @@ void PushGoto(int row, int column) {
   PushRepeat(kKeyRight, column - 1);
 }
 
+void PushMouse(MouseAction action, MouseButton button, int row, int column) {
+  InputEvent event;
+  event.Kind = InputKind::Mouse;
+  event.Mouse.Action = action;
+  event.Mouse.Button = button;
+  event.Mouse.Row = row;
+  event.Mouse.Column = column;
+  HeadlessPushEvent(event);
+}
+
+void PushClick(int row, int column) {
+  PushMouse(MouseAction::Press, MouseButton::Left, row, column);
+  PushMouse(MouseAction::Release, MouseButton::Left, row, column);
+}
+
 TempDir::TempDir() {
   previous_ = std::filesystem::current_path().string();
   std::filesystem::current_path(directory_.Path());

@@ -36,6 +36,10 @@ void PushKeys(std::initializer_list<KeyCode> keys);
 void PushRepeat(KeyCode key, int times);
 // Moves the cursor from anywhere to (row, column), in the loop or a selection.
 void PushGoto(int row, int column);
+// A mouse report at a screen cell, as the front maps it.
+void PushMouse(MouseAction action, MouseButton button, int row, int column);
+// A left click: press and release on one cell.
+void PushClick(int row, int column);
 
 // A ScratchDir that is also the current directory until the object is
 // destroyed, for programs run in-process.
