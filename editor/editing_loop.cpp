@@ -27,7 +27,10 @@ void EditingLoop(EditorState& s) {
     SetFocus(s.CursorRow, s.CursorColumn);
     const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
-    if (event.Kind == InputKind::Key) HandleLoopKey(s, event.Key);
+    if (event.Kind == InputKind::Key) {
+      EndMouseStroke(s);
+      HandleLoopKey(s, event.Key);
+    }
     if (event.Kind == InputKind::Mouse) HandleLoopMouse(s, event.Mouse);
   }
 }

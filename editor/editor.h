@@ -104,7 +104,7 @@ struct EditorState {
   ::Clipboard Clipboard;       // the one block in memory
   bool SingleCorner = false;   // the next selection ends at its first corner
   ::Selection Selection;       // the corners of the latest selection
-  bool MouseStroke = false;    // a left press on the page whose button is still held
+  bool MouseStroke = false;    // a left press on the page whose button is still held; its history step is open
 
   // The WorkBuffer: the picture itself. Read it freely; change it only
   // through the work_buffer.cpp operations, the one road a change is
@@ -304,6 +304,9 @@ Attribute HighlightAttribute(Attribute attribute);
 // cursor, a drag steps it as the arrows do, a right press takes the
 // character and colour under the pointer.
 void HandleLoopMouse(EditorState& s, const MouseReport& mouse);
+// Ends a stroke whose release has not come (a key came first): what it did
+// is one step of the history.
+void EndMouseStroke(EditorState& s);
 // A key, or the function key (or Esc) whose label on the bottom-line prompt
 // a left press hit; other mouse input is passed over.
 KeyCode ReadPromptKey(const EditorState& s, const Text& prompt);

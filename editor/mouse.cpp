@@ -65,13 +65,24 @@ bool OnCursorRows(const EditorState& s, int row, int column) {
   return row >= 1 && row <= s.LastRow && column >= 1 && column <= kColumns;
 }
 
+void EndMouseStroke(EditorState& s) {
+  if (!s.MouseStroke) return;
+  s.MouseStroke = false;
+  EndHistoryStep(s);
+}
+
 void HandleLoopMouse(EditorState& s, const MouseReport& m) {
   const bool onPage = OnCursorRows(s, m.Row, m.Column);
   if (m.Button == MouseButton::Left) {
     switch (m.Action) {
       case MouseAction::Press:
-        s.MouseStroke = onPage;
+        // A release the terminal never sent ends the stroke before it.
+        EndMouseStroke(s);
         if (onPage) {
+          // From the press to the release is one step: undo takes back the
+          // whole stroke and puts the cursor where it was before the press.
+          BeginHistoryStep(s);
+          s.MouseStroke = true;
           s.CursorRow = m.Row;
           s.CursorColumn = m.Column;
         }
@@ -83,7 +94,7 @@ void HandleLoopMouse(EditorState& s, const MouseReport& m) {
         return;
       case MouseAction::Release:
         if (s.MouseStroke && onPage) WalkTo(s, m.Row, m.Column);
-        s.MouseStroke = false;
+        EndMouseStroke(s);
         return;
       default:
         return;

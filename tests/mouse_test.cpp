@@ -144,6 +144,46 @@ TEST_F(MouseTest, PenDragRecoloursEveryCellLeftSkippedOnesToo) {
   EXPECT_EQ(s->CursorColumn, 12);
 }
 
+TEST_F(MouseTest, AWholeStrokeIsOneUndoStep) {
+  struct Case {
+    const char* What;
+    std::function<void()> Script;
+    int Row, Column;  // the cursor at the end
+    int Changed;      // columns of row 5 from 3 on that keep a line
+  };
+  const Case cases[] = {
+      {"undone", [] { PushStroke(5, 3, {{5, 6}, {5, 9}}); PushKeys({kKeyAltZ}); }, 1, 1, 0},
+      {"undone and redone", [] { PushStroke(5, 3, {{5, 6}, {5, 9}}); PushKeys({kKeyAltZ, kKeyAltY}); }, 5, 9, 6},
+      // No release came: the key ends the stroke, and undo takes the key's
+      // step, then the stroke.
+      {"a key before the release",
+       [] {
+         PushMouse(A::Press, B::Left, 5, 3);
+         PushMouse(A::Drag, B::Left, 5, 9);
+         PushKeys({kKeyDown, kKeyAltZ, kKeyAltZ});
+       },
+       1, 1, 0},
+      {"a key before the release, one undo",
+       [] {
+         PushMouse(A::Press, B::Left, 5, 3);
+         PushMouse(A::Drag, B::Left, 5, 9);
+         PushKeys({kKeyDown, kKeyAltZ});
+       },
+       5, 9, 6},
+  };
+  for (const Case& c : cases) {
+    auto s = Run([&] {
+      PushKeys({kKeyF4, kKeyF1});
+      c.Script();
+    });
+    EXPECT_EQ(s->CursorRow, c.Row) << c.What;
+    EXPECT_EQ(s->CursorColumn, c.Column) << c.What;
+    int changed = 0;
+    for (int column = 3; column <= 80; ++column) changed += PageCell(*s, 5, column) != 0 ? 1 : 0;
+    EXPECT_EQ(changed, c.Changed) << c.What;
+  }
+}
+
 TEST_F(MouseTest, DragWithoutPenOrStyleOnlyMoves) {
   auto s = Run([] { PushStroke(5, 3, {{5, 9}, {20, 60}}); }, "PAGE.BIN");
   EXPECT_EQ(s->CursorRow, 20);
