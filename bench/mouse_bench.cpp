@@ -17,14 +17,6 @@ std::string Report(int button, int row, int column) {
   return "\033[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) + "M";
 }
 
-// Sends the key once the editor waits and waits for its output.
-bool Key(PtySession& session, const std::string& key) {
-  session.WaitQuiet(60, 3000);
-  const std::size_t before = session.RawOutput().size();
-  session.Type(key);
-  return session.WaitFor([&] { return session.RawOutput().size() > before; }, 3000);
-}
-
 // The argument: 0 pen down, 1 double lines.
 void BM_MouseDragStepBytes(benchmark::State& state) {
   ScratchDir dir;
@@ -33,11 +25,11 @@ void BM_MouseDragStepBytes(benchmark::State& state) {
     state.SkipWithError("no first frame");
     return;
   }
-  const bool pen = state.range(0) == 0;
-  const bool ready = pen ? Key(session, xterm::kPageDown) : Key(session, xterm::kF4) && Key(session, xterm::kF2);
-  if (!ready) {
-    state.SkipWithError("the mode did not come on");
-    return;
+  if (state.range(0) == 0) {
+    Press(session, xterm::kPageDown);
+  } else {
+    Press(session, xterm::kF4);
+    Press(session, xterm::kF2);
   }
   std::size_t steps = 0;
   std::size_t bytes = 0;

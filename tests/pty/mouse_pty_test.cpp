@@ -46,28 +46,19 @@ bool TrackingOff(PtySession& editor) {
 std::string Report(int button, int row, int column, char final = 'M') {
   return "\033[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) + final;
 }
-std::string Press(int row, int column) { return Report(0, row, column); }
-std::string Drag(int row, int column) { return Report(32, row, column); }
-std::string Release(int row, int column) { return Report(0, row, column, 'm'); }
-std::string Click(int row, int column) { return Press(row, column) + Release(row, column); }
+std::string LeftPress(int row, int column) { return Report(0, row, column); }
+std::string LeftDrag(int row, int column) { return Report(32, row, column); }
+std::string LeftRelease(int row, int column) { return Report(0, row, column, 'm'); }
+std::string LeftClick(int row, int column) { return LeftPress(row, column) + LeftRelease(row, column); }
 std::string RightClick(int row, int column) { return Report(2, row, column) + Report(2, row, column, 'm'); }
-
-// Sends the bytes once the editor is waiting (its output has paused), and
-// waits for the output they bring.
-bool Send(PtySession& editor, const std::string& bytes) {
-  editor.WaitQuiet(60, 3000);
-  const std::size_t before = editor.RawOutput().size();
-  editor.Type(bytes);
-  return editor.WaitFor([&] { return editor.RawOutput().size() > before; }, 3000);
-}
 
 // A stroke from the first cell through the rest, one report at a time, each
 // sent once the cursor shows where the one before took it.
 bool Stroke(PtySession& editor, const std::vector<std::pair<int, int>>& cells) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const auto [row, column] = cells[i];
-    std::string bytes = i == 0 ? Press(row, column) : Drag(row, column);
-    if (i + 1 == cells.size()) bytes += Release(row, column);
+    std::string bytes = i == 0 ? LeftPress(row, column) : LeftDrag(row, column);
+    if (i + 1 == cells.size()) bytes += LeftRelease(row, column);
     editor.Type(bytes);
     if (!PositionShown(editor, row, column)) return false;
   }
@@ -167,20 +158,20 @@ TEST(MousePty, APressMovesTheCursorHoweverItsReportIsCut) {
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
   ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
-  editor.Type(Click(7, 33));
+  editor.Type(LeftClick(7, 33));
   EXPECT_TRUE(PositionShown(editor, 7, 33)) << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(7, 33).Character, U'+');
   // Cut at every byte, with pauses past the lone-Esc wait once ESC [ < is
   // in (before, a lone Esc is the Esc key).
-  const std::string press = Press(12, 64);
+  const std::string press = LeftPress(12, 64);
   for (std::size_t at = 0; at < press.size(); ++at) {
     editor.Type(press.substr(at, 1));
     usleep(at >= 2 && at % 3 == 0 ? 80000 : 5000);
   }
   EXPECT_TRUE(PositionShown(editor, 12, 64)) << editor.ScreenText();
-  editor.Type(Release(12, 64));
+  editor.Type(LeftRelease(12, 64));
   // A press on the status line does nothing.
-  editor.Type(Click(25, 10));
+  editor.Type(LeftClick(25, 10));
   editor.WaitQuiet(150);
   EXPECT_TRUE(PositionShown(editor, 12, 64)) << editor.ScreenText();
   for (int row = 1; row <= 24; ++row)
@@ -198,7 +189,7 @@ TEST(MousePty, APenDragPaintsAndARightClickTakesCharacterAndColour) {
   const PtyCell black = editor.CellAt(10, 10);
   ASSERT_EQ(blue.Character, U'E');
   ASSERT_NE(blue.Background, black.Background);
-  ASSERT_TRUE(Send(editor, xterm::kPageDown));
+  Press(editor, xterm::kPageDown);
   ASSERT_TRUE(editor.WaitForText(25, 63, "PgUp-PenUp")) << editor.ScreenText();
   // Pen down in grey on black: a drag from C to H, the middle skipped.
   ASSERT_TRUE(Stroke(editor, {{1, 3}, {1, 4}, {1, 8}}));
@@ -211,7 +202,7 @@ TEST(MousePty, APenDragPaintsAndARightClickTakesCharacterAndColour) {
   }
   // A right click on J takes J in yellow on blue: the status line shows the
   // character first and the position field in the colour.
-  ASSERT_TRUE(Send(editor, RightClick(1, 10)));
+  Press(editor, RightClick(1, 10));
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(25, 1).Character == U'J'; })) << editor.ScreenText();
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(25, 76).Background == blue.Background; }));
   EXPECT_TRUE(PositionShown(editor, 1, 8));
@@ -234,25 +225,28 @@ TEST(MousePty, ABoxDrawnByDraggingMatchesTheArrowKeysBox) {
     return true;
   };
   ASSERT_TRUE(press(xterm::kDown, 1, 0, 2) && press(xterm::kRight, 0, 1, 4));
-  ASSERT_TRUE(Send(keys, xterm::kF4) && Send(keys, xterm::kF2));
+  Press(keys, xterm::kF4);
+  Press(keys, xterm::kF2);
   ASSERT_TRUE(press(xterm::kRight, 0, 1, 10) && press(xterm::kDown, 1, 0, 5) && press(xterm::kLeft, 0, -1, 10) &&
               press(xterm::kUp, -1, 0, 5) && press(xterm::kRight, 0, 1, 1));
-  ASSERT_TRUE(Send(keys, xterm::kF4));  // drawing off to move
+  Press(keys, xterm::kF4);  // drawing off to move
   ASSERT_TRUE(press(xterm::kDown, 1, 0, 2) && press(xterm::kLeft, 0, -1, 4));
-  ASSERT_TRUE(Send(keys, xterm::kF4) && Send(keys, xterm::kF2));
+  Press(keys, xterm::kF4);
+  Press(keys, xterm::kF2);
   ASSERT_TRUE(press(xterm::kRight, 0, 1, 16));
   // The marker off the drawing before the page is read.
-  ASSERT_TRUE(Send(keys, xterm::kF4));
+  Press(keys, xterm::kF4);
   ASSERT_TRUE(press(xterm::kDown, 1, 0, 10));
 
   // With the mouse: the same strokes, reports skipping cells.
   PtySession mouse(ZENTILE_BIN, {}, OptionsIn(scratch));
   ASSERT_TRUE(FirstFrameShown(mouse)) << mouse.ScreenText();
-  ASSERT_TRUE(Send(mouse, xterm::kF4) && Send(mouse, xterm::kF2));
+  Press(mouse, xterm::kF4);
+  Press(mouse, xterm::kF2);
   ASSERT_TRUE(Stroke(mouse, {{3, 5}, {3, 9}, {3, 15}, {6, 15}, {8, 15}, {8, 8}, {8, 5}, {5, 5}, {3, 5}, {3, 6}}));
   ASSERT_TRUE(Stroke(mouse, {{5, 2}, {5, 10}, {5, 18}}));
-  ASSERT_TRUE(Send(mouse, xterm::kF4));
-  mouse.Type(Click(15, 18));
+  Press(mouse, xterm::kF4);
+  mouse.Type(LeftClick(15, 18));
   ASSERT_TRUE(PositionShown(mouse, 15, 18));
   keys.WaitQuiet(100);
   mouse.WaitQuiet(100);
@@ -271,29 +265,29 @@ TEST(MousePty, ADragSelectionShowsGrowingAndIsCopiedAndPasted) {
   const PtyCell page = editor.CellAt(2, 2);
   ASSERT_EQ(page.Character, U'E');
   // F3, then a click on "F3 - Copy".
-  ASSERT_TRUE(Send(editor, xterm::kF3));
+  Press(editor, xterm::kF3);
   ASSERT_TRUE(editor.WaitForText(25, 1, " F1 - Paint  F2 - Cut  F3 - Copy  F4 - Paste")) << editor.ScreenText();
-  editor.Type(Click(25, 27));
+  editor.Type(LeftClick(25, 27));
   ASSERT_TRUE(editor.WaitForText(25, 1, "Move to Upper-Left corner")) << editor.ScreenText();
   // The press sets the first corner; the drag shows the rectangle.
-  editor.Type(Press(1, 1));
+  editor.Type(LeftPress(1, 1));
   ASSERT_TRUE(editor.WaitForText(25, 1, "Move to the Diagonally Opposite corner")) << editor.ScreenText();
-  editor.Type(Drag(2, 3));
+  editor.Type(LeftDrag(2, 3));
   ASSERT_TRUE(PositionShown(editor, 2, 3)) << editor.ScreenText();
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(2, 2).Background != page.Background; }))
       << "E is highlighted";
   EXPECT_EQ(editor.CellAt(2, 2).Character, U'E');
   EXPECT_EQ(editor.CellAt(3, 3).Background, editor.CellAt(10, 10).Background) << "outside stays";
   // The release confirms: the page is shown as it is again.
-  editor.Type(Release(2, 3));
+  editor.Type(LeftRelease(2, 3));
   ASSERT_TRUE(StatusLineShown(editor)) << editor.ScreenText();
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(2, 2).Background == page.Background; }));
   // F3, "F4 - Paste", one click at (10,20).
-  ASSERT_TRUE(Send(editor, xterm::kF3));
+  Press(editor, xterm::kF3);
   ASSERT_TRUE(editor.WaitForText(25, 1, " F1 - Paint")) << editor.ScreenText();
-  editor.Type(Click(25, 40));
+  editor.Type(LeftClick(25, 40));
   ASSERT_TRUE(editor.WaitForText(25, 1, "Move to Upper-Left corner")) << editor.ScreenText();
-  editor.Type(Click(10, 20));
+  editor.Type(LeftClick(10, 20));
   ASSERT_TRUE(StatusLineShown(editor)) << editor.ScreenText();
   ASSERT_TRUE(editor.WaitForText(11, 20, "DEF")) << editor.ScreenText();
   EXPECT_EQ(editor.RowTextFrom(10, 20).substr(0, 3), "+BC") << "the cursor marker on the corner";
@@ -306,38 +300,38 @@ TEST(MousePty, ClicksInTheChartTheChooserAndThePrompts) {
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
   ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   // The chart: outside it nothing, then entry 8 of row 3, code 114 'r'.
-  ASSERT_TRUE(Send(editor, xterm::kF1));
+  Press(editor, xterm::kF1);
   ASSERT_TRUE(editor.WaitForText(17, 1, "    Move cursor, press ENTER")) << editor.ScreenText();
-  editor.Type(Click(20, 60));
+  editor.Type(LeftClick(20, 60));
   editor.WaitQuiet(100);
   EXPECT_TRUE(editor.WaitForText(17, 1, "    Move cursor, press ENTER")) << "still open";
-  editor.Type(Click(3, 23));
+  editor.Type(LeftClick(3, 23));
   ASSERT_TRUE(StatusLineShown(editor)) << editor.ScreenText();
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(25, 1).Character == U'r'; })) << editor.ScreenText();
 
   // F2, "F1 - Foreground", then "14" in the chooser.
-  ASSERT_TRUE(Send(editor, xterm::kF2));
+  Press(editor, xterm::kF2);
   ASSERT_TRUE(editor.WaitForText(25, 1, "F1 - Foreground, F2 - Background, ESC = Exit")) << editor.ScreenText();
-  editor.Type(Click(25, 5));
+  editor.Type(LeftClick(25, 5));
   ASSERT_TRUE(editor.WaitForText(25, 29, "14")) << editor.ScreenText();
   const std::uint32_t yellow = editor.CellAt(25, 29).Foreground;
-  editor.Type(Click(25, 30));
+  editor.Type(LeftClick(25, 30));
   ASSERT_TRUE(StatusLineShown(editor)) << editor.ScreenText();
-  ASSERT_TRUE(Send(editor, "x"));
+  Press(editor, "x");
   ASSERT_TRUE(editor.WaitForText(1, 1, "x")) << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(1, 1).Foreground, yellow);
 
   // F4, "F5-Erase": the eraser is on.
-  ASSERT_TRUE(Send(editor, xterm::kF4));
+  Press(editor, xterm::kF4);
   ASSERT_TRUE(editor.WaitForText(25, 34, "F5-Erase")) << editor.ScreenText();
-  editor.Type(Click(25, 38));
+  editor.Type(LeftClick(25, 38));
   EXPECT_TRUE(editor.WaitForText(25, 2, "F4 - Eraser Off")) << editor.ScreenText();
   // F9, "F2-Load": the name prompt.
-  ASSERT_TRUE(Send(editor, xterm::kF9));
+  Press(editor, xterm::kF9);
   ASSERT_TRUE(editor.WaitForText(25, 1, "F1-Save  F2-Load")) << editor.ScreenText();
-  editor.Type(Click(25, 12));
+  editor.Type(LeftClick(25, 12));
   EXPECT_TRUE(editor.WaitForText(25, 1, "FileName: ")) << editor.ScreenText();
-  ASSERT_TRUE(Send(editor, xterm::kEscape));
+  Press(editor, xterm::kEscape);
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
