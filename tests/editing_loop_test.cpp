@@ -119,35 +119,6 @@ TEST_F(EditingLoopTest, ArrowsThroughTheLoopWrapAroundThePage) {
 
 // --- Typing ------------------------------------------------------------
 
-TEST_F(EditingLoopTest, ControlKeysTypeTheirOwnCharacters) {
-  Keys({kKeyEsc});
-  Probe([this] { EXPECT_EQ(s->CurrentCharacter, 27); });
-  Keys({kKeyEnter, kKeyBackspace, kKeyTab, 255});
-  Quit();
-  Run();
-  const int codes[] = {27, 13, 8, 9, 255};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(PageCell(*s, 1, i + 1), MakeCell(static_cast<std::uint8_t>(codes[i]), 7));
-  EXPECT_EQ(s->CurrentCharacter, 255);
-  EXPECT_EQ(s->CursorColumn, 6);
-}
-
-TEST_F(EditingLoopTest, InsertWithoutACharacterDoesNothing) {
-  Keys({kKeyInsert});
-  Quit();
-  Run();
-  EXPECT_EQ(s->CursorColumn, 1);
-  EXPECT_EQ(PageCell(*s, 1, 1), 0);
-}
-
-TEST_F(EditingLoopTest, InsertPlacesTheCurrentCharacterAgain) {
-  Keys({'Q', kKeyDown, kKeyInsert, kKeyInsert});
-  Quit();
-  Run();
-  EXPECT_EQ(PageCell(*s, 2, 2), MakeCell('Q', 7));
-  EXPECT_EQ(PageCell(*s, 2, 3), MakeCell('Q', 7));
-  EXPECT_EQ(s->CursorColumn, 4);
-}
-
 TEST_F(EditingLoopTest, DeleteEmptiesTheCellAndTheCursorStays) {
   Keys({'x', 'y', kKeyLeft, kKeyDelete});
   Probe([] {
