@@ -322,7 +322,7 @@ struct SelectionStroke {
 KeyCode SelectionMouseKey(EditorState& s, const MouseReport& mouse, SelectionStroke& stroke);
 // Whether the screen cell is a page cell the cursor may reach.
 bool OnCursorRows(const EditorState& s, int row, int column);
-// A press of the left button: what picks a place in a menu.
+// A press of the left button without Shift: what picks a place in a menu.
 bool IsLeftPress(const MouseReport& mouse);
 
 // ---------------------------------------------------------------------------

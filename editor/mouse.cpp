@@ -59,7 +59,9 @@ KeyCode LabelAt(const Text& prompt, std::size_t at, std::size_t& end) {
 
 }  // namespace
 
-bool IsLeftPress(const MouseReport& m) { return m.Action == MouseAction::Press && m.Button == MouseButton::Left; }
+bool IsLeftPress(const MouseReport& m) {
+  return m.Action == MouseAction::Press && m.Button == MouseButton::Left && !m.Shift;
+}
 
 bool OnCursorRows(const EditorState& s, int row, int column) {
   return row >= 1 && row <= s.LastRow && column >= 1 && column <= kColumns;
@@ -72,6 +74,9 @@ void EndMouseStroke(EditorState& s) {
 }
 
 void HandleLoopMouse(EditorState& s, const MouseReport& m) {
+  // With Shift the mouse is the terminal's own text selection, where a
+  // terminal passes it on at all.
+  if (m.Shift) return;
   const bool onPage = OnCursorRows(s, m.Row, m.Column);
   if (m.Button == MouseButton::Left) {
     switch (m.Action) {
@@ -135,7 +140,7 @@ KeyCode ReadPromptKey(const EditorState& s, const Text& prompt) {
 }
 
 KeyCode SelectionMouseKey(EditorState& s, const MouseReport& m, SelectionStroke& stroke) {
-  if (m.Button != MouseButton::Left) return 0;
+  if (m.Button != MouseButton::Left || m.Shift) return 0;
   const bool onPage = OnCursorRows(s, m.Row, m.Column);
   if (onPage && (m.Action == MouseAction::Press || stroke.Pressed)) {
     s.CursorRow = m.Row;

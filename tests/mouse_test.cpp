@@ -99,6 +99,32 @@ TEST_F(MouseTest, WheelMiddleAndStrayReportsDoNothing) {
       ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column)) << row << "," << column;
 }
 
+TEST_F(MouseTest, WithShiftTheMouseIsLeftToTheTerminal) {
+  auto shifted = [](MouseAction action, MouseButton button, int row, int column) {
+    InputEvent event;
+    event.Kind = InputKind::Mouse;
+    event.Mouse = MouseReport{action, button, row, column, true, false, false};
+    HeadlessPushEvent(event);
+  };
+  auto s = Run([&] {
+    PushKeys({kKeyPgDn});
+    shifted(A::Press, B::Left, 5, 5);
+    shifted(A::Drag, B::Left, 5, 9);
+    shifted(A::Release, B::Left, 5, 9);
+    shifted(A::Press, B::Right, 7, 7);
+    PushKeys({kKeyF3});
+    shifted(A::Press, B::Left, 25, 3);   // "F1 - Paint"
+    PushKeys({kKeyEsc});
+  }, "PAGE.BIN");
+  EXPECT_EQ(s->CursorRow, 1);
+  EXPECT_EQ(s->CursorColumn, 1);
+  EXPECT_EQ(s->CurrentCharacter, 0);
+  EXPECT_EQ(s->Clipboard.Width, 80) << "the loaded page: no paint began, which would have set it to 0";
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column)) << row << "," << column;
+}
+
 TEST_F(MouseTest, RightPressTakesTheCharacterAndColourUnderThePointer) {
   auto s = Run([] {
     PushGoto(3, 4);
