@@ -10,29 +10,11 @@
 
 namespace {
 
-// A page cell that differs from its neighbours and is never empty.
-Cell PatternCell(int row, int column) {
-  return MakeCell(static_cast<std::uint8_t>(33 + (row * 80 + column) % 90),
-                  static_cast<Attribute>(1 + (row * 3 + column) % 15));
-}
-
-// A block file of 80 x 25 pattern cells, with cell (1,1) given `corner`.
-std::string PageFile(Cell corner = PatternCell(1, 1)) {
-  std::string bytes = {25, 80};
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) {
-      const Cell cell = row == 1 && column == 1 ? corner : PatternCell(row, column);
-      bytes += static_cast<char>(CellCharacter(cell));
-      bytes += static_cast<char>(CellAttribute(cell));
-    }
-  return bytes;
-}
-
 void Quit() { PushKeys({kKeyF10, 'y'}); }
 
 class BlockMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_.Write("PAGE.BIN", PageFile()); }
+  void SetUp() override { dir_.Write("PAGE.BIN", DistinctPageFile()); }
 
   // Runs the editor on PAGE.BIN with the keys that `script` pushes.
   std::unique_ptr<EditorState> Run(const std::function<void()>& script, const std::string& tail = "PAGE.BIN") {
@@ -85,10 +67,10 @@ TEST_F(BlockMenuTest, SelectionOrdersTheCornersAndSizesTheClipboard) {
     for (int row = c.Top; row <= c.Bottom; ++row)
       for (int column = c.Left; column <= c.Right; ++column)
         ASSERT_EQ(s->Clipboard.Block.Words[(row - c.Top) * width + (column - c.Left) + 1],
-                  PatternCell(row, column));
+                  DistinctCell(row, column));
     // Copy leaves the page and the cursor where the user put them.
     for (int row = 1; row <= 25; ++row)
-      for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column));
+      for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), DistinctCell(row, column));
     EXPECT_EQ(s->CursorRow, c.Row2);
     EXPECT_EQ(s->CursorColumn, c.Column2);
   }
@@ -107,7 +89,7 @@ TEST_F(BlockMenuTest, SelectionShowsPromptsMarkerAndPosition) {
       EXPECT_EQ(ShownCellAt(25, 1).Foreground, 7);
       EXPECT_EQ(ScreenRowText(25, 52, 75), std::string(24, ' ')) << "the line is blanked first";
       EXPECT_EQ(ScreenRowText(25, 76, 80), "12,5 ");
-      EXPECT_EQ(ShownCellAt(25, 76).Foreground, CellAttribute(PatternCell(1, 1)) & 15);
+      EXPECT_EQ(ShownCellAt(25, 76).Foreground, CellAttribute(DistinctCell(1, 1)) & 15);
       EXPECT_EQ(ShownCellAt(12, 5).Character, '+');
       EXPECT_EQ(ShownCellAt(12, 5).Foreground, 4);
     });
@@ -122,7 +104,7 @@ TEST_F(BlockMenuTest, SelectionShowsPromptsMarkerAndPosition) {
       EXPECT_EQ(Screen().FocusRow, 12);
       EXPECT_EQ(Screen().FocusColumn, 6);
       // The cell the cursor left shows the page again.
-      EXPECT_EQ(ShownCellAt(12, 5).Character, CellCharacter(PatternCell(12, 5)));
+      EXPECT_EQ(ShownCellAt(12, 5).Character, CellCharacter(DistinctCell(12, 5)));
     });
     PushKeys({kKeyEsc});
     Quit();
@@ -176,7 +158,7 @@ TEST_F(BlockMenuTest, SelectionNeitherPaintsNorDraws) {
     Quit();
   });
   for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column));
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), DistinctCell(row, column));
   EXPECT_EQ(s->CursorRow, 6);
   EXPECT_EQ(s->CursorColumn, 6);
 }
@@ -194,7 +176,7 @@ TEST_F(BlockMenuTest, EscLeavesPageAndClipboardAlone) {
     Quit();
   });
   for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column));
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), DistinctCell(row, column));
   // Only the aborted paint clears the width; the height stays.
   EXPECT_EQ(s->Clipboard.Width, 0);
   EXPECT_EQ(s->Clipboard.Height, 2);
@@ -223,16 +205,16 @@ TEST_F(BlockMenuTest, CutThenPasteTwice) {
   ASSERT_EQ(s->Clipboard.Height, 2);
   for (int row = 0; row < 2; ++row)
     for (int column = 0; column < 3; ++column) {
-      const Cell cut = PatternCell(2 + row, 4 + column);
+      const Cell cut = DistinctCell(2 + row, 4 + column);
       EXPECT_EQ(PageCell(*s, 2 + row, 4 + column), 0) << "a cut leaves the empty cell";
       EXPECT_EQ(s->Clipboard.Block.Words[row * 3 + column + 1], cut);
       EXPECT_EQ(PageCell(*s, 10 + row, 10 + column), cut);
       EXPECT_EQ(PageCell(*s, 20 + row, 1 + column), cut);
     }
   // Nothing around the pasted blocks changed.
-  EXPECT_EQ(PageCell(*s, 10, 13), PatternCell(10, 13));
-  EXPECT_EQ(PageCell(*s, 12, 10), PatternCell(12, 10));
-  EXPECT_EQ(PageCell(*s, 2, 7), PatternCell(2, 7));
+  EXPECT_EQ(PageCell(*s, 10, 13), DistinctCell(10, 13));
+  EXPECT_EQ(PageCell(*s, 12, 10), DistinctCell(12, 10));
+  EXPECT_EQ(PageCell(*s, 2, 7), DistinctCell(2, 7));
 }
 
 TEST_F(BlockMenuTest, PasteAtColumn75KeepsTheFullRowStride) {
@@ -249,10 +231,10 @@ TEST_F(BlockMenuTest, PasteAtColumn75KeepsTheFullRowStride) {
   });
   for (int row = 0; row < 2; ++row) {
     for (int column = 0; column < 6; ++column)
-      EXPECT_EQ(PageCell(*s, 5 + row, 75 + column), PatternCell(2 + row, 1 + column));
+      EXPECT_EQ(PageCell(*s, 5 + row, 75 + column), DistinctCell(2 + row, 1 + column));
     // Nothing wraps onto the next row.
     for (int column = 1; column <= 4; ++column)
-      EXPECT_EQ(PageCell(*s, 6 + row, column), PatternCell(6 + row, column));
+      EXPECT_EQ(PageCell(*s, 6 + row, column), DistinctCell(6 + row, column));
   }
   EXPECT_EQ(s->Selection.Row2, 6);
   EXPECT_EQ(s->Selection.Column2, 80) << "the corner as cut to the page";
@@ -277,14 +259,14 @@ TEST_F(BlockMenuTest, PasteReachesTheRowUnderTheStatusLine) {
     HeadlessPushProbe([&] {
       hiddenSeen = true;
       for (int column = 0; column < 3; ++column)
-        EXPECT_EQ(ShownCellAt(25, 40 + column).Character, CellCharacter(PatternCell(4, 1 + column)));
+        EXPECT_EQ(ShownCellAt(25, 40 + column).Character, CellCharacter(DistinctCell(4, 1 + column)));
     });
     Quit();
   });
   EXPECT_TRUE(hiddenSeen);
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column)
-      EXPECT_EQ(PageCell(*s, 23 + row, 40 + column), PatternCell(2 + row, 1 + column));
+      EXPECT_EQ(PageCell(*s, 23 + row, 40 + column), DistinctCell(2 + row, 1 + column));
   for (int column = 1; column <= 80; ++column) ASSERT_EQ(s->BottomRowSave[column - 1], PageCell(*s, 25, column));
 }
 
@@ -302,7 +284,7 @@ TEST_F(BlockMenuTest, CutOnTheHiddenBottomRowKeepsTheSaveAreaTrue) {
       seen = true;
       for (int column = 1; column <= 80; ++column) {
         const ShownCell shown = ShownCellAt(25, column);
-        const Cell page = column >= 10 && column <= 12 ? Cell{0} : PatternCell(25, column);
+        const Cell page = column >= 10 && column <= 12 ? Cell{0} : DistinctCell(25, column);
         ASSERT_EQ(shown.Character, CellCharacter(page)) << column;
         ASSERT_EQ(shown.Foreground, CellAttribute(page) & 15) << column;
       }
@@ -314,7 +296,7 @@ TEST_F(BlockMenuTest, CutOnTheHiddenBottomRowKeepsTheSaveAreaTrue) {
 }
 
 TEST_F(BlockMenuTest, PaintKeepsCharactersAndEmptiesTheClipboardWidth) {
-  dir_.Write("PAGE.BIN", PageFile(MakeCell('#', 0x1E)));
+  dir_.Write("PAGE.BIN", DistinctPageFile(MakeCell('#', 0x1E)));
   bool pasteMarkerSeen = false;
   auto s = Run([&] {
     HeadlessPushKey(kKeyAltC);  // yellow on blue from cell (1,1)
@@ -341,7 +323,7 @@ TEST_F(BlockMenuTest, PaintKeepsCharactersAndEmptiesTheClipboardWidth) {
   EXPECT_FALSE(s->SingleCorner);
   for (int row = 2; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) {
-      const Cell before = PatternCell(row, column);
+      const Cell before = DistinctCell(row, column);
       const bool painted = row >= 3 && row <= 5 && column >= 3 && column <= 8;
       ASSERT_EQ(PageCell(*s, row, column), painted ? MakeCell(CellCharacter(before), 0x1E) : before)
           << row << "," << column;
@@ -398,7 +380,7 @@ TEST_F(BlockMenuTest, MenuPromptAndEscWithTheStatusLineHidden) {
     HeadlessPushProbe([&] {
       rowSeen = true;
       for (int column = 1; column <= 80; ++column)
-        ASSERT_EQ(ShownCellAt(25, column).Character, CellCharacter(PatternCell(25, column))) << column;
+        ASSERT_EQ(ShownCellAt(25, column).Character, CellCharacter(DistinctCell(25, column))) << column;
     });
     Quit();
   });

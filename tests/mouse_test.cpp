@@ -14,27 +14,20 @@ namespace {
 using A = MouseAction;
 using B = MouseButton;
 
-// A page cell that differs from its neighbours and is never empty.
-Cell PatternCell(int row, int column) {
-  return MakeCell(static_cast<std::uint8_t>(33 + (row * 80 + column) % 90),
-                  static_cast<Attribute>(1 + (row * 3 + column) % 15));
-}
-
-std::string PatternPageFile() {
-  std::string bytes = {25, 80};
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) {
-      bytes += static_cast<char>(CellCharacter(PatternCell(row, column)));
-      bytes += static_cast<char>(CellAttribute(PatternCell(row, column)));
-    }
-  return bytes;
-}
-
 void Quit() { PushKeys({kKeyF10, 'y'}); }
+
+// The page is still the loaded one, cell for cell.
+::testing::AssertionResult PageUntouched(const EditorState& s) {
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      if (PageCell(s, row, column) != DistinctCell(row, column))
+        return ::testing::AssertionFailure() << "changed at " << row << "," << column;
+  return ::testing::AssertionSuccess();
+}
 
 class MouseTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_.Write("PAGE.BIN", PatternPageFile()); }
+  void SetUp() override { dir_.Write("PAGE.BIN", DistinctPageFile()); }
 
   std::unique_ptr<EditorState> Run(const std::function<void()>& script, const std::string& tail = "") {
     auto state = RunEditorScript([&] {
@@ -94,9 +87,7 @@ TEST_F(MouseTest, WheelMiddleAndStrayReportsDoNothing) {
   EXPECT_EQ(s->CursorColumn, 4);
   EXPECT_EQ(s->CurrentCharacter, 0);
   EXPECT_EQ(s->CurrentAttribute, 7);
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column)
-      ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column)) << row << "," << column;
+  EXPECT_TRUE(PageUntouched(*s));
 }
 
 TEST_F(MouseTest, WithShiftTheMouseIsLeftToTheTerminal) {
@@ -120,9 +111,7 @@ TEST_F(MouseTest, WithShiftTheMouseIsLeftToTheTerminal) {
   EXPECT_EQ(s->CursorColumn, 1);
   EXPECT_EQ(s->CurrentCharacter, 0);
   EXPECT_EQ(s->Clipboard.Width, 80) << "the loaded page: no paint began, which would have set it to 0";
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column)
-      ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column)) << row << "," << column;
+  EXPECT_TRUE(PageUntouched(*s));
 }
 
 TEST_F(MouseTest, RightPressTakesTheCharacterAndColourUnderThePointer) {
@@ -131,10 +120,10 @@ TEST_F(MouseTest, RightPressTakesTheCharacterAndColourUnderThePointer) {
     PushMouse(A::Press, B::Right, 9, 17);
     PushMouse(A::Release, B::Right, 9, 17);
   }, "PAGE.BIN");
-  EXPECT_EQ(s->CurrentCharacter, CellCharacter(PatternCell(9, 17)));
-  EXPECT_EQ(s->CurrentAttribute, CellAttribute(PatternCell(9, 17)));
+  EXPECT_EQ(s->CurrentCharacter, CellCharacter(DistinctCell(9, 17)));
+  EXPECT_EQ(s->CurrentAttribute, CellAttribute(DistinctCell(9, 17)));
   int foreground = 0, background = 0;
-  SplitAttribute(CellAttribute(PatternCell(9, 17)), foreground, background);
+  SplitAttribute(CellAttribute(DistinctCell(9, 17)), foreground, background);
   EXPECT_EQ(s->Foreground, foreground);
   EXPECT_EQ(s->Background, background);
   EXPECT_EQ(s->CursorRow, 3);
@@ -163,7 +152,7 @@ TEST_F(MouseTest, PenDragRecoloursEveryCellLeftSkippedOnesToo) {
     for (int column = 1; column <= 80; ++column) {
       const bool painted = (row == 5 && column >= 3 && column <= 12 && !(column == 12)) ||
                            (column == 12 && (row == 5 || row == 6));
-      const Cell want = painted ? MakeCell(CellCharacter(PatternCell(row, column)), 0x1E) : PatternCell(row, column);
+      const Cell want = painted ? MakeCell(CellCharacter(DistinctCell(row, column)), 0x1E) : DistinctCell(row, column);
       ASSERT_EQ(PageCell(*s, row, column), want) << row << "," << column;
     }
   EXPECT_EQ(s->CursorRow, 7);
@@ -214,9 +203,7 @@ TEST_F(MouseTest, DragWithoutPenOrStyleOnlyMoves) {
   auto s = Run([] { PushStroke(5, 3, {{5, 9}, {20, 60}}); }, "PAGE.BIN");
   EXPECT_EQ(s->CursorRow, 20);
   EXPECT_EQ(s->CursorColumn, 60);
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column)
-      ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column)) << row << "," << column;
+  EXPECT_TRUE(PageUntouched(*s));
 }
 
 // The same box with the arrows and with strokes whose reports skip cells.
@@ -349,7 +336,7 @@ TEST_F(MouseTest, ADragSelectsCopyAndAClickPastes) {
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) {
       const bool pasted = row >= 15 && row <= 18 && column >= 30 && column <= 33;
-      const Cell want = pasted ? PatternCell(row - 11, column - 21) : PatternCell(row, column);
+      const Cell want = pasted ? DistinctCell(row - 11, column - 21) : DistinctCell(row, column);
       ASSERT_EQ(PageCell(*s, row, column), want) << row << "," << column;
     }
 }
@@ -379,7 +366,7 @@ TEST_F(MouseTest, ClicksAreCornersAsEnterIsAndEscStillAborts) {
     for (int row = 1; row <= 24; ++row)
       for (int column = 1; column <= 80; ++column) {
         const bool painted = c.Confirmed && row >= c.Top && row <= c.Bottom && column >= c.Left && column <= c.Right;
-        const Cell want = painted ? MakeCell(CellCharacter(PatternCell(row, column)), 0x4F) : PatternCell(row, column);
+        const Cell want = painted ? MakeCell(CellCharacter(DistinctCell(row, column)), 0x4F) : DistinctCell(row, column);
         ASSERT_EQ(PageCell(*s, row, column), want) << c.What << " at " << row << "," << column;
       }
   }
@@ -401,7 +388,7 @@ TEST(HighlightAttributeTest, SwapsTheColoursAndShowsEmptyCells) {
 
 // What the screen shows of a page cell: highlighted or as the page has it.
 bool ShowsPageCell(int row, int column, bool highlighted) {
-  const Cell cell = PatternCell(row, column);
+  const Cell cell = DistinctCell(row, column);
   const Attribute attribute = highlighted ? HighlightAttribute(CellAttribute(cell)) : CellAttribute(cell);
   const ShownCell shown = ShownCellAt(row, column);
   return shown.Character == CellCharacter(cell) && shown.Foreground == (attribute & 15) &&
@@ -441,11 +428,9 @@ TEST_F(MouseTest, TheSelectionIsHighlightedOnTheScreenOnlyForKeysAndMouseAlike) 
   }, "PAGE.BIN");
   EXPECT_EQ(s->Clipboard.Width, 2);
   EXPECT_EQ(s->Clipboard.Height, 2);
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column)
-      ASSERT_EQ(PageCell(*s, row, column), PatternCell(row, column)) << row << "," << column;
+  EXPECT_TRUE(PageUntouched(*s));
   const std::vector<Cell> copied(s->Clipboard.Block.Words.begin() + 1, s->Clipboard.Block.Words.begin() + 5);
-  EXPECT_EQ(copied, (std::vector<Cell>{PatternCell(4, 10), PatternCell(4, 11), PatternCell(5, 10), PatternCell(5, 11)}));
+  EXPECT_EQ(copied, (std::vector<Cell>{DistinctCell(4, 10), DistinctCell(4, 11), DistinctCell(5, 10), DistinctCell(5, 11)}));
 }
 
 }  // namespace

@@ -47,6 +47,22 @@ void SetArguments(const std::vector<std::string>& arguments) {
   SetCommandTail(static_cast<int>(argv.size()), argv.data());
 }
 
+Cell DistinctCell(int row, int column) {
+  return MakeCell(static_cast<std::uint8_t>(33 + (row * 80 + column) % 90),
+                  static_cast<Attribute>(1 + (row * 3 + column) % 15));
+}
+
+std::string DistinctPageFile(Cell corner) {
+  std::string bytes = {25, 80};
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const Cell cell = row == 1 && column == 1 ? corner : DistinctCell(row, column);
+      bytes += static_cast<char>(CellCharacter(cell));
+      bytes += static_cast<char>(CellAttribute(cell));
+    }
+  return bytes;
+}
+
 void PushText(const std::string& text) {
   for (unsigned char c : text) HeadlessPushKey(static_cast<KeyCode>(c));
 }

@@ -30,6 +30,11 @@ std::string ScreenRowText(int row, int first = 1, int last = 80);
 // those words joined by blanks.
 void SetArguments(const std::vector<std::string>& arguments);
 
+// A page cell that differs from its neighbours and is never empty.
+Cell DistinctCell(int row, int column);
+// A block file of 80 x 25 such cells, with cell (1,1) given `corner`.
+std::string DistinctPageFile(Cell corner = DistinctCell(1, 1));
+
 // Keys for typing a text.
 void PushText(const std::string& text);
 void PushKeys(std::initializer_list<KeyCode> keys);
