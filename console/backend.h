@@ -31,6 +31,8 @@ struct VirtualDisplay {
   int CursorColumn = 1;
   int FocusRow = 1;           // where the user's attention is (SetFocus)
   int FocusColumn = 1;
+  int FocusTop = 1, FocusLeft = 1, FocusBottom = 1, FocusRight = 1;  // the dialogue around it
+  bool FocusOnPage = false;   // the focus is the page's cursor with the status line below
   std::array<Cell, kTextMemoryCells> TextMemory{};
   std::array<GraphicsCell, kPageCells> Graphics{};
   // Cells a print stored since the screen was last cleared, by cell index;

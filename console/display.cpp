@@ -236,9 +236,21 @@ Text CommandLine() {
 
 void EndProgram(int code) { BackEnd().End(code & 0xFF); }
 
-void SetFocus(int row, int column) {
+void SetFocusArea(int row, int column, int top, int left, int bottom, int right) {
   gDisplay.FocusRow = row;
   gDisplay.FocusColumn = column;
+  gDisplay.FocusTop = std::min(top, row);
+  gDisplay.FocusLeft = std::min(left, column);
+  gDisplay.FocusBottom = std::max(bottom, row);
+  gDisplay.FocusRight = std::max(right, column);
+  gDisplay.FocusOnPage = false;
+}
+
+void SetFocus(int row, int column) { SetFocusArea(row, column, row, column, row, column); }
+
+void SetPageFocus(int row, int column) {
+  SetFocus(row, column);
+  gDisplay.FocusOnPage = true;
 }
 
 void SetHangupHandler(HangupHandler handler, void* context) {

@@ -202,17 +202,17 @@ constexpr struct {
     {0x08, kKeyAltBackspace},  // BS: Backspace where DEL is Delete
 };
 
-constexpr DecodedKey Decoded(DecodeResult result, std::size_t length, KeyCode key) {
+DecodedKey Decoded(DecodeResult result, std::size_t length, KeyCode key) {
   DecodedKey decoded;
   decoded.Result = result;
   decoded.Length = length;
   decoded.Key = key;
   return decoded;
 }
-constexpr DecodedKey Key(std::size_t length, KeyCode key) { return Decoded(DecodeResult::Consumed, length, key); }
-constexpr DecodedKey Swallow(std::size_t length) { return Decoded(DecodeResult::Consumed, length, 0); }
-constexpr DecodedKey kNeedMore = Decoded(DecodeResult::NeedMore, 0, 0);
-constexpr DecodedKey kNoMatch = Decoded(DecodeResult::NoMatch, 0, 0);
+DecodedKey Key(std::size_t length, KeyCode key) { return Decoded(DecodeResult::Consumed, length, key); }
+DecodedKey Swallow(std::size_t length) { return Decoded(DecodeResult::Consumed, length, 0); }
+const DecodedKey kNeedMore = Decoded(DecodeResult::NeedMore, 0, 0);
+const DecodedKey kNoMatch = Decoded(DecodeResult::NoMatch, 0, 0);
 DecodedKey SwallowRunaway(std::size_t length, Runaway rest) {
   DecodedKey key = Swallow(length);
   key.Rest = rest;
@@ -374,8 +374,53 @@ KeyCode WithAlt(KeyCode key) {
   return 0;
 }
 
+DecodedKey DecodeUtf8(const std::uint8_t* bytes, std::size_t count, bool final);
+
+// Bracketed paste: what the user pasted comes between these two.
+constexpr std::string_view kPasteStart = "\033[200~";
+constexpr std::string_view kPasteEnd = "\033[201~";
+// A paste that never ends is taken as it stands at this length; no paste a
+// page can hold comes near it.
+constexpr std::size_t kLongestPaste = 1 << 20;
+
+// The pasted bytes as CP437 text: UTF-8 characters CP437 has, CR, LF or
+// CR LF as one CR, and no control byte at all.
+Text PastedText(const std::uint8_t* bytes, std::size_t count) {
+  Text text;
+  for (std::size_t at = 0; at < count;) {
+    const std::uint8_t byte = bytes[at];
+    if (byte >= 0x80) {
+      const DecodedKey character = DecodeUtf8(bytes + at, count - at, true);
+      // A code that would read as a line end is no character here.
+      if (character.Key > 0 && character.Key != kKeyEnter) text += static_cast<char>(character.Key);
+      at += std::max<std::size_t>(character.Length, 1);
+      continue;
+    }
+    if (byte == '\r' || (byte == '\n' && (at == 0 || bytes[at - 1] != '\r'))) text += '\r';
+    else if (byte >= 0x20 && byte < 0x7F) text += static_cast<char>(byte);
+    ++at;
+  }
+  return text;
+}
+
+DecodedKey DecodePaste(const std::uint8_t* bytes, std::size_t count, bool final) {
+  const std::string_view all(reinterpret_cast<const char*>(bytes), std::min(count, kLongestPaste));
+  std::size_t end = all.find(kPasteEnd, kPasteStart.size());
+  std::size_t length = end + kPasteEnd.size();
+  if (end == std::string_view::npos) {
+    if (!final && count < kLongestPaste) return kNeedMore;
+    end = all.size();
+    length = end;
+  }
+  DecodedKey paste = Swallow(length);
+  paste.Kind = InputKind::Paste;
+  paste.Pasted = PastedText(bytes + kPasteStart.size(), end - kPasteStart.size());
+  return paste;
+}
+
 DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final) {
   if (count == 1) return final ? Key(1, kKeyEsc) : kNeedMore;
+  if (StartsPaste(bytes, count)) return DecodePaste(bytes, count, final);
   const std::uint8_t next = bytes[1];
   if (next == '[') return DecodeSequence(bytes, count, final);
   if (next == 'O') {
@@ -462,6 +507,10 @@ KeyCode AltLetterKey(char letter) {
 }
 
 std::span<const KeySequence> KeySequenceTable() { return kTable; }
+
+bool StartsPaste(const std::uint8_t* bytes, std::size_t count) {
+  return count >= kPasteStart.size() && std::memcmp(bytes, kPasteStart.data(), kPasteStart.size()) == 0;
+}
 
 std::size_t WholeKeysLength(const std::uint8_t* bytes, std::size_t count) {
   std::size_t at = 0;

@@ -15,9 +15,10 @@ struct DecodedKey {
   DecodeResult Result = DecodeResult::NoMatch;
   std::size_t Length = 0;  // bytes consumed (also for a swallowed unknown sequence)
   KeyCode Key = 0;         // 0 when the bytes were swallowed without a key
-  InputKind Kind = InputKind::Key;  // Mouse: an SGR mouse report, Key 0
+  InputKind Kind = InputKind::Key;  // Mouse: an SGR mouse report, Key 0; Paste: bracketed pasted text
   MouseReport Mouse;                // its row and column are the terminal's cells
   Runaway Rest = Runaway::None;     // swallowed at its limit: the rest is still coming
+  Text Pasted;                      // CP437; control bytes dropped, each line end one CR
 };
 // Decodes the first key of the bytes. With final set no more bytes will come
 // soon (the lone-Esc timeout ran out), so a prefix is decided as it stands.
@@ -29,6 +30,9 @@ struct KeySequence {
 };
 // The whole table, for tests that walk it.
 std::span<const KeySequence> KeySequenceTable();
+// Whether the bytes open a bracketed paste (ESC [ 200 ~), whole or not yet
+// ended: its end may be a long while coming.
+bool StartsPaste(const std::uint8_t* bytes, std::size_t count);
 // How many of the bytes make whole keys; the rest is a key still arriving.
 std::size_t WholeKeysLength(const std::uint8_t* bytes, std::size_t count);
 // How many of the bytes are the rest of a runaway sequence. The runaway

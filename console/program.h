@@ -121,6 +121,13 @@ void EndProgram(int code = 0);
 // Tells the console where the user's attention is (the editor's cursor), so
 // that a terminal smaller than the screen keeps that place in view.
 void SetFocus(int row, int column);
+// The same for a dialogue: the cell where its cursor is, inside the
+// rectangle it covers, which a terminal with room for it shows whole.
+void SetFocusArea(int row, int column, int top, int left, int bottom, int right);
+// SetFocus for the page's cursor while the status line is on the bottom
+// line: a terminal narrower than the screen shows the status line's right
+// end (the pen and the position) whatever part of the page is in view.
+void SetPageFocus(int row, int column);
 
 // When the terminal goes away (SIGHUP, SIGTERM, input gone) the console calls
 // this in the normal flow of the program, restores the terminal, writes the

@@ -42,13 +42,19 @@ constexpr std::string_view kShowCursor = "\x1b[?25h";
 // The private modes the editor sets once its screen is up; every way out
 // (an end, a signal, a stop, a crash) resets them, in the reverse order.
 enum class ModeNeeds {
-  Mouse,  // a terminal that reports the mouse as xterm does
+  Nothing,    // every terminal: one that does not know the mode ignores it
+  XtermLike,  // a terminal that takes xterm's name
+  Mouse,      // a terminal that reports the mouse as xterm does
 };
 struct PrivateMode {
   int Number;
   ModeNeeds Needs;
 };
 constexpr PrivateMode kEditorModes[] = {
+    {2004, ModeNeeds::Nothing},    // bracketed paste: pasted text comes marked, never as keys
+    // xterm's default sends Alt as the eighth bit, which reads as another
+    // character; asked for, it sends Esc first as every other terminal does.
+    {1036, ModeNeeds::XtermLike},
     {1002, ModeNeeds::Mouse},  // mouse: presses, releases, and motion while a button is held
     {1006, ModeNeeds::Mouse},  // mouse: SGR reports, any cell and the released button named
 };
@@ -98,11 +104,16 @@ struct Front {
   std::string HeldLines;            // stdout meant for the terminal while the alternate screen is up
   std::vector<std::uint8_t> Input;  // bytes read and not yet decoded
   Runaway Rest = Runaway::None;     // the input is still inside a sequence cut off at its limit
-  std::deque<InputEvent> Waiting;   // mouse reports that came while the program was busy
+  std::deque<InputEvent> Waiting;   // mouse reports and pastes that came while the program was busy
   bool Mouse = false;               // the terminal reports the mouse as xterm does
   std::string ModesOn;              // kEditorModes that this terminal gets, set
-  int EscTimeout = 50;             // milliseconds a lone Esc waits for more
   int StallTimeout = kStallMilliseconds;  // milliseconds output waits on a terminal that takes none
+  std::string Refusal;             // why Detect refused the terminal, for stderr at the end
+  bool XtermLike = false;          // TERM names xterm or a terminal that copies it
+  bool ClearBeforeLines = false;   // cleared before the alternate screen was up: lines start on a clear screen
+  // Milliseconds a lone Esc waits for more: long enough for the halves of a
+  // key split by a slow link, short enough that no one notices.
+  int EscTimeout = 100;
 };
 
 Front gFront;
@@ -345,7 +356,7 @@ bool CursorOnTerminal(int& row, int& column) {
   row = 0;
   for (int r = 1; r <= gFront.Rows && row == 0; ++r)
     if (ViewRow(gFront.View, gFront.Rows, ScreenRows(), r) == display.CursorRow) row = r;
-  column = display.CursorColumn - gFront.View.LeftColumn + 1;
+  column = display.CursorColumn - ViewLeftColumn(gFront.View, ScreenRows(), display.CursorRow) + 1;
   return row > 0 && column >= 1 && column <= gFront.Columns;
 }
 
@@ -366,8 +377,9 @@ void PresentFullScreen(std::string& out) {
     gFront.NeedClear = false;
   }
   const VirtualDisplay& display = Screen();
-  gFront.View = FollowFocus(gFront.View, gFront.Rows, gFront.Columns, ScreenRows(), display.FocusRow,
-                            display.FocusColumn);
+  const ViewFocus focus{display.FocusRow, display.FocusColumn, display.FocusTop,   display.FocusLeft,
+                        display.FocusBottom, display.FocusRight, display.FocusOnPage};
+  gFront.View = FollowFocus(gFront.View, gFront.Rows, gFront.Columns, ScreenRows(), focus);
   ComposeFullScreenFrame(gFront.View, gFront.Rows, gFront.Columns, gFront.Wanted);
   RenderTerminalFrame(gFront.Model, gFront.Wanted, out);
 
@@ -478,7 +490,7 @@ bool WaitForInput(int timeoutMilliseconds) {
   if (ready == 0) return false;
   if (fds[1].revents != 0) TakeSignals();
   if (fds[0].revents != 0) {
-    std::uint8_t bytes[256];
+    std::uint8_t bytes[4096];
     const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
     if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);  // the terminal is gone
     if (count > 0) gFront.Input.insert(gFront.Input.end(), bytes, bytes + count);
@@ -486,10 +498,15 @@ bool WaitForInput(int timeoutMilliseconds) {
   return true;
 }
 
+// How long the rest of a bracketed paste may take: a big one comes in many
+// reads, and a slow link spaces them out.
+constexpr int kPasteTimeout = 1000;
+
 // How long the bytes waiting may wait for more before they are decided.
 int PendingTimeout(const std::vector<std::uint8_t>& pending) {
   const bool mouse = pending.size() >= 3 && pending[0] == 0x1B && pending[1] == '[' && pending[2] == '<';
-  return mouse ? std::max(gFront.EscTimeout, kMouseReportTimeout) : gFront.EscTimeout;
+  if (mouse) return std::max(gFront.EscTimeout, kMouseReportTimeout);
+  return StartsPaste(pending.data(), pending.size()) ? std::max(gFront.EscTimeout, kPasteTimeout) : gFront.EscTimeout;
 }
 
 // A mouse report as the program sees it: through the view the user saw
@@ -501,9 +518,17 @@ InputEvent MouseEvent(const MouseReport& report) {
   return event;
 }
 
+InputEvent PasteEvent(const Text& pasted) {
+  InputEvent event;
+  event.Kind = InputKind::Paste;
+  event.Pasted = pasted;
+  return event;
+}
+
 // Drops the whole keys at the start of the bytes and keeps their mouse
-// reports in order for the program: a drag's steps and its release are the
-// path the user drew, not keys typed ahead.
+// reports and pastes in order for the program: a drag's steps and its
+// release are the path the user drew, and a paste is the one input the
+// user means key by key; neither is keys typed ahead.
 void DropWholeKeys(std::vector<std::uint8_t>& bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
@@ -514,8 +539,9 @@ void DropWholeKeys(std::vector<std::uint8_t>& bytes) {
     const DecodedKey key = DecodeKey(bytes.data() + at, bytes.size() - at, false);
     if (key.Result != DecodeResult::Consumed) break;
     gFront.Rest = key.Rest;
-    if (key.Kind == InputKind::Mouse && gFront.Waiting.size() < kMostWaitingReports)
-      gFront.Waiting.push_back(MouseEvent(key.Mouse));
+    const bool room = gFront.Waiting.size() < kMostWaitingReports;
+    if (key.Kind == InputKind::Mouse && room) gFront.Waiting.push_back(MouseEvent(key.Mouse));
+    if (key.Kind == InputKind::Paste && room && !key.Pasted.empty()) gFront.Waiting.push_back(PasteEvent(key.Pasted));
     at += std::max<std::size_t>(key.Length, 1);
   }
   bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
@@ -523,7 +549,7 @@ void DropWholeKeys(std::vector<std::uint8_t>& bytes) {
 
 // Keys typed while the program was busy are not seen, as on the PC. A key
 // whose bytes are still arriving goes with them: its tail must not be typed
-// as characters. Mouse reports are kept.
+// as characters. Mouse reports and pastes are kept.
 void DiscardWaitingInput() {
   std::vector<std::uint8_t>& pending = gFront.Input;
   DropWholeKeys(pending);
@@ -532,10 +558,12 @@ void DiscardWaitingInput() {
     const int ready = poll(&fd, 1, pending.empty() ? 0 : PendingTimeout(pending));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || fd.revents == 0) {
-      pending.clear();  // nothing more came: the rest of that key is lost too
+      // Nothing more came: the rest of that key is lost too, but a paste
+      // cut short is still what was pasted, and is decided as it stands.
+      if (!StartsPaste(pending.data(), pending.size())) pending.clear();
       return;
     }
-    std::uint8_t bytes[256];
+    std::uint8_t bytes[4096];
     const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
     if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);
     if (count > 0) pending.insert(pending.end(), bytes, bytes + count);
@@ -554,6 +582,10 @@ bool Take(const DecodedKey& decoded, InputEvent& event) {
   if (decoded.Kind == InputKind::Mouse) {
     event = MouseEvent(decoded.Mouse);
     return true;
+  }
+  if (decoded.Kind == InputKind::Paste) {
+    event = PasteEvent(decoded.Pasted);
+    return !decoded.Pasted.empty();
   }
   event = InputEvent{InputKind::Key, decoded.Key, {}, {}};
   return decoded.Key != 0;
@@ -610,6 +642,8 @@ bool TerminalReportsMouse(int tty) {
 
 bool ModeWanted(const PrivateMode& mode) {
   switch (mode.Needs) {
+    case ModeNeeds::Nothing: return true;
+    case ModeNeeds::XtermLike: return gFront.XtermLike;
     case ModeNeeds::Mouse: return gFront.Mouse;
   }
   return false;
@@ -632,19 +666,62 @@ void SetEditorModes() {
   gModesOffLength = static_cast<sig_atomic_t>(off.size());
 }
 
-DisplayCode FrontDetect() {
-  if (gFront.Tty < 0) return DisplayCode::Monochrome;
+// TERM as a line may show it: printable ASCII, cut at a sane length.
+std::string ShownTermName(std::string_view term) {
+  std::string shown;
+  for (char c : term.substr(0, 64)) shown += c >= 0x20 && c < 0x7F ? c : '?';
+  return shown;
+}
+
+struct ColourFinding {
+  int Colours = 0;
+  bool MayHaveColour = false;  // not ruled out: a terminal with a TERM not known to lack colour
+  std::string Said;            // what was found, for the line that says why we refuse
+};
+
+// The colours the terminal shows, from terminfo or else from TERM's name.
+ColourFinding FindColours() {
+  ColourFinding found;
+  if (gFront.Tty < 0) {
+    found.Said = "no terminal (/dev/tty cannot be opened)";
+    return found;
+  }
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return DisplayCode::Monochrome;
-  const int colours = TerminfoColours(gFront.Tty);
-  // A terminal too new for this system's terminfo still says what it shows.
-  if (colours == 0 && gFront.Depth == ColourDepth::TrueColour) return DisplayCode::VgaColour;
-  return colours >= 8 ? DisplayCode::VgaColour : DisplayCode::Monochrome;
+  if (term == nullptr || *term == '\0') {
+    found.Said = "TERM is not set";
+    return found;
+  }
+  const std::string name = "TERM=" + ShownTermName(term);
+  if (TerminalNameLacksColour(term)) {
+    found.Said = name + " is a terminal without colour";
+    return found;
+  }
+  found.MayHaveColour = true;
+  found.Colours = TerminfoColours(gFront.Tty);
+  if (found.Colours >= 0) {
+    found.Said = name + ": terminfo knows it and reports " + std::to_string(found.Colours) + " colours";
+    return found;
+  }
+  found.Colours = ColoursOfTerminalName(term);
+  found.Said = name + ": terminfo has no entry for it, and the name is " +
+               (found.Colours > 0 ? "of a colour terminal" : "no colour terminal we know");
+  return found;
+}
+
+DisplayCode FrontDetect() {
+  const ColourFinding found = FindColours();
+  // A terminal too new for any table still says what it shows.
+  if (found.Colours >= 8 || (found.MayHaveColour && gFront.Depth == ColourDepth::TrueColour)) return DisplayCode::VgaColour;
+  gFront.Refusal = found.Said + " (a terminal of 8 colours or more is needed)";
+  return DisplayCode::Monochrome;
 }
 
 void FrontCleared() {
   if (gFront.Use == TerminalUse::FullScreen) {
     gFront.NeedClear = true;
+    // Not up yet: the normal screen is cleared only if lines come to it
+    // (the syntax text), not under an alternate screen that hides it anyway.
+    if (!gFront.Started) gFront.ClearBeforeLines = true;
     return;
   }
   // The viewer clears only when the program asks; then what the terminal
@@ -662,6 +739,10 @@ void FrontBell() { WriteTty("\a"); }
 void FrontWriteStdout(const char* bytes, std::size_t count) {
   // The viewer's drawing comes before its lines, as it did on the screen.
   if (gFront.Use == TerminalUse::InPlace) Present();
+  if (gFront.ClearBeforeLines) {
+    gFront.ClearBeforeLines = false;
+    WriteTty(kClearAll);
+  }
   // Written into the alternate screen they would be gone at exit.
   if (gRestoreKind == 2 && isatty(1)) {
     gFront.HeldLines.append(bytes, count);
@@ -673,7 +754,17 @@ void FrontWriteStdout(const char* bytes, std::size_t count) {
 void FrontPresent() { Present(); }
 
 [[noreturn]] void FrontEnd(int code) {
+  // The program's own refusal line is on stdout; this says what we found.
+  if (code != 0 && !gFront.Refusal.empty()) {
+    const std::string line = std::string(program_invocation_short_name) + ": " + gFront.Refusal + "\n";
+    WriteWithin(2, line.data(), line.size(), kStallMilliseconds);
+  }
   if (gFront.Use == TerminalUse::FullScreen) {
+    // A terminal without an alternate screen (the Linux console, screen with
+    // altscreen off) keeps the editor's picture: it is cleared first, so the
+    // banner starts at the top of an empty screen there. Where the alternate
+    // screen is real, the clear only touches that and is gone with it.
+    if (gRestoreKind == 2) WriteTty(kClearAll);
     RestoreTerminal();
     // The alternate screen is gone with the screen's last content: put the
     // text of it (the banner) on the normal screen as plain lines.
@@ -707,7 +798,9 @@ void InstallTerminalFront(TerminalUse use) {
   }
 
   const bool trueColour = ColourTermSaysTrueColour();
-  const int colours = gFront.Tty >= 0 ? TerminfoColours(gFront.Tty) : 0;
+  const int colours = FindColours().Colours;
+  const char* term = std::getenv("TERM");
+  gFront.XtermLike = term != nullptr && TerminalNameIsXtermLike(term);
   gFront.Depth = trueColour ? ColourDepth::TrueColour
                  : colours >= 256 ? ColourDepth::Indexed256
                                   : ColourDepth::Sixteen;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 enum class TerminalUse {
   FullScreen,  // the editor: alternate screen, keyboard in raw mode
@@ -23,7 +24,16 @@ void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& col
 bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMilliseconds);
 
 
-// The colours terminfo gives TERM, or 0 when TERM has no usable entry.
+// The colours terminfo gives TERM: 0 for an entry without colours, -1 when
+// TERM has no entry (or there is no terminal).
 int TerminfoColours(int fd);
 // Whether TERM's entry names the key a mouse report starts with.
 bool TerminfoHasMouse(int fd);
+// For a TERM that terminfo has no entry for: the colours of the family the
+// name belongs to, or 0 when it is not known or known to lack colour.
+int ColoursOfTerminalName(std::string_view term);
+// dumb, the vt52/vt100/vt220 line and the -mono/-m/-bw variants.
+bool TerminalNameLacksColour(std::string_view term);
+// xterm itself and the terminals that take its name (xterm-256color,
+// xterm-kitty, ...): those that know xterm's private modes.
+bool TerminalNameIsXtermLike(std::string_view term);

@@ -459,7 +459,7 @@ int ViewRow(const TerminalView& view, int terminalRows, int screenRows, int term
 MouseReport MouseOnScreen(const TerminalView& view, int terminalRows, int terminalColumns, int screenRows,
                           MouseReport report) {
   const int row = ViewRow(view, terminalRows, screenRows, report.Row);
-  const int column = view.LeftColumn + report.Column - 1;
+  const int column = ViewLeftColumn(view, screenRows, row) + report.Column - 1;
   const bool onScreen = row >= 1 && row <= screenRows && report.Column >= 1 &&
                         report.Column <= terminalColumns && column <= kColumns;
   report.Row = onScreen ? row : 0;
@@ -467,8 +467,24 @@ MouseReport MouseOnScreen(const TerminalView& view, int terminalRows, int termin
   return report;
 }
 
+namespace {
+
+// One axis of the view: its first position, how many it shows, and the
+// last first position it may take.
+int FollowAlong(int first, int shown, int lastFirst, int low, int high, int at) {
+  if (high - low + 1 <= shown) {
+    if (low < first) first = low;
+    if (high > first + shown - 1) first = high - shown + 1;
+  }
+  if (at < first) first = at;
+  if (at > first + shown - 1) first = at - shown + 1;
+  return std::clamp(first, 1, std::max(1, lastFirst));
+}
+
+}  // namespace
+
 TerminalView FollowFocus(TerminalView view, int terminalRows, int terminalColumns, int screenRows,
-                         int focusRow, int focusColumn) {
+                         const ViewFocus& focus) {
   // Rows: a terminal with room for the whole screen shows it from the top;
   // otherwise the rows above the pinned bottom line scroll to the focus.
   if (screenRows <= terminalRows || terminalRows < 1) {
@@ -477,20 +493,31 @@ TerminalView FollowFocus(TerminalView view, int terminalRows, int terminalColumn
     const bool pinned = terminalRows >= 2;
     const int height = pinned ? terminalRows - 1 : terminalRows;
     const int lastScrolled = pinned ? screenRows - 1 : screenRows;
-    if (!pinned || focusRow < screenRows) {
-      if (focusRow < view.TopRow) view.TopRow = focusRow;
-      if (focusRow > view.TopRow + height - 1) view.TopRow = focusRow - height + 1;
+    if (!pinned || focus.Row < screenRows) {
+      const int bottom = std::min(focus.Bottom, lastScrolled);
+      view.TopRow = FollowAlong(view.TopRow, height, lastScrolled - height + 1, focus.Top, bottom, focus.Row);
     }
     view.TopRow = std::clamp(view.TopRow, 1, std::max(1, lastScrolled - height + 1));
   }
   if (kColumns <= terminalColumns || terminalColumns < 1) {
     view.LeftColumn = 1;
-  } else {
-    if (focusColumn < view.LeftColumn) view.LeftColumn = focusColumn;
-    if (focusColumn > view.LeftColumn + terminalColumns - 1) view.LeftColumn = focusColumn - terminalColumns + 1;
-    view.LeftColumn = std::clamp(view.LeftColumn, 1, kColumns - terminalColumns + 1);
+    view.BottomLeftColumn = 0;
+    return view;
   }
+  const int lastLeft = kColumns - terminalColumns + 1;
+  view.LeftColumn = FollowAlong(view.LeftColumn, terminalColumns, lastLeft, focus.Left, focus.Right, focus.Column);
+  view.BottomLeftColumn = focus.StatusLine && focus.Row != screenRows ? lastLeft : 0;
   return view;
+}
+
+TerminalView FollowFocus(TerminalView view, int terminalRows, int terminalColumns, int screenRows,
+                         int focusRow, int focusColumn) {
+  return FollowFocus(view, terminalRows, terminalColumns, screenRows,
+                     ViewFocus{focusRow, focusColumn, focusRow, focusColumn, focusRow, focusColumn, false});
+}
+
+int ViewLeftColumn(const TerminalView& view, int screenRows, int screenRow) {
+  return screenRow == screenRows && view.BottomLeftColumn > 0 ? view.BottomLeftColumn : view.LeftColumn;
 }
 
 void ComposeFullScreenFrame(const TerminalView& view, int rows, int columns, std::vector<TerminalCell>& wanted) {
@@ -499,8 +526,9 @@ void ComposeFullScreenFrame(const TerminalView& view, int rows, int columns, std
   for (int row = 1; row <= rows; ++row) {
     const int screenRow = ViewRow(view, rows, screenRows, row);
     if (screenRow < 1 || screenRow > screenRows) continue;
+    const int left = ViewLeftColumn(view, screenRows, screenRow);
     for (int column = 1; column <= columns; ++column) {
-      const int screenColumn = view.LeftColumn + column - 1;
+      const int screenColumn = left + column - 1;
       if (screenColumn > kColumns) break;
       wanted[(row - 1) * columns + column - 1] = TerminalCellFor(ShownCellAt(screenRow, screenColumn));
     }

@@ -63,12 +63,29 @@ int NearestXterm256(int colour);
 // terminal has fewer rows than the screen, its last row always shows the
 // screen's bottom line and the rows above show TopRow onwards.
 struct TerminalView {
-  int TopRow = 1;      // the virtual row on terminal row 1
-  int LeftColumn = 1;  // the virtual column on terminal column 1
+  int TopRow = 1;            // the virtual row on terminal row 1
+  int LeftColumn = 1;        // the virtual column on terminal column 1
+  int BottomLeftColumn = 0;  // the same for the screen's bottom line; 0: LeftColumn
 };
-// Moves the view the least that brings the focus into it.
+// Where the user's attention is: a cell, and the rectangle of the dialogue
+// it belongs to.
+struct ViewFocus {
+  int Row = 1;
+  int Column = 1;
+  int Top = 1, Left = 1, Bottom = 1, Right = 1;  // holds the cell
+  bool StatusLine = false;  // the bottom line is a status line, whose right end matters most
+};
+// Moves the view the least that brings the focus cell into it, and before
+// that its whole rectangle, along each axis the rectangle fits. On a
+// terminal narrower than the screen, a status line shows its right end
+// unless the focus is on the bottom line itself.
+TerminalView FollowFocus(TerminalView view, int terminalRows, int terminalColumns, int screenRows,
+                         const ViewFocus& focus);
+// The same for a focus that is one cell, with no status line.
 TerminalView FollowFocus(TerminalView view, int terminalRows, int terminalColumns, int screenRows,
                          int focusRow, int focusColumn);
+// The virtual column on terminal column 1 for a virtual row.
+int ViewLeftColumn(const TerminalView& view, int screenRows, int screenRow);
 // The virtual row shown on a terminal row, or 0 for none.
 int ViewRow(const TerminalView& view, int terminalRows, int screenRows, int terminalRow);
 // A mouse report in terminal cells made a report in screen rows and

@@ -7,7 +7,7 @@
 
 int TerminfoColours(int fd) {
   int error = 0;
-  if (setupterm(nullptr, fd, &error) != 0) return 0;  // ERR: no entry or no terminal
+  if (setupterm(nullptr, fd, &error) != 0) return -1;  // ERR: no entry or no terminal
   const int colours = tigetnum(const_cast<char*>("colors"));
   del_curterm(cur_term);
   return colours > 0 ? colours : 0;

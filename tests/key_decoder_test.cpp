@@ -134,7 +134,7 @@ TEST(DecodeKey, EveryTruncatedPrefixWaitsForMore) {
 TEST(DecodeKey, UnknownSequencesAreSwallowedWhole) {
   const std::string cases[] = {
       "\033[99~",          "\033[1;7A",    "\033[<0;12;3M", "\033[?1;2c", "\033[24;80R",
-      "\033[200~",         "\033[ q",      "\033[[Z",       "\033Oa",     "\033O2P",
+      "\033[202~",         "\033[ q",      "\033[[Z",       "\033Oa",     "\033O2P",
       "\033[1;3A",         "\033[E",       "\033OE",        "\033[0n",
       "\033]11;rgb:0000/0000/0000\033\\", "\033]0;title\a",
   };
@@ -533,6 +533,52 @@ TEST(WholeKeysLength, StopsWhereAKeyIsStillArriving) {
     const std::vector<std::uint8_t> bytes(c.Bytes.begin(), c.Bytes.end());
     EXPECT_EQ(WholeKeysLength(bytes.data(), bytes.size()), c.Whole) << Printable(c.Bytes);
   }
+}
+
+TEST(DecodeKey, BracketedPasteIsOneInputOfCp437Text) {
+  const struct {
+    std::string Inside;  // between ESC [ 200 ~ and ESC [ 201 ~
+    std::string Text;
+  } cases[] = {
+      {"abc", "abc"},
+      {"one\rtwo", "one\rtwo"},
+      {"one\ntwo", "one\rtwo"},      // LF is a line end too
+      {"one\r\ntwo", "one\rtwo"},   // and CR LF just one
+      {"a\tb\x07" "c\x1b[31md\x7f", "abc[31md"},  // control bytes dropped, Esc too
+      {"\xC3\xA9\xE2\x94\x80", "\x82\xC4"},  // UTF-8 to CP437: e acute, box line
+      {"\xE2\x98\xBA\xE2\x99\xAA", "\x01"},   // a smiley stays, the note that is CR's code goes
+      {"x\xF0\x9F\x98\x80y", "xy"},     // a character CP437 lacks
+      {"\033[A", "[A"},                     // keys inside a paste are text
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = "\033[200~" + c.Inside + "\033[201~";
+    const DecodedKey paste = Decode(bytes + "x");
+    EXPECT_EQ(paste.Result, DecodeResult::Consumed) << Printable(bytes);
+    EXPECT_EQ(paste.Kind, InputKind::Paste) << Printable(bytes);
+    EXPECT_EQ(paste.Length, bytes.size()) << Printable(bytes);
+    EXPECT_EQ(paste.Pasted, c.Text) << Printable(bytes);
+    EXPECT_EQ(paste.Key, 0);
+  }
+}
+
+TEST(DecodeKey, APasteIsHeldWholeUntilItsEnd) {
+  // A paste comes in as many reads as it likes: every cut waits for more,
+  // and only the lone-Esc timeout's end takes what came as the paste.
+  const std::string bytes = "\033[200~" + std::string(5000, 'q') + "\r\033[201~";
+  for (std::size_t length = 6; length < bytes.size(); ++length) {
+    const std::string part = bytes.substr(0, length);
+    EXPECT_EQ(Decode(part).Result, DecodeResult::NeedMore) << length;
+    if (length % 997 != 0) continue;
+    const DecodedKey cut = Decode(part, true);
+    EXPECT_EQ(cut.Kind, InputKind::Paste) << length;
+    EXPECT_EQ(cut.Length, length);
+  }
+  const std::vector<std::uint8_t> whole(bytes.begin(), bytes.end());
+  EXPECT_TRUE(StartsPaste(whole.data(), whole.size()));
+  EXPECT_FALSE(StartsPaste(whole.data(), 5));
+  EXPECT_EQ(WholeKeysLength(whole.data(), whole.size() - 1), 0u);
+  EXPECT_EQ(WholeKeysLength(whole.data(), whole.size()), whole.size());
 }
 
 }  // namespace
