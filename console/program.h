@@ -25,6 +25,7 @@ constexpr KeyCode kKeyAltY = -21;
 constexpr KeyCode kKeyAltZ = -44;
 constexpr KeyCode kKeyAltX = -45;
 constexpr KeyCode kKeyAltC = -46;
+constexpr KeyCode kKeyAltS = -31;
 constexpr KeyCode kKeyF1 = -59;
 constexpr KeyCode kKeyF2 = -60;
 constexpr KeyCode kKeyF3 = -61;

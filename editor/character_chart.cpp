@@ -37,6 +37,9 @@ void CharacterChart(EditorState& s) {
   do {
     PrintAt(">", j, ChartColumn(i), kAttrMarker);
     PrintAt("<", j, ChartColumn(i) + 2, kAttrMarker);
+    // The chart is the user's to see while it waits: whole where the
+    // terminal has room for it, and its markers always.
+    SetFocusArea(j, ChartColumn(i) + 1, 1, 1, kChartRows, kChartColumns);
     const InputEvent event = ReadInput();
     key = event.Kind == InputKind::Key ? event.Key : 0;
     // A click on a character is a move there and Enter.

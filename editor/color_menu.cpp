@@ -1,5 +1,7 @@
 // The colour menu (F2) and its chooser: a row of colour numbers, each in its
 // own colour, and a two-digit field on the bottom line.
+#include <algorithm>
+
 #include "editor/editor.h"
 
 namespace {
@@ -56,6 +58,10 @@ int ColorChooser(EditorState& s, ColorField which, int limit) {
   Text field(2, ' ');
   int n = 0;  // digits entered
   for (;;) {
+    // The label and the field stay in view on a narrow terminal, with the
+    // digit typed next.
+    SetFocusArea(s.LineCount, kColorFieldColumn + std::min(n, 1), s.LineCount, kColorLabelColumn, s.LineCount,
+                 kColumns);
     const InputEvent event = ReadInput();
     // A click on a number takes it, as typing it and Enter would.
     if (event.Kind == InputKind::Mouse) {

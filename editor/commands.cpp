@@ -55,6 +55,9 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyPgUp, PenUp},
     {kKeyDelete, DeleteCharacter},
     {kKeyAltF1, ToggleStatusLine},
+    // Alt+F1 is taken on the Linux console (it switches consoles) and by
+    // some desktops.
+    {kKeyAltS, ToggleStatusLine},
     {kKeyAltZ, Undo},
     {kKeyAltBackspace, Undo},  // what terminals send as Esc DEL or Esc BS
     {kKeyAltY, Redo},
@@ -128,6 +131,24 @@ void TypeCharacter(EditorState& s, int character) {
   s.CurrentCharacter = character;
   PlaceCharacter(s, character);
   Advance(s);
+}
+
+void TypePastedText(EditorState& s, const Text& text) {
+  const int firstColumn = s.CursorColumn;
+  bool lineFull = false;  // a line longer than the rest of its row is cut there
+  for (const char byte : text) {
+    if (byte == '\r') {
+      // Lines below the page's last row have nowhere to go.
+      if (s.CursorRow >= s.LastRow) return;
+      ++s.CursorRow;
+      s.CursorColumn = firstColumn;
+      lineFull = false;
+      continue;
+    }
+    if (lineFull) continue;
+    lineFull = s.CursorColumn == kColumns;
+    TypeCharacter(s, static_cast<std::uint8_t>(byte));
+  }
 }
 
 EditorCommand CommandForKey(KeyCode key) {

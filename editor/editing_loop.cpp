@@ -24,7 +24,11 @@ void EditingLoop(EditorState& s) {
   while (!s.Quit) {
     DrawCursorMarker(s);
     if (s.StatusShown) DrawStatusLine(s);
-    SetFocus(s.CursorRow, s.CursorColumn);
+    if (s.StatusShown) {
+      SetPageFocus(s.CursorRow, s.CursorColumn);
+    } else {
+      SetFocus(s.CursorRow, s.CursorColumn);
+    }
     const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     if (event.Kind == InputKind::Key) {
@@ -32,5 +36,12 @@ void EditingLoop(EditorState& s) {
       HandleLoopKey(s, event.Key);
     }
     if (event.Kind == InputKind::Mouse) HandleLoopMouse(s, event.Mouse);
+    if (event.Kind == InputKind::Paste) {
+      EndMouseStroke(s);
+      // One paste is one step to undo.
+      BeginHistoryStep(s);
+      TypePastedText(s, event.Pasted);
+      EndHistoryStep(s);
+    }
   }
 }

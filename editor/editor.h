@@ -228,12 +228,15 @@ void InsertCharacter(EditorState& s);  // Insert: places the current character
 void DeleteCharacter(EditorState& s);  // Delete: the cursor cell becomes 0
 void PenDown(EditorState& s);          // PgDn
 void PenUp(EditorState& s);            // PgUp
-void ToggleStatusLine(EditorState& s); // Alt+F1
+void ToggleStatusLine(EditorState& s); // Alt+F1, Alt+S
 void QuitQuestion(EditorState& s);     // F10
 void Undo(EditorState& s);             // Alt+Z, Alt+Backspace; beeps with nothing to undo
 void Redo(EditorState& s);             // Alt+Y; beeps with nothing to redo
 // A character key: it becomes the current character and is placed.
 void TypeCharacter(EditorState& s, int character);
+// Pasted text typed onto the page one character at a time; each line end
+// goes on at the next row, in the column where the paste began.
+void TypePastedText(EditorState& s, const Text& text);
 // The command a key runs in the editing loop, nullptr for none. Character
 // keys (1-255) have none: they go to TypeCharacter.
 EditorCommand CommandForKey(KeyCode key);

@@ -55,18 +55,32 @@ bool PromptFileName(EditorState& s) {
   // A name from the command line may be longer than the field, and the
   // position then starts beyond it.
   std::size_t position = s.FileName.size();
+  const auto type = [&](int key) {
+    position = std::min<std::size_t>(position + 1, kFieldLength);
+    field[position - 1] = static_cast<char>(key);
+    PrintAt(field, s.LineCount, kFieldColumn, kAttrNormal);
+  };
   for (;;) {
-    SetFocus(s.LineCount, kFieldColumn + static_cast<int>(std::min<std::size_t>(position, kFieldLength - 1)));
-    const KeyCode key = ReadKey();
+    // The whole field where there is room for it, and the place typed at.
+    const int at = kFieldColumn + static_cast<int>(std::min<std::size_t>(position, kFieldLength - 1));
+    SetFocusArea(s.LineCount, at, s.LineCount, 1, s.LineCount, kFieldColumn + kFieldLength - 1);
+    const InputEvent input = ReadInput();
+    if (input.Kind == InputKind::Paste) {
+      // Taken as typed, but a line end in it is no Enter: what was pasted
+      // is looked at before it is used.
+      for (const char byte : input.Pasted)
+        if (byte >= 32 && byte <= 126) type(byte);
+      continue;
+    }
+    if (input.Kind != InputKind::Key) continue;
+    const KeyCode key = input.Key;
     if (key == kKeyEnter) {
       s.FileName = TrimText(field);
       return true;
     }
     if (key == kKeyEsc) return false;
     if (key >= 32 && key <= 126) {
-      position = std::min<std::size_t>(position + 1, kFieldLength);
-      field[position - 1] = static_cast<char>(key);
-      PrintAt(field, s.LineCount, kFieldColumn, kAttrNormal);
+      type(key);
     } else if (key == kKeyBackspace) {
       if (position == 0) position = 1;
       if (position <= kFieldLength) field[position - 1] = ' ';

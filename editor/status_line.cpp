@@ -1,6 +1,8 @@
 // The bottom line: the status line with its hints and position field, the
 // prompts the menus ask there, and the bracket that keeps the page's last row
 // when the status line is hidden and a menu borrows that row.
+#include <algorithm>
+
 #include "editor/editor.h"
 
 const Text kPenUpHint = "  F1-Help F2-Color F3-Block F4-Draw  F9-File F10-Quit         PgDn-PenDn        ";
@@ -34,8 +36,11 @@ void DrawStatusLine(EditorState& s) {
 
 KeyCode StatusPrompt(EditorState& s, const Text& prompt) {
   PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
-  // The answer is awaited down here, so a small terminal must show this line.
-  SetFocus(s.LineCount, 1);
+  // The answer is awaited down here, so a small terminal must show this
+  // line: the whole prompt where there is room, and its end, where the
+  // answer goes.
+  const int end = std::max(1, std::min(static_cast<int>(prompt.size()), kColumns));
+  SetFocusArea(s.LineCount, end, s.LineCount, 1, s.LineCount, end);
   return ReadPromptKey(s, prompt);
 }
 

@@ -432,14 +432,26 @@ TEST_F(EditingLoopTest, TheFocusFollowsTheCursorAndThePrompt) {
   Probe([] {
     EXPECT_EQ(Screen().FocusRow, 3);
     EXPECT_EQ(Screen().FocusColumn, 80);
+    EXPECT_TRUE(Screen().FocusOnPage) << "the status line is below the page's cursor";
   });
+  // The quit question whole, and its end where the answer goes.
   Keys({kKeyF10});
   Probe([] {
     EXPECT_EQ(Screen().FocusRow, 25);
-    EXPECT_EQ(Screen().FocusColumn, 1);
+    EXPECT_EQ(Screen().FocusColumn, 13);
+    EXPECT_EQ(Screen().FocusLeft, 1);
+    EXPECT_EQ(Screen().FocusRight, 13);
+    EXPECT_FALSE(Screen().FocusOnPage);
   });
   Keys({'n'});
   Probe([] { EXPECT_EQ(Screen().FocusRow, 3); });
+  // With the status line hidden the bottom row is the page's.
+  Keys({kKeyAltS});
+  Probe([] {
+    EXPECT_EQ(Screen().FocusRow, 3);
+    EXPECT_FALSE(Screen().FocusOnPage);
+  });
+  Keys({kKeyAltS});
   Quit();
   Run();
 }

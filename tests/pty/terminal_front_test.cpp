@@ -177,7 +177,10 @@ TEST(TerminalFrontPty, EveryWayOutRestoresTheTerminal) {
 TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 20, 60));
-  ASSERT_TRUE(StatusLineShown(editor, 20)) << editor.ScreenText();
+  // The status line shows its right end, the pen and the position, on the
+  // last row: its columns 21 to 80 on the terminal's 60.
+  ASSERT_TRUE(editor.WaitForText(20, 56, "1,1  ")) << editor.ScreenText();
+  EXPECT_EQ(editor.RowTextFrom(20, 43).substr(0, 10), "PgDn-PenDn") << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(1, 1).Character, U'+');
 
   // Row 24, column 80: the view scrolls both ways; the status line stays last.
@@ -188,7 +191,8 @@ TEST(TerminalFrontPty, SmallTerminalFollowsTheCursorAndKeepsTheBottomLine) {
 
   editor.Type("A");  // typed at (24,80); the cursor wraps to (24,1)
   EXPECT_TRUE(editor.WaitFor([&] { return editor.CellAt(19, 1).Character == U'+'; })) << editor.ScreenText();
-  EXPECT_TRUE(StatusLineShown(editor, 20)) << editor.ScreenText();
+  EXPECT_TRUE(editor.WaitForText(20, 56, "24,1 ")) << "the page is in view from column 1, the status line's end too\n"
+                                                   << editor.ScreenText();
 
   // Grown to the whole screen: everything where the screen has it.
   editor.Resize(25, 80);
