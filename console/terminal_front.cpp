@@ -675,7 +675,7 @@ std::string ShownTermName(std::string_view term) {
 
 struct ColourFinding {
   int Colours = 0;
-  bool MayHaveColour = false;  // not ruled out: a terminal with a TERM not known to lack colour
+  bool MayHaveColour = false;  // a terminal whose TERM is not known to lack colour
   std::string Said;            // what was found, for the line that says why we refuse
 };
 
@@ -691,20 +691,16 @@ ColourFinding FindColours() {
     found.Said = "TERM is not set";
     return found;
   }
-  const std::string name = "TERM=" + ShownTermName(term);
+  const int terminfo = TerminfoColours(gFront.Tty);
+  found.Said = "TERM=" + ShownTermName(term) + ": " +
+               (terminfo >= 0 ? "terminfo entry with " + std::to_string(terminfo) + " colours" : "no terminfo entry");
   if (TerminalNameLacksColour(term)) {
-    found.Said = name + " is a terminal without colour";
+    found.Said += ", no colour by name";
     return found;
   }
   found.MayHaveColour = true;
-  found.Colours = TerminfoColours(gFront.Tty);
-  if (found.Colours >= 0) {
-    found.Said = name + ": terminfo knows it and reports " + std::to_string(found.Colours) + " colours";
-    return found;
-  }
-  found.Colours = ColoursOfTerminalName(term);
-  found.Said = name + ": terminfo has no entry for it, and the name is " +
-               (found.Colours > 0 ? "of a colour terminal" : "no colour terminal we know");
+  found.Colours = terminfo >= 0 ? terminfo : ColoursOfTerminalName(term);
+  if (terminfo < 0 && found.Colours == 0) found.Said += ", no colour terminal by name";
   return found;
 }
 
@@ -712,7 +708,7 @@ DisplayCode FrontDetect() {
   const ColourFinding found = FindColours();
   // A terminal too new for any table still says what it shows.
   if (found.Colours >= 8 || (found.MayHaveColour && gFront.Depth == ColourDepth::TrueColour)) return DisplayCode::VgaColour;
-  gFront.Refusal = found.Said + " (a terminal of 8 colours or more is needed)";
+  gFront.Refusal = found.Said;
   return DisplayCode::Monochrome;
 }
 

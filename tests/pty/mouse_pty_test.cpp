@@ -18,15 +18,6 @@
 
 namespace {
 
-// Whether the program left the private mode set: its last set comes after
-// its last reset.
-bool ModeLeftSet(const std::string& raw, int mode) {
-  const std::string number = "\033[?" + std::to_string(mode);
-  const std::size_t set = raw.rfind(number + "h");
-  const std::size_t reset = raw.rfind(number + "l");
-  return set != std::string::npos && (reset == std::string::npos || reset < set);
-}
-
 bool AskedForMouse(const std::string& raw) {
   return raw.find("\033[?1002h") != std::string::npos || raw.find("\033[?1006h") != std::string::npos;
 }

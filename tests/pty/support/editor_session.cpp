@@ -66,3 +66,10 @@ void Press(PtySession& editor, const std::string& key, int times) {
 void TypeText(PtySession& editor, const std::string& text) {
   for (char c : text) Press(editor, std::string(1, c));
 }
+
+bool ModeLeftSet(const std::string& raw, int mode) {
+  const std::string number = "\033[?" + std::to_string(mode);
+  const std::size_t set = raw.rfind(number + "h");
+  const std::size_t reset = raw.rfind(number + "l");
+  return set != std::string::npos && (reset == std::string::npos || reset < set);
+}

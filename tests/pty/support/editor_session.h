@@ -39,3 +39,6 @@ bool QuitEditor(PtySession& editor, int timeoutMs = 5000);
 void Press(PtySession& editor, const std::string& key, int times = 1);
 // Each character of a text as its own key press.
 void TypeText(PtySession& editor, const std::string& text);
+// Whether the program left the private mode set: its last set comes after
+// its last reset.
+bool ModeLeftSet(const std::string& raw, int mode);

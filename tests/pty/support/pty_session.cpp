@@ -157,7 +157,7 @@ PtySession::PtySession(const std::string& binary, const std::vector<std::string>
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_enable_altscreen(screen_, options.AltScreen ? 1 : 0);
   vterm_screen_reset(screen_, 1);
   vterm_output_set_callback(vterm_, &PtySessionCallbacks::Output, this);
   if (!options.Preamble.empty())

@@ -42,6 +42,9 @@ class PtySession {
     // Bytes the terminal shows before the program starts: earlier screen
     // content, the cursor position.
     std::string Preamble;
+    // False: a terminal without an alternate screen (the Linux console,
+    // screen with altscreen off), on which ESC [ ? 1049 h changes nothing.
+    bool AltScreen = true;
   };
 
   PtySession(const std::string& binary, const std::vector<std::string>& args, const Options& options);
