@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/headless_run.h"
 
@@ -454,6 +455,63 @@ TEST_F(EditingLoopTest, TheFocusFollowsTheCursorAndThePrompt) {
   Keys({kKeyAltS});
   Quit();
   Run();
+}
+
+// --- Pasted text ------------------------------------------------------------
+
+TEST_F(EditingLoopTest, PastedTextIsTypedLineUnderLineFromWhereItBegan) {
+  const struct {
+    const char* Name;
+    bool Hidden;         // status line hidden: row 25 is the page's
+    int Row, Column;     // cursor before the paste
+    std::string Pasted;
+    std::vector<std::string> Rows;  // page text from the start column, row by row from Row
+    int WantRow, WantColumn;
+  } cases[] = {
+      {"two lines", false, 3, 5, "AB\rCD", {"AB", "CD"}, 4, 7},
+      {"a line end last moves down only", false, 3, 5, "AB\r", {"AB", ""}, 4, 5},
+      {"a line past column 80 is cut there", false, 2, 78, "WXYZ\rQ", {"WXY", "Q"}, 3, 79},
+      {"lines below the last row are dropped", false, 23, 1, "a\rb\rc", {"a", "b"}, 24, 2},
+      {"with the status line hidden row 25 takes one", true, 24, 1, "a\rb\rc", {"a", "b"}, 25, 2},
+      {"CP437 codes stay as they are", false, 1, 1, "\x01\xDB\x82", {"\x01\xDB\x82"}, 1, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    InstallHeadless();
+    if (c.Hidden) Keys({kKeyAltS});
+    PushGoto(c.Row, c.Column);
+    // The pen colour: yellow on blue.
+    Keys({kKeyF2, kKeyF1, '1', '4', kKeyEnter, kKeyF2, kKeyF2, '1', kKeyEnter});
+    HeadlessPushEvent(InputEvent{InputKind::Paste, 0, {}, c.Pasted});
+    Probe([&] {
+      for (std::size_t line = 0; line < c.Rows.size(); ++line) {
+        const int row = c.Row + static_cast<int>(line);
+        for (std::size_t i = 0; i < c.Rows[line].size(); ++i) {
+          const int column = c.Column + static_cast<int>(i);
+          EXPECT_EQ(CellCharacter(PageCell(*s, row, column)), static_cast<std::uint8_t>(c.Rows[line][i]))
+              << row << "," << column;
+          EXPECT_EQ(CellAttribute(PageCell(*s, row, column)), 0x1E) << row << "," << column;
+        }
+        // Nothing beyond the line's text, nor at the start of the row a
+        // cut line would have wrapped to.
+        const int after = c.Column + static_cast<int>(c.Rows[line].size());
+        if (after <= 80) {
+          EXPECT_EQ(PageCell(*s, row, after), 0) << row << "," << after;
+        }
+        if (c.Column > 1) {
+          EXPECT_EQ(PageCell(*s, row, 1), 0) << row;
+        }
+      }
+      const int below = c.Row + static_cast<int>(c.Rows.size());
+      if (below <= s->LastRow) {
+        EXPECT_EQ(PageCell(*s, below, c.Column), 0) << "row " << below;
+      }
+      EXPECT_EQ(s->CursorRow, c.WantRow);
+      EXPECT_EQ(s->CursorColumn, c.WantColumn);
+    });
+    Quit();
+    Run();
+  }
 }
 
 }  // namespace

@@ -156,6 +156,37 @@ TEST(PromptFileName, FieldRules) {
   }
 }
 
+TEST(PromptFileName, PastedTextIsTakenAsTypedButItsLineEndIsNoEnter) {
+  const struct {
+    const char* Name;
+    std::string Initial;
+    std::string Pasted;
+    std::string Result;  // FileName after Enter
+  } cases[] = {
+      {"a pasted name", "", "pic.bin", "pic.bin"},
+      {"after the offered name", "PIC", ".BIN", "PIC.BIN"},
+      {"a line end does not confirm", "", "one\rtwo\r", "onetwo"},
+      {"characters a name cannot have are passed over", "", "a\x82\x01" "b", "ab"},
+      {"past 40 the 40th is replaced", "", std::string(45, 'n') + "Z", std::string(39, 'n') + "Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    InstallHeadless();
+    EditorState s;
+    s.FileName = c.Initial;
+    HeadlessPushEvent(InputEvent{InputKind::Paste, 0, {}, c.Pasted});
+    bool probed = false;
+    HeadlessPushProbe([&] {
+      probed = true;
+      EXPECT_EQ(ScreenRowText(25, 1, 10), "FileName: ") << "still asking";
+    });
+    HeadlessPushKey(kKeyEnter);
+    EXPECT_TRUE(PromptFileName(s));
+    EXPECT_TRUE(probed);
+    EXPECT_EQ(s.FileName, c.Result);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Save
 // ---------------------------------------------------------------------------

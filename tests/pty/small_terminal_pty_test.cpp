@@ -1,0 +1,182 @@
+// Terminals smaller than the screen form: the dialogues and prompts stay in
+// view while they wait, and the status line keeps its right end in view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pty/support/editor_session.h"
+#include "pty/support/pty_session.h"
+#include "support/scratch_dir.h"
+#include "pty/support/xterm_keys.h"
+
+namespace {
+
+const char kChartPrompt[] = "Move cursor, press ENTER --- ESC aborts";  // from column 5 of row 17
+
+// The terminal column that shows the status line's column on a terminal of
+// that width: its right end is in view.
+int StatusColumn(const PtySession& editor, int column) {
+  return editor.Columns() >= 80 ? column : column - (80 - editor.Columns());
+}
+
+bool PositionOnLastRow(PtySession& editor, int row, int column) {
+  return editor.WaitForText(editor.Rows(), StatusColumn(editor, 76), PositionField(row, column));
+}
+
+// Each key waits for the position it gives.
+bool Press(PtySession& editor, const char* key, int row, int column) {
+  editor.Type(key);
+  return PositionOnLastRow(editor, row, column);
+}
+
+// Where on the terminal a text shows, as (row, column), or (0, 0).
+std::pair<int, int> Find(PtySession& editor, const std::string& text) {
+  for (int row = 1; row <= editor.Rows(); ++row) {
+    const std::string line = editor.RowText(row);
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    // Columns count cells; every glyph before it here is one byte or is
+    // counted as the UTF-8 of a single cell.
+    int column = 1;
+    for (std::size_t i = 0; i < at; ++i)
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+    return {row, column};
+  }
+  return {0, 0};
+}
+
+struct Case {
+  const char* Name;
+  int Rows, Columns;
+  std::vector<std::string> Args;
+  int CursorRow, CursorColumn;  // where F1 is pressed, reached by Ctrl+End, Home and Up
+};
+
+const Case kCases[] = {
+    {"80 x 25 with /50, cursor at row 41", 25, 80, {"/50"}, 41, 1},
+    {"70 x 20, cursor at the far corner", 20, 70, {}, 24, 80},
+    {"60 x 25, cursor at column 80", 25, 60, {}, 24, 80},
+};
+
+// Ctrl+End, then Home when the column is 1, then Up to the row.
+bool GoTo(PtySession& editor, int lastRow, int row, int column) {
+  if (!Press(editor, xterm::kCtrlEnd, lastRow, 80)) return false;
+  if (column == 1 && !Press(editor, xterm::kHome, lastRow, 1)) return false;
+  for (int r = lastRow - 1; r >= row; --r)
+    if (!Press(editor, xterm::kUp, r, column)) return false;
+  return true;
+}
+
+TEST(SmallTerminalPty, TheCharacterChartIsWhollyInViewAndFollowsItsMarkers) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    ScratchDir scratch;
+    PtySession editor(ZENTILE_BIN, c.Args, OptionsIn(scratch, c.Rows, c.Columns));
+    const int lastRow = c.Args.empty() ? 24 : 49;
+    ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+    ASSERT_TRUE(GoTo(editor, lastRow, c.CursorRow, c.CursorColumn)) << editor.ScreenText();
+
+    editor.Type(xterm::kF1);
+    // The chart fits: its first row on the terminal's first, its prompt on
+    // row 17 from column 5, its markers round code 0 at the top left.
+    ASSERT_TRUE(editor.WaitForText(17, 5, kChartPrompt)) << editor.ScreenText();
+    EXPECT_EQ(editor.CellAt(1, 1).Character, U'>') << editor.ScreenText();
+    EXPECT_EQ(editor.CellAt(1, 3).Character, U'<');
+    EXPECT_EQ(editor.CellAt(15, 47).Character, U'\u25A0') << "code 254 next to the far corner";
+
+    // Right to the last chart column and Down: the markers stay in view.
+    for (int i = 1; i < 16; ++i) {
+      editor.Type(xterm::kRight);
+      ASSERT_TRUE(editor.WaitFor([&] { return editor.CellAt(1, 3 * i + 1).Character == U'>'; }))
+          << i << "\n" << editor.ScreenText();
+    }
+    editor.Type(xterm::kDown);
+    ASSERT_TRUE(editor.WaitFor([&] { return editor.CellAt(2, 46).Character == U'>'; })) << editor.ScreenText();
+    EXPECT_EQ(editor.CellAt(2, 48).Character, U'<');
+
+    // Enter takes code 241; back on the page, the cursor is in view again.
+    editor.Type(xterm::kEnter);
+    EXPECT_TRUE(editor.WaitFor([&] { return Find(editor, kChartPrompt).first == 0; })) << editor.ScreenText();
+    EXPECT_TRUE(PositionOnLastRow(editor, c.CursorRow, c.CursorColumn)) << editor.ScreenText();
+    if (c.Columns >= 80) {
+      EXPECT_EQ(editor.RowText(editor.Rows()).substr(0, 2), "\u00B1") << "the status line shows the code taken";
+    }
+    EXPECT_NE(Find(editor, "+").first, 0) << editor.ScreenText();
+    EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+  }
+}
+
+TEST(SmallTerminalPty, TheColourFieldAndItsLabelStayInViewWhileTheChooserWaits) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    ScratchDir scratch;
+    PtySession editor(ZENTILE_BIN, c.Args, OptionsIn(scratch, c.Rows, c.Columns));
+    ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+    editor.Type(xterm::kF2);
+    ASSERT_TRUE(editor.WaitForText(c.Rows, 1, "F1 - Foreground")) << editor.ScreenText();
+    editor.Type(xterm::kF1);
+    ASSERT_TRUE(editor.WaitFor([&] { return Find(editor, "Color ?:").first == c.Rows; })) << editor.ScreenText();
+    for (const char* digits : {"1", "12"}) {
+      editor.Type(std::string(1, digits[std::string(digits).size() - 1]));
+      EXPECT_TRUE(editor.WaitFor([&] { return Find(editor, std::string("Color ?: ") + digits).first == c.Rows; }))
+          << digits << "\n" << editor.ScreenText();
+    }
+    editor.Type(xterm::kEnter);
+    EXPECT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+    EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+  }
+}
+
+TEST(SmallTerminalPty, TypedPromptsStayInViewWhateverPartOfThePageWasShown) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    ScratchDir scratch;
+    PtySession editor(ZENTILE_BIN, c.Args, OptionsIn(scratch, c.Rows, c.Columns));
+    const int lastRow = c.Args.empty() ? 24 : 49;
+    ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+    ASSERT_TRUE(Press(editor, xterm::kCtrlEnd, lastRow, 80)) << editor.ScreenText();
+
+    // The file name: its label and the whole field, and what is typed.
+    editor.Type(xterm::kF9);
+    ASSERT_TRUE(editor.WaitForText(c.Rows, 1, "F1-Save  F2-Load")) << editor.ScreenText();
+    editor.Type(xterm::kF2);
+    ASSERT_TRUE(editor.WaitForText(c.Rows, 1, "FileName: ")) << editor.ScreenText();
+    editor.Type("a");
+    const std::string offered = c.Args.empty() ? "" : ".BIN";  // the name "/50" gives
+    EXPECT_TRUE(editor.WaitForText(c.Rows, 11, offered + "a ")) << editor.ScreenText();
+    editor.Type(xterm::kEscape);
+    ASSERT_TRUE(PositionOnLastRow(editor, lastRow, 80)) << editor.ScreenText();
+
+    // The quit question, with the page's far corner in view before it.
+    editor.Type(xterm::kF10);
+    EXPECT_TRUE(editor.WaitForText(c.Rows, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
+    editor.Type("n");
+    EXPECT_TRUE(PositionOnLastRow(editor, lastRow, 80)) << editor.ScreenText();
+    EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+  }
+}
+
+TEST(SmallTerminalPty, ANarrowTerminalShowsTheStatusLinesRightEndOverAnyPartOfThePage) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 25, 50));
+  // The page from column 1, the status line's columns 31 to 80: the pen
+  // state and the position.
+  ASSERT_TRUE(editor.WaitForText(25, 46, "1,1  ")) << editor.ScreenText();
+  EXPECT_EQ(editor.RowTextFrom(25, 33).substr(0, 10), "PgDn-PenDn") << editor.ScreenText();
+  EXPECT_EQ(editor.CellAt(1, 1).Character, U'+');
+  // The page scrolled to its right end: the status line is where it was.
+  ASSERT_TRUE(Press(editor, xterm::kEnd, 1, 80)) << editor.ScreenText();
+  EXPECT_EQ(editor.CellAt(1, 50).Character, U'+') << editor.ScreenText();
+  ASSERT_TRUE(Press(editor, xterm::kPageDown, 1, 80)) << editor.ScreenText();
+  EXPECT_TRUE(editor.WaitForText(25, 33, "PgUp-PenUp")) << editor.ScreenText();
+  // With the status line hidden the bottom row is the page's, in line with
+  // the rows above it.
+  editor.Type("\033s");
+  EXPECT_TRUE(editor.WaitFor([&] { return editor.TrimmedRowText(25).empty(); })) << editor.ScreenText();
+  editor.Type("\033s");
+  EXPECT_TRUE(editor.WaitForText(25, 46, "1,80 ")) << editor.ScreenText();
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
+}  // namespace
