@@ -514,4 +514,17 @@ TEST_F(EditingLoopTest, PastedTextIsTypedLineUnderLineFromWhereItBegan) {
   }
 }
 
+TEST_F(EditingLoopTest, APasteIsUndoneInOneStep) {
+  Keys({'x'});
+  HeadlessPushEvent(InputEvent{InputKind::Paste, 0, {}, "AB\rCD"});
+  Keys({kKeyAltZ});
+  Probe([&] {
+    EXPECT_EQ(CellCharacter(PageCell(*s, 1, 1)), 'x') << "the key before it stays";
+    for (const auto& [row, column] : {std::pair{1, 2}, {1, 3}, {2, 2}, {2, 3}})
+      EXPECT_EQ(PageCell(*s, row, column), 0) << row << "," << column;
+  });
+  Quit();
+  Run();
+}
+
 }  // namespace
