@@ -517,6 +517,37 @@ TEST(TerminalView, FollowsTheFocusAndKeepsTheBottomLine) {
   }
 }
 
+TEST(TerminalView, ADialogueThatFitsIsShownWholeAndAStatusLineByItsRightEnd) {
+  struct Case {
+    const char* Name;
+    int TerminalRows, TerminalColumns, ScreenRows;
+    TerminalView Before;
+    ViewFocus Focus;
+    int TopRow, LeftColumn, BottomLeft;  // BottomLeft: the column the bottom line starts from
+  };
+  const ViewFocus chart{1, 2, 1, 1, 17, 48, false};
+  const Case cases[] = {
+      {"the chart over a view scrolled down", 25, 80, 50, {18, 1, 0}, chart, 1, 1, 1},
+      {"the chart over a view scrolled right", 20, 70, 25, {6, 11, 0}, chart, 1, 1, 1},
+      {"the chart's far corner", 20, 70, 25, {6, 11, 0}, {16, 47, 1, 1, 17, 48, false}, 1, 1, 1},
+      {"a chart too tall follows its marker", 10, 80, 50, {1, 1, 0}, {16, 46, 1, 1, 17, 48, false}, 8, 1, 1},
+      {"a chart too wide follows its marker", 25, 40, 25, {1, 1, 0}, {1, 46, 1, 1, 17, 48, false}, 1, 7, 7},
+      {"the colour field with its label", 25, 60, 25, {1, 1, 0}, {25, 77, 25, 68, 25, 80, false}, 1, 21, 21},
+      {"the whole file name field", 25, 60, 25, {1, 21, 0}, {25, 11, 25, 1, 25, 50, false}, 1, 1, 1},
+      {"a status line shows its right end", 25, 60, 25, {1, 1, 0}, {3, 5, 3, 5, 3, 5, true}, 1, 1, 21},
+      {"... wherever the page is", 20, 60, 25, {1, 1, 0}, {24, 80, 24, 80, 24, 80, true}, 6, 21, 21},
+      {"... and is whole where it fits", 25, 80, 25, {1, 1, 0}, {3, 5, 3, 5, 3, 5, true}, 1, 1, 1},
+      {"a prompt on it scrolls with the view", 25, 60, 25, {1, 21, 0}, {25, 1, 25, 1, 25, 1, true}, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const TerminalView view = FollowFocus(c.Before, c.TerminalRows, c.TerminalColumns, c.ScreenRows, c.Focus);
+    EXPECT_EQ(view.TopRow, c.TopRow) << c.Name;
+    EXPECT_EQ(view.LeftColumn, c.LeftColumn) << c.Name;
+    EXPECT_EQ(ViewLeftColumn(view, c.ScreenRows, c.ScreenRows), c.BottomLeft) << c.Name;
+    EXPECT_EQ(ViewLeftColumn(view, c.ScreenRows, 1), c.LeftColumn) << c.Name;
+  }
+}
+
 TEST(TerminalView, MouseReportsAreMappedToTheScreenCellShown) {
   struct Case {
     int TerminalRows, TerminalColumns, ScreenRows;

@@ -25,7 +25,7 @@ bool PositionOnLastRow(PtySession& editor, int row, int column) {
 }
 
 // Each key waits for the position it gives.
-bool Press(PtySession& editor, const char* key, int row, int column) {
+bool PressFor(PtySession& editor, const char* key, int row, int column) {
   editor.Type(key);
   return PositionOnLastRow(editor, row, column);
 }
@@ -61,10 +61,10 @@ const Case kCases[] = {
 
 // Ctrl+End, then Home when the column is 1, then Up to the row.
 bool GoTo(PtySession& editor, int lastRow, int row, int column) {
-  if (!Press(editor, xterm::kCtrlEnd, lastRow, 80)) return false;
-  if (column == 1 && !Press(editor, xterm::kHome, lastRow, 1)) return false;
+  if (!PressFor(editor, xterm::kCtrlEnd, lastRow, 80)) return false;
+  if (column == 1 && !PressFor(editor, xterm::kHome, lastRow, 1)) return false;
   for (int r = lastRow - 1; r >= row; --r)
-    if (!Press(editor, xterm::kUp, r, column)) return false;
+    if (!PressFor(editor, xterm::kUp, r, column)) return false;
   return true;
 }
 
@@ -135,7 +135,7 @@ TEST(SmallTerminalPty, TypedPromptsStayInViewWhateverPartOfThePageWasShown) {
     PtySession editor(ZENTILE_BIN, c.Args, OptionsIn(scratch, c.Rows, c.Columns));
     const int lastRow = c.Args.empty() ? 24 : 49;
     ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
-    ASSERT_TRUE(Press(editor, xterm::kCtrlEnd, lastRow, 80)) << editor.ScreenText();
+    ASSERT_TRUE(PressFor(editor, xterm::kCtrlEnd, lastRow, 80)) << editor.ScreenText();
 
     // The file name: its label and the whole field, and what is typed.
     editor.Type(xterm::kF9);
@@ -166,9 +166,9 @@ TEST(SmallTerminalPty, ANarrowTerminalShowsTheStatusLinesRightEndOverAnyPartOfTh
   EXPECT_EQ(editor.RowTextFrom(25, 33).substr(0, 10), "PgDn-PenDn") << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(1, 1).Character, U'+');
   // The page scrolled to its right end: the status line is where it was.
-  ASSERT_TRUE(Press(editor, xterm::kEnd, 1, 80)) << editor.ScreenText();
+  ASSERT_TRUE(PressFor(editor, xterm::kEnd, 1, 80)) << editor.ScreenText();
   EXPECT_EQ(editor.CellAt(1, 50).Character, U'+') << editor.ScreenText();
-  ASSERT_TRUE(Press(editor, xterm::kPageDown, 1, 80)) << editor.ScreenText();
+  ASSERT_TRUE(PressFor(editor, xterm::kPageDown, 1, 80)) << editor.ScreenText();
   EXPECT_TRUE(editor.WaitForText(25, 33, "PgUp-PenUp")) << editor.ScreenText();
   // With the status line hidden the bottom row is the page's, in line with
   // the rows above it.
