@@ -707,7 +707,8 @@ ColourFinding FindColours() {
 DisplayCode FrontDetect() {
   const ColourFinding found = FindColours();
   // A terminal too new for any table still says what it shows.
-  if (found.Colours >= 8 || (found.MayHaveColour && gFront.Depth == ColourDepth::TrueColour)) return DisplayCode::VgaColour;
+  if (found.Colours >= 8 || (found.MayHaveColour && gFront.Depth == ColourDepth::TrueColour))
+    return DisplayCode::VgaColour;
   gFront.Refusal = found.Said;
   return DisplayCode::Monochrome;
 }
