@@ -379,8 +379,8 @@ DecodedKey DecodeUtf8(const std::uint8_t* bytes, std::size_t count, bool final);
 // Bracketed paste: what the user pasted comes between these two.
 constexpr std::string_view kPasteStart = "\033[200~";
 constexpr std::string_view kPasteEnd = "\033[201~";
-// A paste that never ends is taken as it stands at this length; no paste a
-// page can hold comes near it.
+// A paste is taken as it stands at this length, and the rest of it up to
+// its end marker is skipped; no paste a page can hold comes near it.
 constexpr std::size_t kLongestPaste = 1 << 20;
 
 // The pasted bytes as CP437 text: UTF-8 characters CP437 has, CR, LF or
@@ -407,12 +407,14 @@ DecodedKey DecodePaste(const std::uint8_t* bytes, std::size_t count, bool final)
   const std::string_view all(reinterpret_cast<const char*>(bytes), std::min(count, kLongestPaste));
   std::size_t end = all.find(kPasteEnd, kPasteStart.size());
   std::size_t length = end + kPasteEnd.size();
+  Runaway rest = Runaway::None;
   if (end == std::string_view::npos) {
     if (!final && count < kLongestPaste) return kNeedMore;
     end = all.size();
     length = end;
+    if (count >= kLongestPaste) rest = Runaway::Paste;
   }
-  DecodedKey paste = Swallow(length);
+  DecodedKey paste = SwallowRunaway(length, rest);
   paste.Kind = InputKind::Paste;
   paste.Pasted = PastedText(bytes + kPasteStart.size(), end - kPasteStart.size());
   return paste;
@@ -542,6 +544,13 @@ std::size_t SkipRunaway(Runaway& runaway, const std::uint8_t* bytes, std::size_t
       if (IsParameterOrIntermediate(byte)) continue;
       runaway = Runaway::None;
       return IsFinal(byte) ? at + 1 : at;
+    }
+    if (runaway == Runaway::Paste) {
+      // Terminals mostly filter Esc out of what they paste: the first one
+      // starts the end marker, which is then swallowed as a sequence.
+      if (byte != kEsc) continue;
+      runaway = Runaway::None;
+      return at;
     }
     if (runaway == Runaway::Osc) {
       if (byte >= 0x20 && byte != 0x7F) continue;

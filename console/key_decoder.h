@@ -10,7 +10,7 @@
 enum class DecodeResult { NeedMore, NoMatch, Consumed };
 // A sequence swallowed where it ran past any real one's length: the bytes
 // that follow are still part of it, up to its final byte.
-enum class Runaway { None, Csi, Osc };
+enum class Runaway { None, Csi, Osc, Paste };
 struct DecodedKey {
   DecodeResult Result = DecodeResult::NoMatch;
   std::size_t Length = 0;  // bytes consumed (also for a swallowed unknown sequence)

@@ -517,6 +517,28 @@ TEST(DecodeKey, ADecidedKeyDoesNotChangeWhenMoreBytesArrive) {
   }
 }
 
+TEST(DecodeKey, APasteBeyondItsLimitIsTakenThereAndTheRestSkipped) {
+  // None of a paste too long to hold is typed as keys.
+  const std::size_t limit = std::size_t{1} << 20;
+  const std::string bytes = "\033[200~" + std::string(limit, 'q');
+  const DecodedKey paste = Decode(bytes);
+  ASSERT_EQ(paste.Result, DecodeResult::Consumed);
+  EXPECT_EQ(paste.Kind, InputKind::Paste);
+  EXPECT_EQ(paste.Length, limit);
+  EXPECT_EQ(paste.Pasted.size(), limit - 6);
+  EXPECT_EQ(paste.Rest, Runaway::Paste);
+  const std::string tail = "qqq\r\033[201~x";
+  const std::vector<std::uint8_t> rest(tail.begin(), tail.end());
+  Runaway runaway = paste.Rest;
+  EXPECT_EQ(SkipRunaway(runaway, rest.data(), rest.size()), 4u);
+  EXPECT_EQ(runaway, Runaway::None);
+  const DecodedKey end = Decode(tail.substr(4));
+  EXPECT_EQ(end.Length, 6u);
+  EXPECT_EQ(end.Key, 0);
+  // Cut short by time instead, what follows is the user's again.
+  EXPECT_EQ(Decode("\033[200~abc", true).Rest, Runaway::None);
+}
+
 TEST(WholeKeysLength, StopsWhereAKeyIsStillArriving) {
   // ReadKey throws away keys typed ahead; a key cut off by the read must go
   // with the rest of its bytes, or its tail would be typed as characters.

@@ -59,6 +59,18 @@ const Case kCases[] = {
     {"60 x 25, cursor at column 80", 25, 60, {}, 24, 80},
 };
 
+// The editor of a case on its terminal, once its first frame has come.
+struct CaseEditor {
+  explicit CaseEditor(const Case& c)
+      : Editor(ZENTILE_BIN, c.Args, OptionsIn(Scratch, c.Rows, c.Columns)),
+        LastRow(c.Args.empty() ? 24 : 49),
+        Started(PositionOnLastRow(Editor, 1, 1)) {}
+  ScratchDir Scratch;
+  PtySession Editor;
+  int LastRow;  // the page's last row with the status line shown
+  bool Started;
+};
+
 // Ctrl+End, then Home when the column is 1, then Up to the row.
 bool GoTo(PtySession& editor, int lastRow, int row, int column) {
   if (!PressFor(editor, xterm::kCtrlEnd, lastRow, 80)) return false;
@@ -71,10 +83,10 @@ bool GoTo(PtySession& editor, int lastRow, int row, int column) {
 TEST(SmallTerminalPty, TheCharacterChartIsWhollyInViewAndFollowsItsMarkers) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Name);
-    ScratchDir scratch;
-    PtySession editor(ZENTILE_BIN, c.Args, OptionsIn(scratch, c.Rows, c.Columns));
-    const int lastRow = c.Args.empty() ? 24 : 49;
-    ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+    CaseEditor run(c);
+    PtySession& editor = run.Editor;
+    const int lastRow = run.LastRow;
+    ASSERT_TRUE(run.Started) << editor.ScreenText();
     ASSERT_TRUE(GoTo(editor, lastRow, c.CursorRow, c.CursorColumn)) << editor.ScreenText();
 
     editor.Type(xterm::kF1);
@@ -110,9 +122,9 @@ TEST(SmallTerminalPty, TheCharacterChartIsWhollyInViewAndFollowsItsMarkers) {
 TEST(SmallTerminalPty, TheColourFieldAndItsLabelStayInViewWhileTheChooserWaits) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Name);
-    ScratchDir scratch;
-    PtySession editor(ZENTILE_BIN, c.Args, OptionsIn(scratch, c.Rows, c.Columns));
-    ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+    CaseEditor run(c);
+    PtySession& editor = run.Editor;
+    ASSERT_TRUE(run.Started) << editor.ScreenText();
     editor.Type(xterm::kF2);
     ASSERT_TRUE(editor.WaitForText(c.Rows, 1, "F1 - Foreground")) << editor.ScreenText();
     editor.Type(xterm::kF1);
@@ -131,10 +143,10 @@ TEST(SmallTerminalPty, TheColourFieldAndItsLabelStayInViewWhileTheChooserWaits) 
 TEST(SmallTerminalPty, TypedPromptsStayInViewWhateverPartOfThePageWasShown) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Name);
-    ScratchDir scratch;
-    PtySession editor(ZENTILE_BIN, c.Args, OptionsIn(scratch, c.Rows, c.Columns));
-    const int lastRow = c.Args.empty() ? 24 : 49;
-    ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+    CaseEditor run(c);
+    PtySession& editor = run.Editor;
+    const int lastRow = run.LastRow;
+    ASSERT_TRUE(run.Started) << editor.ScreenText();
     ASSERT_TRUE(PressFor(editor, xterm::kCtrlEnd, lastRow, 80)) << editor.ScreenText();
 
     // The file name: its label and the whole field, and what is typed.
