@@ -326,4 +326,22 @@ TEST(MousePty, ClicksInTheChartTheChooserAndThePrompts) {
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
+TEST(MousePty, ASmallTerminalsCellsAreMappedThroughItsView) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 20, 60));
+  ASSERT_TRUE(StatusLineShown(editor, 20)) << editor.ScreenText();
+  // Row 24, column 80: the view shows rows 6-24 and columns 21-80.
+  Press(editor, xterm::kCtrlEnd);
+  ASSERT_TRUE(editor.WaitForText(20, 56, "24,80")) << editor.ScreenText();
+  editor.Type(LeftClick(1, 1));
+  EXPECT_TRUE(editor.WaitForText(20, 56, "6,21 ")) << editor.ScreenText();
+  editor.Type(LeftClick(10, 30));
+  EXPECT_TRUE(editor.WaitForText(20, 56, "15,50")) << editor.ScreenText();
+  // The terminal's last row is the status line, the screen's row 25.
+  editor.Type(LeftClick(20, 5));
+  editor.WaitQuiet(150);
+  EXPECT_TRUE(editor.WaitForText(20, 56, "15,50")) << editor.ScreenText();
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
 }  // namespace
