@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@
 #include "pty/support/xterm_keys.h"
 
 namespace {
+
+// Whether the process is stopped (state T in /proc).
+bool ProcessStopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
 
 bool AskedForMouse(const std::string& raw) {
   return raw.find("\033[?1002h") != std::string::npos || raw.find("\033[?1006h") != std::string::npos;
@@ -83,6 +93,8 @@ TEST(MousePty, TrackingIsOffWhileStoppedAndOnAgainAfterContinue) {
   editor.Signal(SIGTSTP);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.Cooked() && !editor.AltScreen(); })) << editor.ScreenText();
   EXPECT_TRUE(TrackingOff(editor));
+  // A continue sent before the stop has taken hold would be lost to it.
+  EXPECT_TRUE(editor.WaitFor([&] { return ProcessStopped(editor.Pid()); }));
   editor.Signal(SIGCONT);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.AltScreen() && !editor.Cooked(); }));
   EXPECT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
@@ -329,7 +341,8 @@ TEST(MousePty, ClicksInTheChartTheChooserAndThePrompts) {
 TEST(MousePty, ASmallTerminalsCellsAreMappedThroughItsView) {
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 20, 60));
-  ASSERT_TRUE(StatusLineShown(editor, 20)) << editor.ScreenText();
+  // The status line shows its right end: column 76 is the terminal's 56.
+  ASSERT_TRUE(editor.WaitForText(20, 56, "1,1  ")) << editor.ScreenText();
   // Row 24, column 80: the view shows rows 6-24 and columns 21-80.
   Press(editor, xterm::kCtrlEnd);
   ASSERT_TRUE(editor.WaitForText(20, 56, "24,80")) << editor.ScreenText();
