@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,6 @@
 #include "pty/support/xterm_keys.h"
 
 namespace {
-
-// Whether the process is stopped (state T in /proc).
-bool ProcessStopped(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
-}
 
 bool AskedForMouse(const std::string& raw) {
   return raw.find("\033[?1002h") != std::string::npos || raw.find("\033[?1006h") != std::string::npos;
@@ -94,7 +84,7 @@ TEST(MousePty, TrackingIsOffWhileStoppedAndOnAgainAfterContinue) {
   EXPECT_TRUE(editor.WaitFor([&] { return editor.Cooked() && !editor.AltScreen(); })) << editor.ScreenText();
   EXPECT_TRUE(TrackingOff(editor));
   // A continue sent before the stop has taken hold would be lost to it.
-  EXPECT_TRUE(editor.WaitFor([&] { return ProcessStopped(editor.Pid()); }));
+  EXPECT_TRUE(editor.WaitFor([&] { return editor.Stopped(); }));
   editor.Signal(SIGCONT);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.AltScreen() && !editor.Cooked(); }));
   EXPECT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();

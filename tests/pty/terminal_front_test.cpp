@@ -308,6 +308,7 @@ TEST(TerminalFrontPty, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   editor.Signal(SIGTSTP);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.Cooked() && !editor.AltScreen(); })) << editor.ScreenText();
   EXPECT_TRUE(editor.CursorVisible());
+  EXPECT_TRUE(editor.WaitFor([&] { return editor.Stopped(); }));
   editor.Signal(SIGCONT);
   EXPECT_TRUE(editor.WaitFor([&] { return editor.AltScreen() && !editor.Cooked(); }));
   EXPECT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();

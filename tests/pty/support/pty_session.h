@@ -104,6 +104,9 @@ class PtySession {
   termios Termios();
   // Whether it is back to canonical input with echo.
   bool Cooked();
+  // Whether the process is stopped (by SIGTSTP or its own SIGSTOP); a
+  // SIGCONT sent before the stop takes hold would be lost to it.
+  bool Stopped() const;
 
  private:
   // Reads what the program wrote within waitMs into the terminal; false
