@@ -69,6 +69,10 @@ struct ConsoleBackEnd {
   void (*Bell)();
   void (*WriteStdout)(const char* bytes, std::size_t count);
   void (*End)(int code);                      // may not return
+  // Bytes for standard output or error as they are, at once; false when
+  // not all of them were written.
+  bool (*WriteStream)(OutputStream stream, const char* bytes, std::size_t count);
+  bool (*StdoutIsTerminal)();
 };
 
 // Resets the virtual display to 80 x 25 colour text and installs the back-end.

@@ -26,7 +26,10 @@ InputEvent NoInput() { return InputEvent{InputKind::Key, kKeyEsc, {}, {}}; }
 void NoDevice() {}
 void NoBytes(const char*, std::size_t) {}
 void NoEnd(int) {}
-constexpr ConsoleBackEnd kNoBackEnd{NoDisplay, NoInput, NoDevice, NoDevice, NoDevice, NoBytes, NoEnd};
+bool NoStream(OutputStream, const char*, std::size_t) { return false; }
+bool NoTerminal() { return false; }
+constexpr ConsoleBackEnd kNoBackEnd{NoDisplay, NoInput, NoDevice, NoDevice, NoDevice, NoBytes, NoEnd, NoStream,
+                                    NoTerminal};
 
 ConsoleBackEnd& BackEnd() {
   if (!gInstalled) gBackEnd = kNoBackEnd;
@@ -203,6 +206,13 @@ void PrintLine(const Text& text) {
   const Text line = text + "\r\n";
   BackEnd().WriteStdout(line.data(), line.size());
 }
+
+bool WriteStream(OutputStream stream, const Text& bytes) {
+  if (BackEnd().WriteStream == nullptr) return false;
+  return BackEnd().WriteStream(stream, bytes.data(), bytes.size());
+}
+
+bool StdoutIsTerminal() { return BackEnd().StdoutIsTerminal != nullptr && BackEnd().StdoutIsTerminal(); }
 
 void ConsoleWrite(const Text& text) { AnsiWrite(gDisplay, text); }
 

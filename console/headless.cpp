@@ -24,6 +24,8 @@ constexpr int kDrainLimit = 300;
 int gDisplayCode = 7;
 std::deque<Step> gScript;
 std::string gStdout;
+std::string gStderr;
+bool gStdoutTerminal = false;
 int gBeeps = 0;
 int gExitCode = -1;
 bool gExhausted = false;
@@ -62,6 +64,11 @@ void Nothing() {}
 void HeadlessBell() { ++gBeeps; }
 void HeadlessWrite(const char* bytes, std::size_t count) { gStdout.append(bytes, count); }
 void HeadlessEnd(int code) { gExitCode = code; }
+bool HeadlessStream(OutputStream stream, const char* bytes, std::size_t count) {
+  (stream == OutputStream::Stdout ? gStdout : gStderr).append(bytes, count);
+  return true;
+}
+bool HeadlessStdoutTerminal() { return gStdoutTerminal; }
 
 }  // namespace
 
@@ -69,13 +76,15 @@ void InstallHeadless(int displayCode) {
   gDisplayCode = displayCode;
   gScript.clear();
   gStdout.clear();
+  gStderr.clear();
+  gStdoutTerminal = false;
   gBeeps = 0;
   gExitCode = -1;
   gExhausted = false;
   gDrained = 0;
   gHangupLine.clear();
   InstallBackEnd(ConsoleBackEnd{HeadlessDetect, HeadlessReadInput, Nothing, Nothing, HeadlessBell,
-                                HeadlessWrite, HeadlessEnd});
+                                HeadlessWrite, HeadlessEnd, HeadlessStream, HeadlessStdoutTerminal});
 }
 
 void HeadlessPushKey(KeyCode key) { HeadlessPushEvent(InputEvent{InputKind::Key, key, {}, {}}); }
@@ -89,6 +98,8 @@ void HeadlessPushProbe(std::function<void()> probe) {
 void HeadlessPushHangup() { gScript.push_back(Step{StepKind::Hangup, {}, {}}); }
 
 const std::string& HeadlessStdout() { return gStdout; }
+const std::string& HeadlessStderr() { return gStderr; }
+void HeadlessSetStdoutTerminal(bool terminal) { gStdoutTerminal = terminal; }
 int HeadlessBeeps() { return gBeeps; }
 int HeadlessExitCode() { return gExitCode; }
 bool HeadlessScriptExhausted() { return gExhausted; }

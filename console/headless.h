@@ -21,6 +21,10 @@ void HeadlessPushHangup();
 // Everything the program wrote to stdout, the bells, the exit code (-1 while
 // running), and whether ReadKey ran past the end of the script.
 const std::string& HeadlessStdout();
+// What the program wrote to stderr through WriteStream.
+const std::string& HeadlessStderr();
+// Whether the program is told that stdout is a terminal (not by default).
+void HeadlessSetStdoutTerminal(bool terminal);
 int HeadlessBeeps();
 int HeadlessExitCode();
 bool HeadlessScriptExhausted();

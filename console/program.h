@@ -97,6 +97,11 @@ void ShowCursor();
 void ClearScreen();
 void Beep();
 void PrintLine(const Text& text);
+// Bytes to standard output or standard error as they are, nothing added
+// (an export's picture, its error line); false when not all were written.
+enum class OutputStream { Stdout, Stderr };
+bool WriteStream(OutputStream stream, const Text& bytes);
+bool StdoutIsTerminal();
 // Writes through the console's ANSI interpreter into the text memory.
 void ConsoleWrite(const Text& text);
 // Forgets any half-read sequence and the colours (a fresh console).
@@ -150,3 +155,22 @@ struct TextFileForm {
 // endsAtCtrlZ: the text ends at its first Ctrl-Z, as ANSI text does, and
 // nothing after it counts. A file that cannot be read is CP437.
 TextFileForm ExamineTextFile(const Text& name, std::int64_t size, bool endsAtCtrlZ);
+
+// ---------------------------------------------------------------------------
+// text_import.cpp: text and ANSI files read as the editor's imports read them
+// ---------------------------------------------------------------------------
+
+// The most rows an import can give: the interpreter draws in the 32 KiB text
+// memory, 204 rows of 80 cells.
+constexpr int kImportRowsMost = 204;
+// The lines of a plain text file, at most `rows` of them, each cut at 80
+// characters (a longer line goes on with the next one). False, with no
+// lines, when the file is missing, empty or cannot be opened; a read that
+// fails later keeps the lines before it.
+bool ReadTextRows(const Text& name, int rows, std::vector<Text>& lines);
+// An ANSI file rendered by the console's interpreter on a screen of its own
+// of `rows` rows (1 to kImportRowsMost), blank in colour 7 with the cursor at
+// the top left: the cells row by row, 80 a row. The interpreter scrolls a
+// taller file, keeping its last rows. False, with no cells, when the file is
+// missing, empty or cannot be opened.
+bool RenderAnsiFile(const Text& name, int rows, std::vector<Cell>& cells);

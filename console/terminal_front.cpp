@@ -750,6 +750,12 @@ void FrontWriteStdout(const char* bytes, std::size_t count) {
 
 void FrontPresent() { Present(); }
 
+bool FrontWriteStream(OutputStream stream, const char* bytes, std::size_t count) {
+  return WriteWithin(stream == OutputStream::Stdout ? 1 : 2, bytes, count, kStallMilliseconds);
+}
+
+bool FrontStdoutIsTerminal() { return isatty(1) == 1; }
+
 [[noreturn]] void FrontEnd(int code) {
   // The program's own refusal line is on stdout; this says what we found.
   if (code != 0 && !gFront.Refusal.empty()) {
@@ -806,7 +812,7 @@ void InstallTerminalFront(TerminalUse use) {
   SetEditorModes();
 
   InstallBackEnd(ConsoleBackEnd{FrontDetect, FrontReadInput, FrontPresent, FrontCleared, FrontBell,
-                                FrontWriteStdout, FrontEnd});
+                                FrontWriteStdout, FrontEnd, FrontWriteStream, FrontStdoutIsTerminal});
   ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
   gFront.Model.Depth = gFront.Depth;
   InstallSignalHandlers(use);

@@ -98,15 +98,19 @@ ViewerCommand ReadViewerArguments(const std::vector<Text>& arguments) {
 }
 
 int RunZenview() {
+  // The converter needs no terminal and draws nothing.
+  const std::vector<Text>& arguments = CommandArguments();
+  if (IsExportCommand(arguments)) return RunExport(arguments);
   if (LacksColour(DetectDisplay())) return EndWithResult(ViewResult::NoColour);
 
   int lineCount = 25;
   bool textScreen = true;
   if (CommandLine().empty()) return EndWithResult(ViewResult::Syntax);
-  const ViewerCommand command = ReadViewerArguments(CommandArguments());
+  const ViewerCommand command = ReadViewerArguments(arguments);
   // Asked for, the syntax text is an answer, not an error: the screen stays.
   if (command.Info == InfoRequest::Help) {
     for (const char* line : kSyntaxLines) PrintLine(line);
+    PrintExportHelp();
     return 0;
   }
   if (command.Info == InfoRequest::Version) {

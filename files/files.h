@@ -72,6 +72,19 @@ void ReplaceFile(const std::string& freshName, const std::string& name);
 void DiscardFile(const std::string& freshName);
 
 // ---------------------------------------------------------------------------
+// whole_file.cpp: a whole file in one safe step
+// ---------------------------------------------------------------------------
+
+enum class WholeFileResult {
+  Ok,
+  CreateFailed,  // nothing written, any old file untouched
+  WriteFailed,   // any old file untouched
+};
+// Writes the bytes beside the file and moves them over it once all are
+// written. No byte need be written: an empty string gives an empty file.
+WholeFileResult WriteWholeFile(const std::string& name, const std::uint8_t* bytes, std::size_t count);
+
+// ---------------------------------------------------------------------------
 // file_names.cpp: DOS names on a case-sensitive file system
 // ---------------------------------------------------------------------------
 

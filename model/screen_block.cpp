@@ -77,26 +77,10 @@ BlockWriteResult WriteBlockFile(const Text& name, ScreenBlock& block, int width,
   const std::size_t count = 2 + 2 * cells;
   if (count > UINT16_MAX) return BlockWriteResult::CreateFailed;
   const std::vector<std::uint8_t> bytes = BlockFileBytes(block, width, height);
-
-  std::string fresh;
-  CreateFileBeside(name, fresh);
-  if (FileError()) return BlockWriteResult::CreateFailed;
-  FileHandle handle = kNoFile;
-  OpenFile(fresh, handle);
-  bool failed = FileError();
-  if (!failed) {
-    WriteBlock(handle, bytes.data(), static_cast<std::uint16_t>(count));
-    failed = FileError();
-    CloseFile(handle);
-    failed = failed || FileError();
+  switch (WriteWholeFile(name, bytes.data(), bytes.size())) {
+    case WholeFileResult::Ok: return BlockWriteResult::Ok;
+    case WholeFileResult::CreateFailed: return BlockWriteResult::CreateFailed;
+    case WholeFileResult::WriteFailed: return BlockWriteResult::WriteFailed;
   }
-  if (!failed) {
-    ReplaceFile(fresh, name);
-    failed = FileError();
-  }
-  if (failed) {
-    DiscardFile(fresh);
-    return BlockWriteResult::WriteFailed;
-  }
-  return BlockWriteResult::Ok;
+  return BlockWriteResult::WriteFailed;
 }

@@ -116,7 +116,7 @@ void NoEnd(int) {}
 TEST(DetectDisplay, ProbesOnceAndKeepsTheFirstAnswer) {
   gProbes = 0;
   gProbeAnswer = DisplayCode::VgaColour;
-  InstallBackEnd(ConsoleBackEnd{CountingDetect, NoKey, Nothing, Nothing, Nothing, NoWrite, NoEnd});
+  InstallBackEnd(ConsoleBackEnd{CountingDetect, NoKey, Nothing, Nothing, Nothing, NoWrite, NoEnd, nullptr, nullptr});
   EXPECT_EQ(DetectDisplay(), DisplayCode::VgaColour);
   gProbeAnswer = DisplayCode::Monochrome;  // the display changed meanwhile
   EXPECT_EQ(DetectDisplay(), DisplayCode::VgaColour);

@@ -25,7 +25,9 @@ if [ "$files" != "$expected" ]; then
   exit 1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libtinfo6; do
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = "console-data" ] || { echo "Recommends is not console-data: $recommends"; exit 1; }
+for library in libc6 libstdc++6 libtinfo6 libpng16-16 zlib1g; do
   case "$depends" in
     *"$library"*) ;;
     *) echo "Depends lacks $library: $depends"; exit 1 ;;

@@ -230,8 +230,9 @@ TEST_F(ZenviewPty, PathsAsTheShellPassesThem) {
 TEST_F(ZenviewPty, HelpAndVersionPrintAtTheCursorAndEndWithZero) {
   auto help = Start({"--help"});
   ASSERT_EQ(help->WaitExit(), 0) << help->ScreenText();
-  // Ten lines from the cursor on row 20 scroll the earlier rows up by five.
-  EXPECT_EQ(help->TrimmedRowText(1), EarlierRow(6)) << "the screen is not cleared";
+  // Ten lines of syntax and ten of export options from the cursor on row 20
+  // scroll the earlier rows up by fifteen.
+  EXPECT_EQ(help->TrimmedRowText(1), EarlierRow(16)) << "the screen is not cleared";
   EXPECT_NE(help->ScreenText().find("Syntax  : ZENView filename [row,col] [mode]"), std::string::npos)
       << help->ScreenText();
   auto version = Start({"--version"});
