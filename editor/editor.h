@@ -183,6 +183,10 @@ void DrawStatusLine(EditorState& s);
 Text PositionText(int row, int column);
 // The position field at the end of the bottom line, in the current colour.
 void DrawPositionField(const EditorState& s);
+// Keeps a text shown at the start of the bottom line in view while its
+// answer is awaited: the whole of it where the terminal has room, its end
+// (where the answer goes) always.
+void FocusOnBottomLine(const EditorState& s, const Text& text);
 // PrintAt of the prompt at (LineCount, 1) in attribute 15, then ReadKey.
 KeyCode StatusPrompt(EditorState& s, const Text& prompt);
 // 80 blanks in attribute 0 on the bottom line.

@@ -18,7 +18,7 @@ constexpr int kFieldColumn = 11;   // just after the label
 // Shows a message on the bottom line and waits for any key.
 void WaitAfterMessage(EditorState& s, const Text& message, Attribute attribute) {
   PrintAt(message, s.LineCount, 1, attribute);
-  SetFocus(s.LineCount, 1);
+  FocusOnBottomLine(s, message);
   ReadKey();
 }
 

@@ -36,12 +36,13 @@ void DrawStatusLine(EditorState& s) {
 
 KeyCode StatusPrompt(EditorState& s, const Text& prompt) {
   PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
-  // The answer is awaited down here, so a small terminal must show this
-  // line: the whole prompt where there is room, and its end, where the
-  // answer goes.
-  const int end = std::max(1, std::min(static_cast<int>(prompt.size()), kColumns));
-  SetFocusArea(s.LineCount, end, s.LineCount, 1, s.LineCount, end);
+  FocusOnBottomLine(s, prompt);
   return ReadPromptKey(s, prompt);
+}
+
+void FocusOnBottomLine(const EditorState& s, const Text& text) {
+  const int end = std::max(1, std::min(static_cast<int>(text.size()), kColumns));
+  SetFocusArea(s.LineCount, end, s.LineCount, 1, s.LineCount, end);
 }
 
 void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, s.LineCount, 1, kAttrBlank); }
