@@ -1,4 +1,5 @@
-// The viewer: one straight sequence that draws a block file and ends.
+// The viewer: one straight sequence that draws a block file and ends, and
+// its exports, which write the picture as a file instead.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@ void FuzzAnsi(const std::uint8_t* data, std::size_t size);
 void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size);
 void FuzzCommandLine(const std::uint8_t* data, std::size_t size);
 void FuzzTextImport(const std::uint8_t* data, std::size_t size);
+void FuzzExport(const std::uint8_t* data, std::size_t size);
 
 // The target of that name, or nullptr; and how many there are.
 using FuzzTarget = void (*)(const std::uint8_t* data, std::size_t size);
