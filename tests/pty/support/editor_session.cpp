@@ -48,7 +48,9 @@ bool PositionShown(PtySession& editor, int row, int column, int timeoutMs) {
 }
 
 bool QuitEditor(PtySession& editor, int timeoutMs) {
-  editor.Type(xterm::kF10);
+  // Through Press: an F10 sent while the editor still takes input that
+  // arrived with the last key (a mouse release) would be typed ahead.
+  Press(editor, xterm::kF10);
   if (!editor.WaitForText(editor.Rows(), 1, "QUIT: (Y/N) ?", timeoutMs)) return false;
   editor.Type("y");
   return editor.WaitExit(timeoutMs) == 0;
