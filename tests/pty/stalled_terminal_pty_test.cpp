@@ -55,17 +55,23 @@ TEST(StalledTerminalPty, TheEditorSavesItsPageAndEndsWhenTheTerminalTakesNothing
   EXPECT_TRUE(editor.Cooked());
 }
 
-TEST(StalledTerminalPty, AViewerWhoseDrawingWasNotTakenEndsWithOneAndClosesItsSequence) {
-  ScratchDir dir;
+// The viewer on a 50-line terminal in 24-bit colour, with the block of many
+// colours in the directory, that gives up on its terminal after 200 ms.
+PtySession::Options ManyColoursViewerIn(const ScratchDir& dir) {
   dir.Write("MANY.BIN", ManyColoursBlock(50));
   PtySession::Options options = OptionsIn(dir, 50, 80);
   options.ColorTerm = "truecolor";
   options.Env = {"ZEN_TEST_STALL_MS=200"};
-  PtySession viewer(ZENVIEW_HOOKED_BIN, {"many", "/50"}, options);
+  return options;
+}
+
+TEST(StalledTerminalPty, AViewerWhoseDrawingWasNotTakenEndsWithOneAndClosesItsSequence) {
+  ScratchDir dir;
+  PtySession viewer(ZENVIEW_HOOKED_BIN, {"many", "/50"}, ManyColoursViewerIn(dir));
   // Long enough for it to give up on the drawing, within the time it then
   // keeps trying to put the terminal right.
   viewer.PauseOutput(true);
-  Sleep(1000);
+  Sleep(1500);
   viewer.PauseOutput(false);
   EXPECT_EQ(viewer.WaitExit(), 1);
   const std::string& raw = viewer.RawOutput();
@@ -78,11 +84,7 @@ TEST(StalledTerminalPty, AViewerWhoseDrawingWasNotTakenEndsWithOneAndClosesItsSe
 
 TEST(StalledTerminalPty, AViewerWhoseTerminalTakesEverythingStillEndsWithZero) {
   ScratchDir dir;
-  dir.Write("MANY.BIN", ManyColoursBlock(50));
-  PtySession::Options options = OptionsIn(dir, 50, 80);
-  options.ColorTerm = "truecolor";
-  options.Env = {"ZEN_TEST_STALL_MS=200"};
-  PtySession viewer(ZENVIEW_HOOKED_BIN, {"many", "/50"}, options);
+  PtySession viewer(ZENVIEW_HOOKED_BIN, {"many", "/50"}, ManyColoursViewerIn(dir));
   EXPECT_EQ(viewer.WaitExit(), 0);
   EXPECT_EQ(viewer.CellAt(50, 80).Character, U'A' + (80 * 50 - 1) % 26);
 }
