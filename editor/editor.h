@@ -67,8 +67,8 @@ struct HistoryStep {
   std::uint8_t ColumnAfter;
 };
 
-// Enough for a hundred thousand typed characters or over a hundred full-page
-// pastes, while the whole editor stays well under 8 MiB.
+// Some 300,000 typed characters, or 145 pastes of a full 80 x 60 page, while
+// the whole editor stays under 8 MiB.
 constexpr std::size_t kHistoryByteLimit = std::size_t{4} << 20;
 
 // The undo history. The page as start-up filled it is its bottom.
@@ -259,7 +259,10 @@ void HandleLoopKey(EditorState& s, KeyCode key);
 // ---------------------------------------------------------------------------
 
 // Every change between the outermost Begin and its End is one step; nested
-// pairs join the step around them. A step that changed nothing is dropped.
+// pairs join the step around them, so a mouse stroke begun at the press and
+// ended at the release is one step over all the events inside it. A step that
+// changed nothing is dropped; undo or redo while a step is open seals what it
+// has so far as a step of its own first.
 void BeginHistoryStep(EditorState& s);
 void EndHistoryStep(EditorState& s);
 // Called by the road every page change takes; outside a step nothing is kept.

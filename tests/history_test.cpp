@@ -220,6 +220,21 @@ TEST_F(HistoryTest, TheDefaultLimitKeepsAThousandStepsOfBlockWork) {
   EXPECT_EQ(PageCell(*s, 1, 1), 0);
 }
 
+TEST_F(HistoryTest, ALongStepOverTheSameCellsStaysSmallWhileOpen) {
+  // A mouse stroke going over and over the same row.
+  BeginHistoryStep(*s);
+  for (int pass = 0; pass < 500; ++pass)
+    for (int column = 1; column <= 80; ++column) Change(3, column, MakeCell('a' + pass % 26, 0x1F));
+  EXPECT_LE(s->History.Open.size(), 4u * kPageCells);
+  EndHistoryStep(*s);
+  ASSERT_EQ(s->History.Steps.size(), 1u);
+  EXPECT_EQ(s->History.Steps[0].Changes, 80u);
+  ASSERT_TRUE(UndoStep(*s));
+  for (int column = 1; column <= 80; ++column) EXPECT_EQ(PageCell(*s, 3, column), 0) << column;
+  ASSERT_TRUE(RedoStep(*s));
+  EXPECT_EQ(PageCell(*s, 3, 80), MakeCell('a' + 499 % 26, 0x1F));
+}
+
 TEST_F(HistoryTest, ClearHistoryForgetsEveryStepAndKeepsTheLimit) {
   s->History.ByteLimit = 1000;
   Step(3, 1, 3, 2, {{1, kA}});

@@ -41,7 +41,7 @@ std::string ScreenDifference(const EditorState& s) {
   for (int row = 1; row <= s.LastRow; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       if (row == s.CursorRow && column == s.CursorColumn) continue;
-      const Cell cell = PageCell(const_cast<EditorState&>(s), row, column);
+      const Cell cell = PageCell(s, row, column);
       const ShownCell shown = ShownCellAt(row, column);
       const Attribute attribute = CellAttribute(cell);
       const int background = s.GraphicsMode ? attribute >> 4 : (attribute >> 4) & 7;
