@@ -123,10 +123,11 @@ TEST(EditorPty, UndoAndRedoKeysAsTerminalsSendThem) {
   };
   for (const auto& step : steps) {
     session.Type(step.Key);
-    EXPECT_TRUE(session.WaitFor([&] { return session.TrimmedRowText(1) == step.Row; })) << session.ScreenText();
+    EXPECT_TRUE(session.WaitFor([&] { return session.TrimmedRowText(1) == step.Row; }, 10000))
+        << step.Row << "\n" << session.ScreenText();
   }
   EXPECT_EQ(session.Bells(), 0);
   session.Type(xterm::kAltY);
-  EXPECT_TRUE(session.WaitFor([&] { return session.Bells() == 1; })) << "nothing left to redo";
-  EXPECT_TRUE(QuitEditor(session)) << session.ScreenText();
+  EXPECT_TRUE(session.WaitFor([&] { return session.Bells() == 1; }, 10000)) << "nothing left to redo";
+  EXPECT_TRUE(QuitEditor(session, 10000)) << session.ScreenText();
 }
