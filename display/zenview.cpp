@@ -33,9 +33,6 @@ constexpr const char* kSyntaxLines[] = {
     " Defaults: Upper left corner at 1,1, 25 lines per screen",
 };
 
-// Every option the viewer knows is a form.
-constexpr std::string_view kKnownOptions[] = {"/30", "/43", "/50", "/60"};
-
 const Text kVersionLine = "zenview " ZEN_VERSION;
 
 // Prints the result's text; the exit code is 1.
@@ -84,7 +81,7 @@ ViewerCommand ReadViewerArguments(const std::vector<Text>& arguments) {
   std::vector<Text> words;
   for (const Text& argument : arguments) {
     if (argument == "--help" || argument == "-h" || argument == "--version") continue;
-    const ArgumentParts parts = SplitArgument(argument, kKnownOptions);
+    const ArgumentParts parts = SplitArgument(argument, {});
     if (!parts.Name.empty()) words.push_back(parts.Name);
     command.Options += parts.Options;
   }

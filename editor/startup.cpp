@@ -74,9 +74,8 @@ void SetFirstValues(EditorState& s) {
   s.Quit = false;
 }
 
-// The options the editor knows; "/N" and "/A" choose the start mode, the
-// rest the screen form.
-constexpr std::string_view kKnownOptions[] = {"/A", "/N", "/30", "/43", "/50", "/60"};
+// The editor's options beside the screen forms': they choose the start mode.
+constexpr std::string_view kStartModeOptions[] = {"/A", "/N"};
 
 // File name and options from the arguments of a non-empty command line. The
 // name keeps the case it was typed in; words that are not options are one
@@ -85,7 +84,7 @@ void ReadArguments(EditorState& s, const std::vector<Text>& arguments) {
   Text name;
   Text options;
   for (const Text& argument : arguments) {
-    const ArgumentParts parts = SplitArgument(argument, kKnownOptions);
+    const ArgumentParts parts = SplitArgument(argument, kStartModeOptions);
     if (!parts.Name.empty()) name += (name.empty() ? "" : " ") + parts.Name;
     options += parts.Options;
   }

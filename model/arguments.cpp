@@ -10,21 +10,27 @@ namespace {
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
-// The known option that starts `text` at `at`, matched in any case; the
-// longest one wins, so no option can hide a longer one. 0 when none does.
-std::size_t OptionAt(std::string_view text, std::size_t at, std::span<const std::string_view> known) {
+bool OptionMatches(std::string_view text, std::size_t at, std::string_view option, std::size_t longer) {
+  return option.size() > longer && text.size() - at >= option.size() &&
+         UpperText(text.substr(at, option.size())) == option;
+}
+
+// The length of the known option that starts `text` at `at`, matched in any
+// case: a screen form's or one of `extra`. The longest one wins, so that no
+// option can hide a longer one. 0 when none does.
+std::size_t OptionAt(std::string_view text, std::size_t at, std::span<const std::string_view> extra) {
   std::size_t best = 0;
-  for (std::string_view option : known) {
-    if (option.size() <= best || text.size() - at < option.size()) continue;
-    if (UpperText(text.substr(at, option.size())) == option) best = option.size();
-  }
+  for (const ScreenForm& form : kScreenForms)
+    if (OptionMatches(text, at, form.Option, best)) best = std::string_view(form.Option).size();
+  for (std::string_view option : extra)
+    if (OptionMatches(text, at, option, best)) best = option.size();
   return best;
 }
 
-bool OnlyOptions(std::string_view text, std::span<const std::string_view> known) {
+bool OnlyOptions(std::string_view text, std::span<const std::string_view> extra) {
   if (text.empty()) return false;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = OptionAt(text, at, known);
+    const std::size_t length = OptionAt(text, at, extra);
     if (length == 0) return false;
     at += length;
   }
@@ -46,10 +52,10 @@ const char* ExtensionFor(std::string_view name) {
 
 }  // namespace
 
-ArgumentParts SplitArgument(std::string_view argument, std::span<const std::string_view> known) {
-  if (OnlyOptions(argument, known)) return {Text(), UpperText(argument)};
+ArgumentParts SplitArgument(std::string_view argument, std::span<const std::string_view> extra) {
+  if (OnlyOptions(argument, extra)) return {Text(), UpperText(argument)};
   const std::size_t slash = argument.find('/');
-  if (slash != std::string_view::npos && slash > 0 && OnlyOptions(argument.substr(slash), known))
+  if (slash != std::string_view::npos && slash > 0 && OnlyOptions(argument.substr(slash), extra))
     return {Text(argument.substr(0, slash)), UpperText(argument.substr(slash))};
   return {Text(argument), Text()};
 }

@@ -116,13 +116,14 @@ Text EscapeControls(std::string_view text);
 
 // What one argument holds. One made only of known options is options; one
 // whose part from its first "/" is only known options is a name with options
-// glued on ("pic/50"); anything else is a name, "/" and all. Options match in
-// any case; `known` lists them in upper case ("/A", "/30").
+// glued on ("pic/50"); anything else is a name, "/" and all. The known options
+// are the screen forms' and the program's `extra` ones, in upper case ("/A");
+// they match in any case.
 struct ArgumentParts {
   Text Name;     // empty for options alone
   Text Options;  // upper case; empty when there are none
 };
-ArgumentParts SplitArgument(std::string_view argument, std::span<const std::string_view> known);
+ArgumentParts SplitArgument(std::string_view argument, std::span<const std::string_view> extra);
 // The block file a typed name means, in the case it was typed: a final "."
 // stands for no extension and goes; a name without "." in its file part
 // gets ".bin", or ".BIN" when that part holds no lower-case letter. Without
