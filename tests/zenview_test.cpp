@@ -87,6 +87,13 @@ class ZenviewTest : public ::testing::Test {
     SetCommandTail(tail);
     EndProgram(RunZenview());
   }
+  // The same with the arguments one by one, as a shell passes them.
+  void RunWith(const std::vector<std::string>& arguments, int displayCode = 7) {
+    InstallHeadless(displayCode);
+    MarkScreen();
+    SetArguments(arguments);
+    EndProgram(RunZenview());
+  }
 
   TempDir dir_;
 };
@@ -304,10 +311,7 @@ TEST_F(ZenviewTest, SlashesAreDirectoriesUnlessTheyAreOptions) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.Arguments));
-    InstallHeadless();
-    MarkScreen();
-    SetArguments(c.Arguments);
-    EndProgram(RunZenview());
+    RunWith(c.Arguments);
     EXPECT_EQ(HeadlessExitCode(), 0);
     EXPECT_EQ(HeadlessStdout(), "");
     EXPECT_EQ(ScreenRows(), c.Lines);
@@ -340,17 +344,12 @@ TEST_F(ZenviewTest, HelpAndVersionAnswerAfterTheDisplayCheck) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.Arguments));
-    InstallHeadless();
-    MarkScreen();
-    SetArguments(c.Arguments);
-    EndProgram(RunZenview());
+    RunWith(c.Arguments);
     EXPECT_EQ(HeadlessExitCode(), 0);
     // The help's export lines are checked with the exports.
     EXPECT_EQ(c.Stdout == help ? HeadlessStdout().substr(0, help.size()) : HeadlessStdout(), c.Stdout);
     EXPECT_TRUE(ScreenShowsBlock(1, 1, 0, 0, false, false));
-    InstallHeadless(2);
-    SetArguments(c.Arguments);
-    EndProgram(RunZenview());
+    RunWith(c.Arguments, 2);
     EXPECT_EQ(HeadlessExitCode(), 1);
     EXPECT_EQ(HeadlessStdout(), "ERROR! Color monitor required.\r\n");
   }
