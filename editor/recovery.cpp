@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kMaxRecoveryNumber = 999;  // PIC.BIN.SAV, PIC.BIN.1.SAV ... PIC.BIN.999.SAV
+constexpr int kMaxRecoveryNumber = 999;  // PIC.BIN.SAV, PIC.BIN.1.SAV ... PIC.BIN.999.SAV; pic.bin.sav ...
 
 // One place the page may go: names base.SAV, base.1.SAV ... in a directory.
 struct RecoveryPlace {
@@ -27,7 +27,8 @@ bool PageChanged(const EditorState& s) {
 }
 
 Text NumberedName(const Text& base, int number) {
-  return number == 0 ? base + ".SAV" : base + "." + IntToText(number) + ".SAV";
+  const char* suffix = TypedInLowerCase(base) ? ".sav" : ".SAV";
+  return number == 0 ? base + suffix : base + "." + IntToText(number) + suffix;
 }
 
 Text DirectoryVariable(const char* name) {

@@ -43,14 +43,15 @@ std::size_t LastPartStart(std::string_view name) {
   return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
-// A name the user typed in lower case gets a lower-case extension.
-const char* ExtensionFor(std::string_view name) {
-  for (char c : name.substr(LastPartStart(name)))
-    if (IsLower(c)) return ".bin";
-  return ".BIN";
-}
+const char* ExtensionFor(std::string_view name) { return TypedInLowerCase(name) ? ".bin" : ".BIN"; }
 
 }  // namespace
+
+bool TypedInLowerCase(std::string_view name) {
+  for (char c : name.substr(LastPartStart(name)))
+    if (IsLower(c)) return true;
+  return false;
+}
 
 ArgumentParts SplitArgument(std::string_view argument, std::span<const std::string_view> extra) {
   if (OnlyOptions(argument, extra)) return {Text(), UpperText(argument)};

@@ -132,6 +132,9 @@ Text BlockFileName(std::string_view typed);
 // The name with the extension of its file part replaced by ".bin" or ".BIN",
 // by the same rule of case; a name that ends in ".BIN" in any case stays.
 Text WithBlockExtension(std::string_view name);
+// Whether the file part of a name holds a lower-case letter: then what we add
+// to it (an extension, a suffix) is added in lower case too.
+bool TypedInLowerCase(std::string_view name);
 // "--help" or "-h" anywhere asks for the syntax text, "--version" for the
 // version line; help wins when both are there.
 enum class InfoRequest { None, Help, Version };

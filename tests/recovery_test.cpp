@@ -157,6 +157,16 @@ TEST_F(RecoverySaveTest, FallbackPlacesNumberTheirNamesToo) {
   ASSERT_EQ(chdir(dir.Path().c_str()), 0);
 }
 
+TEST_F(RecoverySaveTest, TheSuffixFollowsTheCaseTheNameWasTypedIn) {
+  s->FileName = "art/pic.bin";
+  ASSERT_TRUE(std::filesystem::create_directory(dir.Path() + "/art"));
+  EXPECT_EQ(SaveRecoveryFile(*s), "zentile: page saved to art/pic.bin.sav");
+  EXPECT_EQ(SaveRecoveryFile(*s), "zentile: page saved to art/pic.bin.1.sav");
+  s->FileName = "ART/PIC.BIN";  // the directory found whatever its case
+  EXPECT_EQ(SaveRecoveryFile(*s), "zentile: page saved to ART/PIC.BIN.2.SAV");
+  EXPECT_TRUE(dir.Read("art/PIC.BIN.2.SAV") == PageFile());
+}
+
 TEST_F(RecoverySaveTest, ControlBytesInTheNameAreShownEscaped) {
   s->FileName = "A\x1b]0;OWNED\x07\x9b" "B";
   const std::string line = SaveRecoveryFile(*s);
