@@ -80,7 +80,9 @@ bool SelectRectangle(EditorState& s) {
     }
     DrawPositionField(s);
     PrintAt(s.SingleCorner ? "-" : "+", s.CursorRow, s.CursorColumn, kAttrMarker);
-    SetFocus(s.CursorRow, s.CursorColumn);
+    // The position field matters here as on the status line: a narrow
+    // terminal shows the prompt's right end, cut at the left.
+    SetPageFocus(s.CursorRow, s.CursorColumn);
     const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     const KeyCode key = event.Kind == InputKind::Key     ? event.Key

@@ -192,3 +192,66 @@ TEST(SmallTerminalPty, ANarrowTerminalShowsTheStatusLinesRightEndOverAnyPartOfTh
 }
 
 }  // namespace
+
+namespace {
+
+// Choosing a rectangle's corners moves the page's cursor with the prompt on
+// the bottom line: the position field stays in view, as the status line's
+// does, while the view follows the cursor; the prompt is cut at the left.
+TEST(SmallTerminalPty, ChoosingARectanglesCornersKeepsThePositionFieldInView) {
+  const Case narrow[] = {
+      {"70 x 20", 20, 70, {}, 1, 1},
+      {"60 x 25", 25, 60, {}, 1, 1},
+  };
+  for (const Case& c : narrow) {
+    SCOPED_TRACE(c.Name);
+    for (const bool save : {false, true}) {
+      SCOPED_TRACE(save ? "save" : "copy");
+      CaseEditor run(c);
+      PtySession& editor = run.Editor;
+      ASSERT_TRUE(run.Started) << editor.ScreenText();
+      if (save) {
+        editor.Type(xterm::kF9);
+        ASSERT_TRUE(editor.WaitFor([&] { return Find(editor, "F1-Save").first == c.Rows; })) << editor.ScreenText();
+        editor.Type(xterm::kF1);
+        ASSERT_TRUE(editor.WaitFor([&] { return Find(editor, "FileName:").first == c.Rows; })) << editor.ScreenText();
+        TypeText(editor, "r");
+        ASSERT_TRUE(editor.WaitFor([&] { return Find(editor, "FileName: r").first == c.Rows; })) << editor.ScreenText();
+        editor.Type(xterm::kEnter);
+      } else {
+        editor.Type(xterm::kF3);
+        ASSERT_TRUE(editor.WaitFor([&] { return Find(editor, "F3 - Copy").first == c.Rows; })) << editor.ScreenText();
+        editor.Type(xterm::kF3);
+      }
+      // The first corner: the field shows where the cursor is, before and
+      // after a move, with the page's left end in view.
+      ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+      EXPECT_NE(editor.RowText(c.Rows).find("orner, press ENTER"), std::string::npos) << editor.ScreenText();
+      EXPECT_EQ(editor.CellAt(1, 1).Character, U'+') << editor.ScreenText();
+      ASSERT_TRUE(PressFor(editor, xterm::kDown, 2, 1)) << editor.ScreenText();
+      ASSERT_TRUE(PressFor(editor, xterm::kRight, 2, 2)) << editor.ScreenText();
+      // The second corner, out at the page's far end and back.
+      editor.Type(xterm::kEnter);
+      ASSERT_TRUE(editor.WaitFor([&] { return Find(editor, "Opposite corner, press ENTER").first == c.Rows; })) << editor.ScreenText();
+      ASSERT_TRUE(PositionOnLastRow(editor, 2, 2)) << editor.ScreenText();
+      ASSERT_TRUE(PressFor(editor, xterm::kEnd, 2, 80)) << editor.ScreenText();
+      EXPECT_EQ(editor.CellAt(2, c.Columns).Character, U'+') << editor.ScreenText();
+      ASSERT_TRUE(PressFor(editor, xterm::kHome, 2, 1)) << editor.ScreenText();
+      ASSERT_TRUE(PressFor(editor, xterm::kCtrlEnd, 24, 80)) << editor.ScreenText();
+      EXPECT_EQ(editor.CellAt(c.Rows - 1, c.Columns).Character, U'+') << editor.ScreenText();
+      ASSERT_TRUE(PressFor(editor, xterm::kUp, 23, 80)) << editor.ScreenText();
+      editor.Type(xterm::kEnter);
+      if (save) {
+        ASSERT_TRUE(editor.WaitFor([&] { return Find(editor, "Size = 79W X 22H").first == c.Rows; }))
+            << editor.ScreenText();
+        EXPECT_FALSE(run.Scratch.Read("r").empty()) << "the rectangle saved";
+        editor.Type(" ");
+      }
+      ASSERT_TRUE(editor.WaitFor([&] { return Find(editor, "PgDn-PenDn").first == c.Rows; })) << editor.ScreenText();
+      EXPECT_TRUE(PositionOnLastRow(editor, 23, 80)) << editor.ScreenText();
+      EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+    }
+  }
+}
+
+}  // namespace
