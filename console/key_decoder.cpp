@@ -411,8 +411,15 @@ DecodedKey DecodePaste(const std::uint8_t* bytes, std::size_t count, bool final)
   if (end == std::string_view::npos) {
     if (!final && count < kLongestPaste) return kNeedMore;
     end = all.size();
+    if (count >= kLongestPaste) {
+      rest = Runaway::Paste;
+      // An end marker the limit cuts in two is left whole: its Esc is what
+      // ends the skip, and the marker is then swallowed as a sequence.
+      const std::size_t esc = all.rfind(static_cast<char>(kEsc));
+      if (esc != std::string_view::npos && esc >= kPasteStart.size() && kPasteEnd.starts_with(all.substr(esc)))
+        end = esc;
+    }
     length = end;
-    if (count >= kLongestPaste) rest = Runaway::Paste;
   }
   DecodedKey paste = SwallowRunaway(length, rest);
   paste.Kind = InputKind::Paste;

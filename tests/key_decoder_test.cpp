@@ -539,6 +539,30 @@ TEST(DecodeKey, APasteBeyondItsLimitIsTakenThereAndTheRestSkipped) {
   EXPECT_EQ(Decode("\033[200~abc", true).Rest, Runaway::None);
 }
 
+TEST(DecodeKey, AnEndMarkerTheLimitCutsInTwoStillEndsThePaste) {
+  // Were the marker's first bytes taken into the paste, the skip after it
+  // would run on into the keys typed next.
+  const std::size_t limit = std::size_t{1} << 20;
+  const std::string end = "\033[201~";
+  for (std::size_t inside = 1; inside < end.size(); ++inside) {
+    const std::size_t text = limit - 6 - inside;
+    const std::string bytes = "\033[200~" + std::string(text, 'q') + end + "x";
+    const std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
+    const DecodedKey paste = DecodeKey(input.data(), input.size(), false);
+    ASSERT_EQ(paste.Kind, InputKind::Paste) << inside;
+    EXPECT_EQ(paste.Length, limit - inside) << inside;
+    EXPECT_EQ(paste.Pasted, std::string(text, 'q')) << inside;
+    Runaway runaway = paste.Rest;
+    const std::size_t at = paste.Length + SkipRunaway(runaway, input.data() + paste.Length, input.size() - paste.Length);
+    EXPECT_EQ(runaway, Runaway::None) << inside;
+    ASSERT_EQ(at, limit - inside) << inside;
+    const DecodedKey marker = DecodeKey(input.data() + at, input.size() - at, false);
+    EXPECT_EQ(marker.Length, end.size()) << inside;
+    EXPECT_EQ(marker.Key, 0) << inside;
+    EXPECT_EQ(Decode(bytes.substr(at + marker.Length)).Key, 'x') << inside;
+  }
+}
+
 TEST(WholeKeysLength, StopsWhereAKeyIsStillArriving) {
   // ReadKey throws away keys typed ahead; a key cut off by the read must go
   // with the rest of its bytes, or its tail would be typed as characters.
