@@ -5,12 +5,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "editor/editor.h"
@@ -90,22 +92,94 @@ void FuzzAnsi(const std::uint8_t* data, std::size_t size) {
     std::abort();
 }
 
-void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
-  std::size_t at = 0;
-  while (at < size) {
-    const DecodedKey key = DecodeKey(data + at, size - at, true);
-    if (key.Result == DecodeResult::NeedMore || key.Length == 0 || key.Length > size - at) std::abort();
-    at += key.Length;
-  }
+namespace {
+
+bool SameInput(const DecodedKey& a, const DecodedKey& b) {
+  const MouseReport& m = a.Mouse;
+  const MouseReport& n = b.Mouse;
+  return a.Result == b.Result && a.Length == b.Length && a.Key == b.Key && a.Kind == b.Kind && a.Rest == b.Rest &&
+         a.Pasted == b.Pasted && m.Action == n.Action && m.Button == n.Button && m.Row == n.Row &&
+         m.Column == n.Column && m.Shift == n.Shift && m.Alt == n.Alt && m.Ctrl == n.Ctrl;
 }
 
+// The decoder as the terminal front drives it: the bytes come in reads,
+// what is decided is taken, the rest of a runaway sequence is skipped and a
+// key still arriving waits for the next read. With timeouts set, each read
+// ends with the lone-Esc timeout running out; without, only the last does.
+// Cuts 0 reads the bytes at once.
+std::vector<DecodedKey> DecodeInReads(const std::uint8_t* data, std::size_t size, std::uint32_t cuts,
+                                      bool timeouts) {
+  std::vector<DecodedKey> keys;
+  std::vector<std::uint8_t> input;
+  Runaway rest = Runaway::None;
+  const bool atOnce = cuts == 0;
+  std::size_t fed = 0;
+  while (fed < size) {
+    cuts = cuts * 1103515245u + 12345u;
+    const std::size_t read = atOnce ? size : std::min<std::size_t>(size - fed, 1 + (cuts >> 16) % 23);
+    input.insert(input.end(), data + fed, data + fed + read);
+    fed += read;
+    const bool final = timeouts || fed == size;
+    while (!input.empty()) {
+      if (rest != Runaway::None) {
+        const std::size_t skipped = SkipRunaway(rest, input.data(), input.size());
+        if (skipped > input.size() || (skipped == 0 && rest != Runaway::None)) std::abort();
+        input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(skipped));
+        continue;
+      }
+      const DecodedKey key = DecodeKey(input.data(), input.size(), final);
+      if (key.Result == DecodeResult::NeedMore && !final) {
+        if (WholeKeysLength(input.data(), input.size()) != 0) std::abort();
+        break;
+      }
+      if (key.Result != DecodeResult::Consumed || key.Length == 0 || key.Length > input.size()) std::abort();
+      if (!final && WholeKeysLength(input.data(), input.size()) < key.Length) std::abort();
+      rest = key.Rest;
+      keys.push_back(key);
+      input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(key.Length));
+    }
+  }
+  return keys;
+}
+
+}  // namespace
+
+// However the reads cut the bytes, the inputs are the ones they make read
+// at once; the first byte picks the cuts.
+void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::vector<DecodedKey> whole = DecodeInReads(data, size, 0, false);
+  const std::vector<DecodedKey> cut = DecodeInReads(data, size, 0x100u | data[0], false);
+  if (whole.size() != cut.size()) std::abort();
+  for (std::size_t i = 0; i < whole.size(); ++i)
+    if (!SameInput(whole[i], cut[i])) std::abort();
+  DecodeInReads(data, size, 0x100u | data[0], true);
+}
+
+// Bytes with a NUL in them are argv as main gets it, split at each NUL, so
+// that a word may hold blanks or be empty; others are a tail as DOS gave it.
 void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
   const std::string tail(reinterpret_cast<const char*>(data), size);
-  InstallHeadless();
-  SetCommandTail(tail);
+  std::vector<std::string> words{"zentile"};
+  for (std::size_t at = 0; at <= tail.size();) {
+    const std::size_t end = std::min(tail.find('\0', at), tail.size());
+    words.push_back(tail.substr(at, end - at));
+    at = end + 1;
+  }
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  const bool split = words.size() > 2;
+  const auto give = [&] {
+    InstallHeadless();
+    if (split) {
+      SetCommandTail(static_cast<int>(argv.size()), argv.data());
+    } else {
+      SetCommandTail(tail);
+    }
+  };
+  give();
   EndProgram(RunZenview());
-  InstallHeadless();
-  SetCommandTail(tail);
+  give();
   auto state = std::make_unique<EditorState>();
   EndProgram(RunZentile(*state));
 }
