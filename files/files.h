@@ -108,6 +108,10 @@ enum class NewFileResult {
 // never through a link. Leaves no partial file behind. Leaves the error state
 // alone: the rescue asks only where the page went.
 NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count);
+// WriteNewFile's way where the file system has no unnamed files: a hidden
+// file of its own beside the target, given the name in a step that never
+// replaces, then removed. The same promises hold.
+NewFileResult WriteNewFileThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count);
 // Async-signal-safe: removes a half-written stand-in file of a WriteNewFile
 // that a signal cut short (there is one only on systems without unnamed files).
 void RemoveUnfinishedFile();

@@ -84,13 +84,24 @@ NewFileResult WriteThroughHiddenFile(const std::string& path, const unsigned cha
   return result;
 }
 
-}  // namespace
+bool UsablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
-NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count) {
-  if (path.empty() || path.find('\0') != std::string::npos) return NewFileResult::Refused;
+mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
-  const mode_t mode = 0666 & ~mask;
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+NewFileResult WriteNewFileThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count) {
+  if (!UsablePath(path)) return NewFileResult::Refused;
+  return WriteThroughHiddenFile(path, bytes, count, NewFileMode());
+}
+
+NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count) {
+  if (!UsablePath(path)) return NewFileResult::Refused;
+  const mode_t mode = NewFileMode();
   const int fd = open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd < 0) {
     // File systems without unnamed files say so with one of these.
