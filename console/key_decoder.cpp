@@ -464,36 +464,22 @@ DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final
 // malformed bytes are swallowed; a malformed sequence loses only the bytes
 // up to the first that cannot continue it.
 DecodedKey DecodeUtf8(const std::uint8_t* bytes, std::size_t count, bool final) {
-  const std::uint8_t lead = bytes[0];
-  std::size_t length = 0;
+  Utf8Reader reader;
   char32_t character = 0;
-  std::uint8_t secondLow = 0x80;
-  std::uint8_t secondHigh = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    character = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    character = lead & 0x0F;
-    if (lead == 0xE0) secondLow = 0xA0;   // no overlong forms
-    if (lead == 0xED) secondHigh = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    character = lead & 0x07;
-    if (lead == 0xF0) secondLow = 0x90;   // no overlong forms
-    if (lead == 0xF4) secondHigh = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return Swallow(1);  // a stray continuation byte, C0, C1 or F5-FF
+  for (std::size_t at = 0; at < count; ++at) {
+    switch (Utf8Feed(reader, bytes[at], character)) {
+      case Utf8Step::Pending:
+        continue;
+      case Utf8Step::Invalid:
+        // The byte that broke the sequence starts the next key.
+        return Swallow(std::max<std::size_t>(at, 1));
+      case Utf8Step::Character: {
+        const int code = UnicodeToCp437(character);
+        return Key(at + 1, code > 0 ? static_cast<KeyCode>(code) : 0);
+      }
+    }
   }
-  for (std::size_t at = 1; at < length; ++at) {
-    if (at == count) return final ? Swallow(at) : kNeedMore;
-    const std::uint8_t low = at == 1 ? secondLow : 0x80;
-    const std::uint8_t high = at == 1 ? secondHigh : 0xBF;
-    if (bytes[at] < low || bytes[at] > high) return Swallow(at);
-    character = (character << 6) | (bytes[at] & 0x3F);
-  }
-  const int code = UnicodeToCp437(character);
-  return Key(length, code > 0 ? static_cast<KeyCode>(code) : 0);
+  return final ? Swallow(count) : kNeedMore;
 }
 
 // A byte that is a key by itself.

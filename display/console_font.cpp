@@ -76,13 +76,13 @@ bool ReadHeader(const std::string& data, FontFile& file) {
 
 // One UTF-8 character of a PSF 2 table; false at a broken one.
 bool NextUtf8(const std::string& data, std::size_t& at, char32_t& character) {
-  const auto byte = static_cast<std::uint8_t>(data[at]);
-  const int length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
-  if (length == 0 || at + length > data.size()) return false;
-  character = length == 1 ? byte : byte & (0x7F >> length);
-  for (int i = 1; i < length; ++i) character = character << 6 | (static_cast<std::uint8_t>(data[at + i]) & 0x3F);
-  at += length;
-  return true;
+  Utf8Reader reader;
+  while (at < data.size()) {
+    const Utf8Step step = Utf8Feed(reader, static_cast<std::uint8_t>(data[at++]), character);
+    if (step == Utf8Step::Character) return true;
+    if (step == Utf8Step::Invalid) return false;
+  }
+  return false;
 }
 
 // Each character the table gives to a single glyph, first glyph first.
