@@ -126,3 +126,30 @@ bool RenderAnsiFile(const Text& name, int rows, std::vector<Cell>& cells) {
   cells.assign(first, first + display->TextLines * kColumns);
   return true;
 }
+
+// For now the rendering is the import's: the text memory's rows, 80 wide.
+void StartAnsiRendering(AnsiRendering& rendering, bool utf8, int width, int rowsMost) {
+  rendering.Width = kColumns;
+  rendering.RowsMost = std::clamp(rowsMost, 1, kImportRowsMost);
+  rendering.Height = 0;
+  rendering.Cells.clear();
+  rendering.Cut = false;
+  rendering.AskedBrightBackground = false;
+  rendering.AskedBlink = false;
+  rendering.Screen = std::make_shared<VirtualDisplay>();
+  rendering.Screen->TextLines = rendering.RowsMost;
+  rendering.Screen->TextMemory.fill(MakeCell(' ', kAttrNormal));
+  AnsiReset();
+  AnsiSetTextForm(utf8, width);
+}
+
+void FeedAnsiRendering(AnsiRendering& rendering, std::string_view text) {
+  AnsiWrite(*rendering.Screen, Text(text));
+}
+
+void FinishAnsiRendering(AnsiRendering& rendering) {
+  rendering.Height = rendering.RowsMost;
+  const auto first = rendering.Screen->TextMemory.begin();
+  rendering.Cells.assign(first, first + rendering.Height * kColumns);
+  rendering.Screen.reset();
+}
