@@ -2,7 +2,11 @@
 // through the whole editor with the arrow keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,6 +113,99 @@ TEST(ArmWeight, NothingOutsideTheBoxCharactersWeighs) {
     for (NeighbourSide side : {NeighbourSide::East, NeighbourSide::West, NeighbourSide::North, NeighbourSide::South})
       EXPECT_EQ(ArmWeight(side, static_cast<std::uint8_t>(code)), 0) << code;
   }
+}
+
+// Every entry of tests/fixtures/junctions.txt, laid by the arrow keys of the
+// running editor: the neighbours the code names stand beside and behind the
+// cursor cell, the cell ahead holds a crossing of double lines (it must not
+// count) and the cursor cell a letter (it plays no part).
+struct JunctionSides {
+  const char* Arrow;
+  KeyCode Key, Back;
+  int Sides[3][2];  // row and column offsets of the hundreds, tens and units neighbours
+  int Ahead[2];
+};
+
+constexpr JunctionSides kJunctionSides[] = {
+    {"Up", kKeyUp, kKeyDown, {{0, -1}, {1, 0}, {0, 1}}, {-1, 0}},
+    {"Down", kKeyDown, kKeyUp, {{0, -1}, {-1, 0}, {0, 1}}, {1, 0}},
+    {"Left", kKeyLeft, kKeyRight, {{-1, 0}, {0, 1}, {1, 0}}, {0, -1}},
+    {"Right", kKeyRight, kKeyLeft, {{1, 0}, {0, -1}, {-1, 0}}, {0, 1}},
+};
+
+// A neighbour with an arm of the weight toward the cursor cell: a straight
+// line across the side it lies on.
+std::uint8_t LineOfWeight(int weight, int rowOffset) {
+  if (weight == 0) return ' ';
+  const bool vertical = rowOffset != 0;
+  return weight == 1 ? (vertical ? 0xB3 : 0xC4) : (vertical ? 0xBA : 0xCD);
+}
+
+TEST(JunctionTable, EveryEntryIsWhatTheArrowKeysLay) {
+  std::ifstream table(std::string(ZEN_FIXTURES) + "/junctions.txt");
+  ASSERT_TRUE(table) << "no junctions.txt";
+  constexpr int kRow = 10, kColumn = 40;
+  constexpr KeyCode kStyleKeys[] = {kKeyF1, kKeyF2, kKeyF3, kKeyF4};
+  TempDir dir;
+  int checked = 0;
+  std::set<std::string> seen;
+  for (std::string line; std::getline(table, line);) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string arrow, code;
+    if (!(words >> arrow >> code)) continue;
+    int expected[4] = {};
+    for (int& character : expected) ASSERT_TRUE(words >> std::hex >> character) << line;
+    const auto sides = std::find_if(std::begin(kJunctionSides), std::end(kJunctionSides),
+                                    [&](const JunctionSides& j) { return arrow == j.Arrow; });
+    ASSERT_NE(sides, std::end(kJunctionSides)) << line;
+    ASSERT_TRUE(seen.insert(arrow + code).second) << "twice: " << line;
+    const std::vector<std::string> codes =
+        code == "any" ? std::vector<std::string>{"000", "010", "020"} : std::vector<std::string>{code};
+    for (const std::string& digits : codes) {
+      ASSERT_EQ(digits.size(), 3u) << line;
+      std::string page = {25, 80};
+      std::vector<Cell> cells(80 * 25, 0);
+      const auto put = [&](int row, int column, std::uint8_t character) {
+        cells[static_cast<std::size_t>(CellIndex(row, column) - 1)] = MakeCell(character, 0x07);
+      };
+      for (int digit = 0; digit < 3; ++digit) {
+        const int weight = digits[static_cast<std::size_t>(digit)] - '0';
+        ASSERT_TRUE(weight >= 0 && weight <= 2) << line;
+        const int* offset = sides->Sides[digit];
+        put(kRow + offset[0], kColumn + offset[1], LineOfWeight(weight, offset[0]));
+      }
+      put(kRow + sides->Ahead[0], kColumn + sides->Ahead[1], 0xCE);
+      put(kRow, kColumn, 'Z');
+      for (Cell cell : cells) {
+        page += static_cast<char>(CellCharacter(cell));
+        page += static_cast<char>(CellAttribute(cell));
+      }
+      dir.Write("PAGE.BIN", page);
+      // Each style in turn from the same cell: draw, switch off, step back.
+      int laid[4] = {};
+      auto state = std::make_unique<EditorState>();
+      InstallHeadless();
+      PushGoto(kRow, kColumn);
+      for (int style = 0; style < 4; ++style) {
+        PushKeys({kKeyF4, kStyleKeys[style], sides->Key});
+        HeadlessPushProbe([&, style] { laid[style] = CellCharacter(PageCell(*state, kRow, kColumn)); });
+        PushKeys({kKeyF4, sides->Back});
+      }
+      PushKeys({kKeyF10, 'y'});
+      SetCommandTail("PAGE.BIN");
+      EndProgram(RunZentile(*state));
+      ASSERT_FALSE(HeadlessScriptExhausted()) << line;
+      for (int style = 0; style < 4; ++style) {
+        EXPECT_EQ(laid[style], expected[style])
+            << arrow << " " << digits << " style " << style + 1 << ": laid " << std::hex << laid[style];
+        ++checked;
+      }
+    }
+  }
+  // 100 entries of four styles, the straight ones for each of their three codes.
+  EXPECT_EQ(seen.size(), 100u);
+  EXPECT_EQ(checked, 4 * (96 + 4 * 3));
 }
 
 // ---------------------------------------------------------------------------
