@@ -11,8 +11,9 @@
 // editor itself.
 //
 // Sections of expect; cells are lines in the text form of support/cell_text.h,
-// bytes are lines each holding one quoted text (\r \n \t \e \xNN \" \\),
-// joined as they stand:
+// bytes are lines each holding one quoted text (\r \n \t \e \xNN \" \\, and
+// \D for the day of the run as CCYYMMDD, which a SAUCE record holds), joined
+// as they stand:
 //   page              the editor's whole page: the cells listed, all others empty
 //   screen            the cells listed, as the screen shows them
 //   drawn             the cells printed since the screen was last cleared:
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -115,6 +117,15 @@ CellGrid GridFromBlock(const std::string& bytes) {
   return grid;
 }
 
+// The local date as a SAUCE record writes it.
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char date[16] = {};
+  if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%Y%m%d", &local);
+  return date;
+}
+
 // One quoted text filling the line.
 bool ParseQuotedLine(const std::string& line, std::string& text, std::string& error) {
   if (line.size() < 2 || line.front() != '"' || line.back() != '"') {
@@ -140,6 +151,7 @@ bool ParseQuotedLine(const std::string& line, std::string& text, std::string& er
       case 'n': text += '\n'; break;
       case 't': text += '\t'; break;
       case 'e': text += '\x1B'; break;
+      case 'D': text += Today(); break;
       case 'x':
         if (at + 3 >= line.size()) {
           error = "\\x wants two hex digits: " + line;
