@@ -20,6 +20,8 @@
 //                     those listed and no others
 //   file NAME WxH     a block file the run wrote, as cells
 //   file NAME bytes   any file the run wrote, as bytes
+//   file NAME png WxH a PNG image of W x H pixels the run wrote, with lines
+//                     "X,Y RRGGBB": the pixel at X,Y (from 0) in that colour
 //   recovery NAME WxH the page the hangup saved: the line the editor gives
 //                     names NAME, which holds the cells
 //   recovery none     the hangup saved nothing and says nothing
@@ -43,6 +45,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <png.h>
 
 #include "display/display.h"
 #include "support/cell_text.h"
@@ -312,6 +316,7 @@ struct Section {
   std::string Kind;  // page, screen, drawn, file, recovery, stdout, stderr, exit, beeps
   std::string Name;  // file and recovery
   bool Bytes = false;
+  bool Png = false;
   bool None = false;  // recovery none
   int Width = 0, Height = 0;
   int Number = 0;  // exit, beeps
@@ -343,6 +348,14 @@ bool ReadSections(const std::string& text, std::vector<Section>& sections, std::
         section.None = true;
       } else if (head == "file" && shape == "bytes") {
         section.Bytes = true;
+      } else if (head == "file" && shape == "png") {
+        section.Png = true;
+        std::string size;
+        words >> size;
+        if (std::sscanf(size.c_str(), "%dx%d%c", &section.Width, &section.Height, &rest) != 2) {
+          error = "expected file NAME png WxH: " + line;
+          return false;
+        }
       } else if (std::sscanf(shape.c_str(), "%dx%d%c", &section.Width, &section.Height, &rest) != 2 ||
                  section.Width < 1 || section.Height < 1) {
         error = "expected " + head + " NAME WxH" + (head == "file" ? " or file NAME bytes: " : ": ") + line;
@@ -359,6 +372,38 @@ bool ReadSections(const std::string& text, std::vector<Section>& sections, std::
     sections.push_back(section);
   }
   return true;
+}
+
+// The image's size and the pixels the lines name, decoded by libpng.
+std::string PngDifference(const std::string& what, const Section& section, const std::string& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return what + ": not a PNG image\n";
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  const bool read = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  if (!read) return what + ": the PNG image does not decode\n";
+  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  if (width != section.Width || height != section.Height)
+    return what + ": " + std::to_string(width) + "x" + std::to_string(height) + " pixels instead of " +
+           std::to_string(section.Width) + "x" + std::to_string(section.Height) + "\n";
+  std::string out;
+  for (const std::string& line : section.Lines) {
+    int x = -1, y = -1;
+    unsigned colour = 0;
+    char rest = 0;
+    if (std::sscanf(line.c_str(), "%d,%d %6x%c", &x, &y, &colour, &rest) != 3 || x < 0 || y < 0 || x >= width ||
+        y >= height)
+      return what + ": expected X,Y RRGGBB within the image: " + line + "\n";
+    const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+    const unsigned found = pixel[0] << 16 | pixel[1] << 8 | pixel[2];
+    if (found == colour) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "- %d,%d %06X\n+ %d,%d %06X\n", x, y, colour, x, y, found);
+    out += text;
+  }
+  return out.empty() ? out : what + ":\n" + out;
 }
 
 bool JoinQuoted(const std::vector<std::string>& lines, std::string& bytes, std::string& error) {
@@ -424,6 +469,7 @@ std::string Check(const Section& section, const Outcome& run, std::set<std::stri
     const std::string diff = BytesDifference(want, found->second);
     return diff.empty() ? out : out + what + ":\n" + diff;
   }
+  if (section.Png) return out + PngDifference(what, section, found->second);
   CellGrid want = MakeGrid(section.Width, section.Height);
   if (!FillGrid(section.Lines, want, error)) return what + ": " + error + "\n";
   return out + GridDifference(what, want, GridFromBlock(found->second));
