@@ -22,6 +22,11 @@
 //   file NAME bytes   any file the run wrote, as bytes
 //   file NAME png WxH a PNG image of W x H pixels the run wrote, with lines
 //                     "X,Y RRGGBB": the pixel at X,Y (from 0) in that colour
+//   clipboard WxH     the editor's block in memory: its size (0 wide for
+//                     none) and its cells
+//   cursor R,C        where the editor's cursor is
+//   name NAME         the editor's file name, which the next save offers
+//   form N text       the screen form: N lines, text or graphics
 //   recovery NAME WxH the page the hangup saved: the line the editor gives
 //                     names NAME, which holds the cells
 //   recovery none     the hangup saved nothing and says nothing
@@ -299,6 +304,10 @@ class ScopedVariable {
 struct Outcome {
   bool Editor = true;
   CellGrid Page;
+  CellGrid Clipboard;
+  int CursorRow = 0, CursorColumn = 0;
+  std::string FileName;
+  std::string Form;  // "N text" or "N graphics"
   CellGrid Shown;
   CellGrid Drawn;
   std::string Stdout;
@@ -333,6 +342,22 @@ bool ReadSections(const std::string& text, std::vector<Section>& sections, std::
     if (head == "page" || head == "screen" || head == "drawn" || head == "stdout" || head == "stderr") {
       if (line != head) {
         error = "nothing follows " + head + " on its line: " + line;
+        return false;
+      }
+    } else if (head == "name" || head == "form") {
+      section.Name = line.substr(head.size() + 1 < line.size() ? head.size() + 1 : line.size());
+      if (section.Name.empty()) {
+        error = head + " wants a value: " + line;
+        return false;
+      }
+    } else if (head == "clipboard" || head == "cursor") {
+      std::string shape;
+      words >> shape;
+      char rest = 0;
+      const char* form = head == "cursor" ? "%d,%d%c" : "%dx%d%c";
+      if (std::sscanf(shape.c_str(), form, &section.Width, &section.Height, &rest) != 2 || section.Width < 0 ||
+          section.Height < 0) {
+        error = head + (head == "cursor" ? " wants R,C: " : " wants WxH: ") + line;
         return false;
       }
     } else if (head == "exit" || head == "beeps") {
@@ -431,6 +456,23 @@ std::string Check(const Section& section, const Outcome& run, std::set<std::stri
     const std::string diff = ScreenDifference(section.Lines, run.Shown);
     return diff.empty() ? diff : "screen:\n" + diff;
   }();
+  if (section.Kind == "form")
+    return run.Form == section.Name ? "" : "form: " + run.Form + " instead of " + section.Name + "\n";
+  if (section.Kind == "name") {
+    if (!run.Editor) return "name: only the editor has one\n";
+    return run.FileName == section.Name ? "" : "name: " + run.FileName + " instead of " + section.Name + "\n";
+  }
+  if (section.Kind == "clipboard" || section.Kind == "cursor") {
+    if (!run.Editor) return section.Kind + ": only the editor has one\n";
+    if (section.Kind == "cursor")
+      return run.CursorRow == section.Width && run.CursorColumn == section.Height
+                 ? ""
+                 : "cursor: " + std::to_string(run.CursorRow) + "," + std::to_string(run.CursorColumn) +
+                       " instead of " + std::to_string(section.Width) + "," + std::to_string(section.Height) + "\n";
+    CellGrid want = MakeGrid(section.Width, section.Height);
+    if (!FillGrid(section.Lines, want, error)) return "clipboard: " + error + "\n";
+    return GridDifference("clipboard", want, run.Clipboard);
+  }
   if (section.Kind == "drawn") {
     CellGrid want = MakeGrid(kColumns, run.Drawn.Height);
     if (!FillGrid(section.Lines, want, error)) return "drawn: " + error + "\n";
@@ -530,7 +572,15 @@ TEST_P(Case, Runs) {
     if (run.Editor) {
       run.Page = MakeGrid(kColumns, state->LineCount);
       std::copy(state->Page.begin(), state->Page.begin() + kColumns * state->LineCount, run.Page.Cells.begin());
+      const Clipboard& clipboard = state->Clipboard;
+      run.Clipboard = MakeGrid(clipboard.Width, clipboard.Height);
+      for (std::size_t i = 0; i < run.Clipboard.Cells.size() && i + 1 < clipboard.Block.Words.size(); ++i)
+        run.Clipboard.Cells[i] = clipboard.Block.Words[i + 1];
+      run.FileName = state->FileName;
+      run.CursorRow = state->CursorRow;
+      run.CursorColumn = state->CursorColumn;
     }
+    run.Form = std::to_string(ScreenRows()) + (ScreenIsGraphics() ? " graphics" : " text");
     run.Shown = ShownGrid(false);
     run.Drawn = ShownGrid(true);
   };
