@@ -1,5 +1,6 @@
-// Line drawing: the junction table's shape, the draw step on a page, and walks
-// through the whole editor with the arrow keys.
+// Line drawing: the junction table's shape and every entry, the draw step on
+// a page, and the walks through the whole editor that look at more than the
+// page at the end (those are cases under tests/cases/line-drawing).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,13 +41,6 @@ std::unique_ptr<EditorState> RunKeys(const Keys& keys) {
   EXPECT_FALSE(HeadlessScriptExhausted());
   EXPECT_EQ(HeadlessExitCode(), 0);
   return s;
-}
-
-// The characters of page row `row`, columns first..last.
-std::vector<int> PageRow(EditorState& s, int row, int first, int last) {
-  std::vector<int> characters;
-  for (int column = first; column <= last; ++column) characters.push_back(CellCharacter(PageCell(s, row, column)));
-  return characters;
 }
 
 // ---------------------------------------------------------------------------
@@ -426,45 +420,6 @@ TEST(DrawMenu, WithTheStatusLineHiddenGivesTheBottomRowBack) {
 // Walks through the editor
 // ---------------------------------------------------------------------------
 
-TEST(LineDrawingWalk, AClosedBoxGetsItsLastCornerOnTheNextStep) {
-  struct Case {
-    KeyCode StyleKey;
-    std::vector<int> Top, Side, Bottom;  // rows 3, 4 and 5, columns 5 to 9
-    int Closing;                         // (3,5) after the last Right
-  } cases[] = {
-      {kKeyF1, {0xC4, 0xC4, 0xC4, 0xC4, 0xBF}, {0xB3, 0, 0, 0, 0xB3}, {0xC0, 0xC4, 0xC4, 0xC4, 0xD9}, 0xDA},
-      {kKeyF2, {0xCD, 0xCD, 0xCD, 0xCD, 0xBB}, {0xBA, 0, 0, 0, 0xBA}, {0xC8, 0xCD, 0xCD, 0xCD, 0xBC}, 0xC9},
-  };
-  for (const Case& c : cases) {
-    const Keys walk = Join({GoTo(3, 5), {kKeyF4, c.StyleKey}, Repeat(kKeyRight, 4), Repeat(kKeyDown, 2),
-                            Repeat(kKeyLeft, 4), Repeat(kKeyUp, 2)});
-    auto s = RunKeys(walk);
-    EXPECT_EQ(PageRow(*s, 3, 5, 9), c.Top);
-    EXPECT_EQ(PageRow(*s, 4, 5, 9), c.Side);
-    EXPECT_EQ(PageRow(*s, 5, 5, 9), c.Bottom);
-    EXPECT_EQ(s->CursorRow, 3);
-    EXPECT_EQ(s->CursorColumn, 5);
-    EXPECT_EQ(CellCharacter(PageCell(*s, 3, 5)), c.Top[0]);
-
-    auto closed = RunKeys(Join({walk, {kKeyRight}}));
-    EXPECT_EQ(CellCharacter(PageCell(*closed, 3, 5)), c.Closing);
-    EXPECT_EQ(PageRow(*closed, 3, 6, 9), std::vector<int>(c.Top.begin() + 1, c.Top.end()));
-  }
-}
-
-TEST(LineDrawingWalk, StepsOverTheEdgesDrawAndWrap) {
-  // Right from column 80 draws there and wraps to column 1 of the same row.
-  auto right = RunKeys(Join({GoTo(4, 1), {kKeyEnd, kKeyF4, kKeyF1, kKeyRight}}));
-  EXPECT_EQ(CellCharacter(PageCell(*right, 4, 80)), 0xC4);
-  EXPECT_EQ(PageCell(*right, 4, 1), 0);
-  EXPECT_EQ(right->CursorRow, 4);
-  EXPECT_EQ(right->CursorColumn, 1);
-  // Up from row 1 draws with nothing to the north and wraps to the last row.
-  auto up = RunKeys({kKeyF4, kKeyF1, kKeyUp});
-  EXPECT_EQ(CellCharacter(PageCell(*up, 1, 1)), 0xB3);
-  EXPECT_EQ(up->CursorRow, 24);
-}
-
 TEST(LineDrawingWalk, TheStatusLineShowsTheStyleAndDrawingArrowsDoNotPaint) {
   InstallHeadless();
   for (KeyCode key : GoTo(6, 6)) HeadlessPushKey(key);
@@ -492,22 +447,6 @@ TEST(LineDrawingWalk, AfterTheMenuIsEscapedArrowsOnlyMoveAndPaint) {
   EXPECT_EQ(s->DrawStyle, DrawStyle::None);
   EXPECT_EQ(PageCell(*s, 7, 7), MakeCell(0, 0x07));
   EXPECT_EQ(s->CursorColumn, 8);
-}
-
-TEST(LineDrawingWalk, EraseAndDragAlongAPath) {
-  // Colour 1Eh, then A at (5,10); Drag right twice carries it along.
-  const Keys colour = {kKeyF2, kKeyF1, '1', '4', kKeyEnter, kKeyF2, kKeyF2, '1', kKeyEnter};
-  auto drag = RunKeys(Join({colour, GoTo(5, 10), {'A', kKeyF4, kKeyF6}, Repeat(kKeyRight, 2)}));
-  EXPECT_EQ(PageCell(*drag, 5, 10), MakeCell('A', 0x1E));
-  EXPECT_EQ(PageCell(*drag, 5, 11), MakeCell('A', 0x1E));
-  EXPECT_EQ(PageCell(*drag, 5, 12), MakeCell('A', 0x1E));
-  EXPECT_EQ(PageCell(*drag, 5, 13), 0);
-  EXPECT_EQ(drag->CursorColumn, 13);
-  // Erase over typed text leaves blue blanks, not empty cells.
-  auto erase = RunKeys(Join({colour, GoTo(2, 3), {'x', 'y', 'z', kKeyHome}, Repeat(kKeyRight, 2),
-                             {kKeyF4, kKeyF5}, Repeat(kKeyRight, 3)}));
-  for (int column = 3; column <= 5; ++column) EXPECT_EQ(PageCell(*erase, 2, column), MakeCell(0, 0x1E)) << column;
-  EXPECT_EQ(PageCell(*erase, 2, 6), 0);
 }
 
 }  // namespace
