@@ -22,8 +22,10 @@
 //   file NAME bytes   any file the run wrote, as bytes
 //   file NAME png WxH a PNG image of W x H pixels the run wrote, with lines
 //                     "X,Y RRGGBB": the pixel at X,Y (from 0) in that colour
-//   clipboard WxH     the editor's block in memory: its size (0 wide for
-//                     none) and its cells
+//   clipboard WxH [words N]
+//                     the editor's block in memory: its size (0 wide for
+//                     none), its cells, and room for them all; with words,
+//                     exactly N words of room, the header's among them
 //   cursor R,C        where the editor's cursor is
 //   name NAME         the editor's file name, which the next save offers
 //   form N text       the screen form: N lines, text or graphics
@@ -305,6 +307,7 @@ struct Outcome {
   bool Editor = true;
   CellGrid Page;
   CellGrid Clipboard;
+  std::size_t ClipboardWords = 0;  // the block's words, its header included
   int CursorRow = 0, CursorColumn = 0;
   std::string FileName;
   std::string Form;  // "N text" or "N graphics"
@@ -328,7 +331,7 @@ struct Section {
   bool Png = false;
   bool None = false;  // recovery none
   int Width = 0, Height = 0;
-  int Number = 0;  // exit, beeps
+  int Number = 0;  // exit, beeps; clipboard words, -1 when not given
   std::vector<std::string> Lines;
 };
 
@@ -351,8 +354,13 @@ bool ReadSections(const std::string& text, std::vector<Section>& sections, std::
         return false;
       }
     } else if (head == "clipboard" || head == "cursor") {
-      std::string shape;
+      std::string shape, more;
       words >> shape;
+      section.Number = -1;
+      if (head == "clipboard" && words >> more && (more != "words" || !(words >> section.Number))) {
+        error = "clipboard WxH wants nothing more than words N: " + line;
+        return false;
+      }
       char rest = 0;
       const char* form = head == "cursor" ? "%d,%d%c" : "%dx%d%c";
       if (std::sscanf(shape.c_str(), form, &section.Width, &section.Height, &rest) != 2 || section.Width < 0 ||
@@ -471,6 +479,12 @@ std::string Check(const Section& section, const Outcome& run, std::set<std::stri
                        " instead of " + std::to_string(section.Width) + "," + std::to_string(section.Height) + "\n";
     CellGrid want = MakeGrid(section.Width, section.Height);
     if (!FillGrid(section.Lines, want, error)) return "clipboard: " + error + "\n";
+    const std::size_t cells = want.Cells.size();
+    const bool room = section.Number >= 0 ? run.ClipboardWords == static_cast<std::size_t>(section.Number)
+                                          : cells == 0 || run.ClipboardWords >= cells + 1;
+    if (!room)
+      return "clipboard: " + std::to_string(run.ClipboardWords) + " words for " + std::to_string(cells) +
+             " cells and the header\n";
     return GridDifference("clipboard", want, run.Clipboard);
   }
   if (section.Kind == "drawn") {
@@ -574,6 +588,7 @@ TEST_P(Case, Runs) {
       std::copy(state->Page.begin(), state->Page.begin() + kColumns * state->LineCount, run.Page.Cells.begin());
       const Clipboard& clipboard = state->Clipboard;
       run.Clipboard = MakeGrid(clipboard.Width, clipboard.Height);
+      run.ClipboardWords = clipboard.Block.Words.size();
       for (std::size_t i = 0; i < run.Clipboard.Cells.size() && i + 1 < clipboard.Block.Words.size(); ++i)
         run.Clipboard.Cells[i] = clipboard.Block.Words[i + 1];
       run.FileName = state->FileName;
