@@ -605,10 +605,10 @@ TEST_P(Case, Runs) {
   }
   SetCommandTail(tail);
   EndProgram(run.Editor ? RunZentile(*state) : RunZenview());
-  // A program that ends by itself is looked at as it ended, once it read
-  // all the script.
+  // A program that ends by itself is looked at as it ended, which it may do
+  // only once the script was all read.
   if (!looked) {
-    ASSERT_FALSE(run.Editor && HeadlessExitCode() == 0) << "the keys ended the editor before they were all read";
+    ASSERT_TRUE(!run.Editor || steps.empty()) << "the editor ended before its keys were all read";
     look();
   }
   run.Stdout = HeadlessStdout();
