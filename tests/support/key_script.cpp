@@ -95,9 +95,36 @@ struct MouseWord {
 };
 
 constexpr MouseWord kMouseWords[] = {
-    {"press", 0, false},     {"drag", 32, false},      {"release", 0, true},
-    {"wheel-up", 64, false}, {"wheel-down", 65, false},
+    {"press", 0, false},         {"drag", 32, false},          {"release", 0, true},
+    {"middle-press", 1, false},  {"middle-drag", 33, false},   {"middle-release", 1, true},
+    {"right-press", 2, false},   {"right-drag", 34, false},    {"right-release", 2, true},
+    {"wheel-up", 64, false},     {"wheel-down", 65, false},
 };
+
+// The modifiers a report may carry, as their bits in the button code.
+struct MouseModifier {
+  const char* Prefix;
+  int Bit;
+};
+
+constexpr MouseModifier kMouseModifiers[] = {{"Shift+", 4}, {"Alt+", 8}, {"Ctrl+", 16}};
+
+// Takes the modifier prefixes off a mouse word; the bits they set.
+int TakeModifiers(std::string& word) {
+  int bits = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (const MouseModifier& m : kMouseModifiers) {
+      const std::string prefix = m.Prefix;
+      if (word.size() > prefix.size() && word.compare(0, prefix.size(), prefix) == 0) {
+        bits |= m.Bit;
+        word.erase(0, prefix.size());
+        found = true;
+      }
+    }
+  }
+  return bits;
+}
 
 // The repeat count after a word or quoted text, if any.
 bool ReadTimes(std::string& word, int& times, std::string& error) {
@@ -178,15 +205,17 @@ bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std:
       continue;
     }
     bool mouse = false;
+    std::string bare = word;
+    const int modifiers = TakeModifiers(bare);
     for (const MouseWord& m : kMouseWords) {
-      if (word != m.Name) continue;
+      if (bare != m.Name) continue;
       int row = 0, column = 0;
       if (!ReadCell(in, row, column)) {
         error = word + " wants a row,column";
         return false;
       }
       ScriptStep step = MakeStep(ScriptStepKind::Bytes);
-      step.Bytes = MouseBytes(m.Code, row, column, m.Release);
+      step.Bytes = MouseBytes(m.Code | modifiers, row, column, m.Release);
       steps.push_back(step);
       mouse = true;
     }

@@ -7,7 +7,9 @@
 // text typed character by character (\xNN, \n, \" and \\ inside); *N repeats
 // any of them. The other words are what a terminal sends or does:
 //   press/drag/release R,C  the left button at terminal row R, column C
+//   right-press, middle-drag, ... the other buttons the same way
 //   wheel-up/wheel-down R,C the wheel there
+//   Shift+, Alt+, Ctrl+     before any of these: the report carries them
 //   paste "text"            a bracketed paste of the text's bytes (UTF-8)
 //   bytes "text"            bytes as a terminal sends them, decoded by the
 //                           key decoder; each word arrives in one read
