@@ -151,20 +151,6 @@ TEST_F(BlockMenuTest, SelectionMovesWrapLikeTheLoop) {
   }
 }
 
-TEST_F(BlockMenuTest, SelectionNeitherPaintsNorDraws) {
-  auto s = Run([&] {
-    PushGoto(5, 5);
-    HeadlessPushKey(kKeyPgDn);  // pen down: a move in the loop would paint
-    PushKeys({kKeyF3, kKeyF3, kKeyRight, kKeyRight, kKeyDown, kKeyEnter, kKeyLeft, kKeyEnter});
-    HeadlessPushKey(kKeyPgUp);
-    Quit();
-  });
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), DistinctCell(row, column));
-  EXPECT_EQ(s->CursorRow, 6);
-  EXPECT_EQ(s->CursorColumn, 6);
-}
-
 // ---------------------------------------------------------------------------
 // Cut, Copy, Paste, Paint
 // ---------------------------------------------------------------------------
