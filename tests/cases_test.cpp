@@ -236,8 +236,7 @@ CellGrid ShownGrid(bool drawnOnly) {
       if (drawnOnly && !Screen().Written.test(index)) continue;
       const ShownCell shown = ShownCellAt(row, column);
       const int attribute = (shown.Foreground & 15) | (shown.Background & 15) << 4 | (shown.Blink ? 0x80 : 0);
-      // A drawn cell that holds the empty cell still shows: mark it apart
-      // from the cells nobody drew by reading it back as it is.
+      // Only a drawn character 0 in black on black reads as a cell nobody drew.
       grid.Cells[index] = MakeCell(shown.Character, static_cast<Attribute>(attribute));
     }
   }
