@@ -37,7 +37,8 @@
 // Every file the run wrote or changed must be named by a file or recovery
 // section. Without a stdout or stderr section the stream must stay empty;
 // without exit the code is 0; without beeps there is none. A failing case
-// prints what differs: "-" as expected, "+" as found.
+// prints what differs: "-" as expected, "+" as found. The cases under
+// tests/fixtures/failing-cases must fail, each as its file `differs` says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -530,10 +531,8 @@ std::string Check(const Section& section, const Outcome& run, std::set<std::stri
   return out + GridDifference(what, want, GridFromBlock(found->second));
 }
 
-class Case : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(Case, Runs) {
-  const fs::path folder = fs::path(ZEN_CASES) / GetParam();
+// Runs the case in the folder; what differs from its expect, or nothing.
+void RunCase(const fs::path& folder, std::string& differences) {
   ASSERT_TRUE(fs::exists(folder / "expect")) << "no expect in " << folder;
   std::string error;
   std::vector<ScriptStep> steps;
@@ -561,7 +560,7 @@ TEST_P(Case, Runs) {
   ScopedVariable temporary("TMPDIR", dir.Path() + "/tmp");
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name == "keys" || name == "args" || name == "expect") continue;
+    if (name == "keys" || name == "args" || name == "expect" || name == "differs") continue;
     std::string bytes = ReadWhole(entry.path());
     if (entry.path().extension() == ".cells") {
       std::string block;
@@ -617,7 +616,6 @@ TEST_P(Case, Runs) {
   run.HangupLine = HeadlessHangupLine();
   run.After = FilesUnder(dir.Path());
 
-  std::string differences;
   std::set<std::string> named;
   std::set<std::string> kinds;
   for (const Section& section : sections) {
@@ -639,7 +637,29 @@ TEST_P(Case, Runs) {
   }
   for (const auto& [name, bytes] : run.Before)
     if (run.After.count(name) == 0) differences += "file " + name + ": removed\n";
+}
+
+class Case : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Case, Runs) {
+  std::string differences;
+  RunCase(fs::path(ZEN_CASES) / GetParam(), differences);
   EXPECT_TRUE(differences.empty()) << GetParam() << "\n" << differences;
+}
+
+// Cases that must fail, each with what the runner must say about it in the
+// file `differs`: every kind of section can find a fault.
+TEST(CaseRunner, SaysWhatDiffers) {
+  const fs::path root = fs::path(ZEN_FIXTURES) / "failing-cases";
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    ++seen;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::string differences;
+    RunCase(entry.path(), differences);
+    EXPECT_EQ(differences, ReadWhole(entry.path() / "differs"));
+  }
+  EXPECT_GT(seen, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Case, ::testing::ValuesIn(CaseNames()),
