@@ -28,7 +28,8 @@
 //                     exactly N words of room, the header's among them
 //   cursor R,C        where the editor's cursor is
 //   name NAME         the editor's file name, which the next save offers
-//   form N text       the screen form: N lines, text or graphics
+//   form N text|graphics
+//                     the screen form: N lines, text or graphics
 //   recovery NAME WxH the page the hangup saved: the line the editor gives
 //                     names NAME, which holds the cells
 //   recovery none     the hangup saved nothing and says nothing
