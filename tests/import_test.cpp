@@ -1,3 +1,7 @@
+// Imports that need more than a fixture case can say: reads past a read's
+// size, the status line over the bottom row, read-only and huge files, the
+// interpreter's own start. The plain end states are cases under
+// tests/cases/import.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,13 +15,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-// A line whose every column is told apart: A to Z over and over.
-std::string Pattern(int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>('A' + i % 26);
-  return text;
-}
 
 class Import : public ::testing::Test {
  protected:
@@ -55,34 +52,6 @@ struct AsciiCase {
 };
 
 }  // namespace
-
-TEST_F(Import, AsciiPlacesLineByLine) {
-  const AsciiCase cases[] = {
-      {"CR LF lines", "ONE\r\nTWO\r\nTHREE", {"ONE", "TWO", "THREE"}},
-      {"LF-only lines", "ONE\nTWO\nTHREE\n", {"ONE", "TWO", "THREE"}},
-      {"100 characters show 80", Pattern(100) + "\r\nNEXT", {Pattern(80), "NEXT"}},
-      {"127 characters are read", Pattern(127) + "\r\nNEXT", {Pattern(80), "NEXT"}},
-      {"128 characters go on", Pattern(128) + "\r\nNEXT", {Pattern(80), "NEXT"}},
-      {"200 characters are cut and the import goes on", Pattern(200) + "\r\nNEXT\r\nLAST",
-       {Pattern(80), "NEXT", "LAST"}},
-      {"a line of three buffers, LF-ended", Pattern(300) + "\nNEXT\n", {Pattern(80), "NEXT"}},
-      {"a line of exactly two buffers", Pattern(256) + "\r\nNEXT", {Pattern(80), "NEXT"}},
-      {"a full buffer ending in Ctrl-Z is still a long line", Pattern(127) + "\x1a" "MORE\r\nNEXT",
-       {Pattern(80), "NEXT"}},
-      {"a long last line without its end", "FIRST\r\n" + Pattern(200), {"FIRST", Pattern(80)}},
-      {"a tab is character 9", "A\tB", {"A\tB"}},
-      {"control bytes are characters", "\x0c\x01\x1b[31mX\x7f", {"\x0c\x01\x1b[31mX\x7f"}},
-      {"NUL is a character", "A\0B"s, {"A\0B"s}},
-      {"an empty line leaves its row", "ONE\r\n\r\nTHREE", {"ONE", "", "THREE"}},
-      {"a trailing Ctrl-Z is dropped", "ONE\r\n\x1a", {"ONE"}},
-  };
-  for (const AsciiCase& c : cases) {
-    auto s = Run(c.Bytes, "/A");
-    ExpectRows(*s, c.Rows, c.Name);
-    EXPECT_EQ(s->Clipboard.Width, 0) << c.Name;
-    EXPECT_EQ(s->Clipboard.Height, 0) << c.Name;
-  }
-}
 
 TEST_F(Import, AsciiDoesNothingWithoutAFile) {
   auto missing = RunEditorKeys("NONE.TXT /A", {kKeyF10, 'y'});
@@ -190,73 +159,6 @@ void ExpectScreenPage(EditorState& s, const std::vector<std::pair<int, std::pair
 
 }  // namespace
 
-TEST_F(Import, AnsiTakesTheRenderedScreenAsThePageAndTheClipboard) {
-  const std::string art = "\x1b[2J\x1b[1;33;44mHI\x1b[0m\x1b[3;78H\x1b[31mRED\r\n\x1b[5CX\x1a" "SAUCE00 record";
-  auto s = Run(art, "/N");
-  ExpectScreenPage(*s,
-                   {{1, {1, MakeCell('H', 0x1E)}},
-                    {1, {2, MakeCell('I', 0x1E)}},
-                    {3, {78, MakeCell('R', 0x04)}},
-                    {3, {79, MakeCell('E', 0x04)}},
-                    {3, {80, MakeCell('D', 0x04)}},
-                    // The write into column 80 moved on at once; CR LF then
-                    // left row 4 empty.
-                    {5, {6, MakeCell('X', 0x04)}}},
-                   "rendered art");
-  ASSERT_EQ(s->Clipboard.Width, 80);
-  ASSERT_EQ(s->Clipboard.Height, 25);
-  ASSERT_GE(s->Clipboard.Block.Words.size(), 80u * 25u + 1);
-  for (int i = 1; i <= 80 * 25; ++i) ASSERT_EQ(s->Clipboard.Block.Words[i], s->Page[i - 1]) << "cell " << i;
-  EXPECT_EQ(s->FileName, "FILE.BIN");
-  EXPECT_TRUE(HeadlessStdout().empty());
-}
-
-TEST_F(Import, AnsiKeepsTheLastScreenfulOfALongText) {
-  std::string text;
-  for (int i = 1; i <= 60; ++i) text += "LINE" + std::to_string(i) + "\r\n";
-  auto s = Run(text, "/N /50");
-  ASSERT_EQ(s->LineCount, 50);
-  // Sixty lines and a final line end: lines 12 to 60, then the empty row.
-  EXPECT_EQ(CellCharacter(PageCell(*s, 1, 5)), '1');
-  EXPECT_EQ(CellCharacter(PageCell(*s, 1, 6)), '2');
-  EXPECT_EQ(CellCharacter(PageCell(*s, 49, 6)), '0');
-  EXPECT_EQ(PageCell(*s, 50, 1), MakeCell(' ', kAttrNormal));
-  EXPECT_EQ(s->Clipboard.Height, 50);
-}
-
-TEST_F(Import, AnsiIsForTheTextFormsOnly) {
-  auto s = Run("\x1b[31mRED", "/N /30");
-  EXPECT_TRUE(s->GraphicsMode);
-  ExpectRows(*s, {}, "/N /30");
-  EXPECT_EQ(s->Clipboard.Width, 0);
-  EXPECT_EQ(s->Clipboard.Height, 0);
-}
-
-TEST_F(Import, AnsiDoesNothingWithoutAFile) {
-  auto missing = RunEditorKeys("NONE.TXT /N", {kKeyF10, 'y'});
-  ExpectRows(*missing, {}, "missing file");
-  EXPECT_EQ(missing->Clipboard.Width, 0);
-  auto empty = Run("", "/N");
-  ExpectRows(*empty, {}, "empty file");
-}
-
-TEST_F(Import, PasteAfterAnsiPlacesTheCapturedScreen) {
-  const std::string art = "\x1b[32mAB\r\n\x1b[1;35mCD";
-  auto s = Run(art, "/N",
-               {kKeyDown, kKeyDown, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyF3, kKeyF4, kKeyEnter,
-                kKeyF10, 'y'});
-  // The copy lands with its top left at row 3, column 5, cut at the edges.
-  EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('A', 0x02));
-  EXPECT_EQ(PageCell(*s, 3, 5), MakeCell('A', 0x02));
-  EXPECT_EQ(PageCell(*s, 3, 6), MakeCell('B', 0x02));
-  EXPECT_EQ(PageCell(*s, 4, 5), MakeCell('C', 0x0D));
-  EXPECT_EQ(PageCell(*s, 4, 6), MakeCell('D', 0x0D));
-  EXPECT_EQ(PageCell(*s, 4, 4), MakeCell(' ', kAttrNormal));
-  EXPECT_EQ(PageCell(*s, 3, 80), MakeCell(' ', kAttrNormal));
-}
-
-// Texts larger than one read are rendered whole, a sequence that straddles
-// two reads included.
 TEST_F(Import, AnsiReadsTextsOfAnySize) {
   std::string art = "\x1b[2J";
   art += std::string(65535 - art.size() - 2, 'x');
