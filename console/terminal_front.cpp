@@ -125,6 +125,7 @@ volatile sig_atomic_t gHangupSignal = 0;  // the ending signal waiting for the n
 volatile sig_atomic_t gRescueSince = 0;   // monotonic second the rescue was asked for
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gContinued = 0;
+volatile sig_atomic_t gStops = 0;  // how many stops (SIGTSTP) we took
 termios gSavedModes{};
 // What resets the modes the editor set, written before its restore.
 char gModesOff[256];
@@ -227,6 +228,7 @@ void OnStop(int) {
   // The alternate screen is left; until it is entered again only the colours
   // are ours to undo.
   if (gRestoreKind == 2) gRestoreKind = 1;
+  gStops = gStops + 1;
   kill(getpid(), SIGSTOP);
   errno = saved;
 }
@@ -266,9 +268,44 @@ void InstallSignalHandlers(TerminalUse use) {
   Handle(SIGCONT, OnContinue);
 }
 
+enum class Written { All, Failed, CutByAStop };
+// Writes as WriteWithin does; with stopsBefore not -1, a stop after that
+// many ends it there.
+Written WriteUnlessStopped(int fd, const char* bytes, std::size_t count, int stallMilliseconds, int stopsBefore) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
+  while (count > 0) {
+    if (stopsBefore >= 0 && gStops != stopsBefore) return Written::CutByAStop;
+    const ssize_t written = write(fd, bytes, count);
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+      deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return Written::Failed;  // EIO: gone
+    // On our way out after a hangup there is no waiting for it.
+    if (gHangupSignal != 0) return Written::Failed;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return Written::Failed;
+    pollfd out{fd, POLLOUT, 0};
+    if (poll(&out, 1, static_cast<int>(left)) < 0 && errno != EINTR) return Written::Failed;
+  }
+  return Written::All;
+}
+
 void WriteTty(std::string_view bytes) {
   if (gFront.Tty < 0 || gFront.Gone) return;
   if (!WriteWithin(gFront.Tty, bytes.data(), bytes.size(), gFront.StallTimeout)) gFront.Gone = true;
+}
+
+// A frame of the editor's screen; false when a stop cut it short.
+bool WriteFrame(std::string_view bytes) {
+  if (gFront.Tty < 0 || gFront.Gone) return true;
+  const Written written = WriteUnlessStopped(gFront.Tty, bytes.data(), bytes.size(), gFront.StallTimeout, gStops);
+  if (written == Written::Failed) gFront.Gone = true;
+  return written != Written::CutByAStop;
 }
 
 // Whether the descriptor is our terminal, which may have stopped reading.
@@ -358,6 +395,18 @@ bool CursorOnTerminal(int& row, int& column) {
   return row > 0 && column >= 1 && column <= gFront.Columns;
 }
 
+// The shell had the terminal meanwhile: take it back, and draw it all again.
+void TakeContinue() {
+  gContinued = 0;
+  if (!gFront.Started) return;
+  EnterRawMode();
+  if (gFront.Use == TerminalUse::FullScreen) {
+    gFront.NeedEnter = true;
+    gFront.NeedClear = true;
+    gFront.CursorShown = -1;
+  }
+}
+
 void PresentFullScreen(std::string& out) {
   if (!gFront.Started) return;
   if (gFront.NeedEnter) {
@@ -417,6 +466,7 @@ void PresentInPlace(std::string& out) {
 
 void Present() {
   if (gFront.Tty < 0 || gFront.Gone) return;
+  if (gContinued) TakeContinue();
   const int rows = gFront.Rows;
   const int columns = gFront.Columns;
   gResized = 0;
@@ -432,7 +482,14 @@ void Present() {
   gFront.Out.clear();
   if (gFront.Use == TerminalUse::FullScreen) PresentFullScreen(gFront.Out);
   else PresentInPlace(gFront.Out);
-  WriteTty(gFront.Out);  // one frame, one write
+  // One frame, one write. A stop in the middle of it gave the terminal to
+  // the shell: the rest belongs to a screen we have left, and once we are
+  // continued the whole screen is drawn again instead.
+  const bool cut = gFront.Use == TerminalUse::FullScreen ? !WriteFrame(gFront.Out) : (WriteTty(gFront.Out), false);
+  if (cut) {
+    if (gContinued) Present();
+    return;
+  }
   // A frame cut short still owes the terminal its cursor.
   if (gRestoreKind == 3 && !gFront.Gone) gRestoreKind = 1;
 }
@@ -461,17 +518,8 @@ void TakeSignals() {
   DrainWakePipe();
   if (gHangupSignal != 0) Hangup(gHangupSignal);
   if (gContinued) {
-    gContinued = 0;
-    if (gFront.Started) {
-      // The shell had the terminal meanwhile: take it back and redraw.
-      EnterRawMode();
-      if (gFront.Use == TerminalUse::FullScreen) {
-        gFront.NeedEnter = true;
-        gFront.NeedClear = true;
-        gFront.CursorShown = -1;
-      }
-      Present();
-    }
+    TakeContinue();
+    if (gFront.Started) Present();
   }
   if (gResized) Present();
 }
@@ -789,24 +837,5 @@ void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& col
 }
 
 bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMilliseconds) {
-  using Clock = std::chrono::steady_clock;
-  auto deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
-  while (count > 0) {
-    const ssize_t written = write(fd, bytes, count);
-    if (written > 0) {
-      bytes += written;
-      count -= static_cast<std::size_t>(written);
-      deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;  // EIO: gone
-    // On our way out after a hangup there is no waiting for it.
-    if (gHangupSignal != 0) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd out{fd, POLLOUT, 0};
-    if (poll(&out, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
-  }
-  return true;
+  return WriteUnlessStopped(fd, bytes, count, stallMilliseconds, -1) == Written::All;
 }
