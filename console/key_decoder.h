@@ -50,7 +50,7 @@ std::size_t SkipRunaway(Runaway& runaway, const std::uint8_t* bytes, std::size_t
 // kept. Mouse reports and pastes are always kept.
 struct ReadInputItem {
   InputEvent Event;
-  bool OnTerminal = false;  // a mouse report still in the terminal's cells, not yet placed on the screen
+  bool OnTerminal = false;  // new: a mouse report's cells are still the terminal's, not yet the screen's
 };
 struct KeyReader {
   std::vector<std::uint8_t> Pending;  // bytes of an input still arriving
