@@ -142,6 +142,35 @@ std::vector<DecodedKey> DecodeInReads(const std::uint8_t* data, std::size_t size
   return keys;
 }
 
+// The key reader over the same reads, each one's keys kept or dropped and
+// some waits running out, as the cuts say: it always takes what it can, a
+// dropped read gives no key, and a wait run out leaves nothing pending.
+void ReadInReader(const std::uint8_t* data, std::size_t size, std::uint32_t cuts) {
+  KeyReader reader;
+  std::size_t fed = 0;
+  while (fed < size) {
+    cuts = cuts * 1103515245u + 12345u;
+    const std::size_t read = std::min<std::size_t>(size - fed, 1 + (cuts >> 16) % 23);
+    const bool keepKeys = (cuts >> 8) % 3 != 0;
+    const std::size_t keysBefore = reader.Inputs.size();
+    const bool pendingBefore = !reader.Pending.empty();
+    TakeRead(reader, data + fed, read, keepKeys);
+    fed += read;
+    if (!keepKeys && !pendingBefore)
+      for (std::size_t i = keysBefore; i < reader.Inputs.size(); ++i)
+        if (reader.Inputs[i].Event.Kind == InputKind::Key) std::abort();
+    if ((cuts >> 12) % 4 == 0) {
+      TakePendingAsItStands(reader);
+      if (!reader.Pending.empty() || WaitingFor(reader) != PendingWait::Nothing) std::abort();
+    }
+    if (reader.Inputs.size() > 2 * kMostReadInputs + 4096) std::abort();
+    // The program takes one now and then.
+    if ((cuts >> 20) % 2 == 0 && !reader.Inputs.empty()) reader.Inputs.pop_front();
+  }
+  TakePendingAsItStands(reader);
+  if (!reader.Pending.empty()) std::abort();
+}
+
 }  // namespace
 
 // However the reads cut the bytes, the inputs are the ones they make read
@@ -154,6 +183,7 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < whole.size(); ++i)
     if (!SameInput(whole[i], cut[i])) std::abort();
   DecodeInReads(data, size, 0x100u | data[0], true);
+  ReadInReader(data, size, 0x100u | data[0]);
 }
 
 // Bytes with a NUL in them are argv as main gets it, split at each NUL, so
