@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -241,6 +242,23 @@ void TypeCharacter(EditorState& s, int character);
 // Pasted text typed onto the page one character at a time; each line end
 // goes on at the next row, in the column where the paste began.
 void TypePastedText(EditorState& s, const Text& text);
+// A command as the key map, a help screen and the README know it.
+struct NamedCommand {
+  std::string_view Name;         // lower case words joined by '-', such as "pen-down"
+  std::string_view Description;  // one line
+  EditorCommand Run;
+};
+// A key of the editing loop and the name of the command it runs.
+struct KeyBinding {
+  KeyCode Key;
+  std::string_view Command;
+};
+// Every command of the loop, in the key table's order.
+std::span<const NamedCommand> EditorCommands();
+// The loop's key map; a command may have more than one key.
+std::span<const KeyBinding> LoopKeyBindings();
+// The command of that name, nullptr for none.
+const NamedCommand* FindCommand(std::string_view name);
 // The command a key runs in the editing loop, nullptr for none. Character
 // keys (1-255) have none: they go to TypeCharacter.
 EditorCommand CommandForKey(KeyCode key);
