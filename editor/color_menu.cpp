@@ -12,29 +12,39 @@ constexpr int kBackgroundLimit = 7;
 constexpr int kColorLabelColumn = 68;
 constexpr int kColorFieldColumn = 77;
 
-const Text kColorPrompt = "F1 - Foreground, F2 - Background, ESC = Exit";
 const Text kColorLabel = "Color ?:   ";
 
-void AskColor(EditorState& s) {
-  BlankBottomLine(s);
-  const KeyCode key = StatusPrompt(s, kColorPrompt);
-  if (key == kKeyF1) {
-    const int limit = s.GraphicsMode ? kGraphicsForegroundLimit : kForegroundLimit;
-    const int value = ColorChooser(s, ColorField::Foreground, limit);
-    if (value >= 0 && value <= limit) {
-      s.Foreground = value;
-      s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
-    }
-  } else if (key == kKeyF2) {
-    const int value = ColorChooser(s, ColorField::Background, kBackgroundLimit);
-    if (value >= 0 && value <= kBackgroundLimit) {
-      s.Background = value;
-      s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
-    }
+void ChooseForeground(EditorState& s) {
+  const int limit = s.GraphicsMode ? kGraphicsForegroundLimit : kForegroundLimit;
+  const int value = ColorChooser(s, ColorField::Foreground, limit);
+  if (value >= 0 && value <= limit) {
+    s.Foreground = value;
+    s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
   }
 }
 
+void ChooseBackground(EditorState& s) {
+  const int value = ColorChooser(s, ColorField::Background, kBackgroundLimit);
+  if (value >= 0 && value <= kBackgroundLimit) {
+    s.Background = value;
+    s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
+  }
+}
+
+constexpr MenuItem kColorItems[] = {
+    {"F1 - Foreground", kKeyF1, ChooseForeground},
+    {"F2 - Background", kKeyF2, ChooseBackground},
+    {"ESC = Exit", kKeyEsc, nullptr},
+};
+
+void AskColor(EditorState& s) {
+  BlankBottomLine(s);
+  RunMenu(s, kColorMenu);
+}
+
 }  // namespace
+
+const Menu kColorMenu = {"", kColorItems, ", ", ""};
 
 void ColorMenu(EditorState& s) {
   OnBottomLine(s, AskColor);

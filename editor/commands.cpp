@@ -4,7 +4,6 @@
 
 namespace {
 
-const Text kQuitPrompt = "QUIT: (Y/N) ?";
 
 void Advance(EditorState& s) { StepCursor(s, Direction::Right); }
 
@@ -20,10 +19,13 @@ void Arrow(EditorState& s, Direction direction) {
   StepCursor(s, direction);
 }
 
+void ConfirmQuit(EditorState& s) { s.Quit = true; }
+
+constexpr MenuItem kQuitItems[] = {{"", 'Y', ConfirmQuit}, {"", 'y', ConfirmQuit}};
+
 void AskQuit(EditorState& s) {
   BlankBottomLine(s);
-  const KeyCode answer = StatusPrompt(s, kQuitPrompt);
-  if (answer == 'Y' || answer == 'y') s.Quit = true;
+  RunMenu(s, kQuitMenu);
 }
 
 // Every command of the loop by name, with what it does in one line; the key
@@ -87,6 +89,8 @@ constexpr KeyBinding kKeyBindings[] = {
 };
 
 }  // namespace
+
+const Menu kQuitMenu = {"QUIT: (Y/N) ?", kQuitItems, "", ""};
 
 void MoveUp(EditorState& s) { Arrow(s, Direction::Up); }
 void MoveDown(EditorState& s) { Arrow(s, Direction::Down); }

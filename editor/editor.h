@@ -188,14 +188,46 @@ void DrawPositionField(const EditorState& s);
 // answer is awaited: the whole of it where the terminal has room, its end
 // (where the answer goes) always.
 void FocusOnBottomLine(const EditorState& s, const Text& text);
-// PrintAt of the prompt at (LineCount, 1) in attribute 15, then ReadKey.
-KeyCode StatusPrompt(EditorState& s, const Text& prompt);
 // 80 blanks in attribute 0 on the bottom line.
 void BlankBottomLine(const EditorState& s);
 // Runs a menu that uses the bottom line. With the status line hidden that
 // line is the page's last row, so the row is saved before and put back after,
 // unless the menu ended the editor.
 void OnBottomLine(EditorState& s, void (*menu)(EditorState&));
+
+// ---------------------------------------------------------------------------
+// menu.cpp: the bottom-line menus, each one table of labels and keys
+// ---------------------------------------------------------------------------
+
+// One choice of a menu.
+struct MenuItem {
+  std::string_view Label;  // shown in the prompt, and a click on it is Key; empty for a key with no label
+  KeyCode Key;
+  void (*Run)(EditorState&);  // nullptr: the key only closes the menu
+};
+// A prompt made of labels: Lead, the labels joined by Separator, then Trail.
+struct Menu {
+  std::string_view Lead;
+  std::span<const MenuItem> Items;
+  std::string_view Separator;
+  std::string_view Trail;
+};
+// The prompt's text as the bottom line shows it from column 1.
+Text MenuPrompt(const Menu& menu);
+// The key whose label covers that column of the prompt; 0 for none.
+KeyCode MenuKeyAt(const Menu& menu, int column);
+// A key, or the key whose label on the bottom line a left press hit; other
+// mouse input is passed over.
+KeyCode ReadMenuKey(const EditorState& s, const Menu& menu);
+// The prompt at (LineCount, 1) in attribute 15, then the item of the key
+// that answers it runs; any other key closes the menu. Returns the key.
+KeyCode RunMenu(EditorState& s, const Menu& menu);
+// The menus, for the tests that click them.
+extern const Menu kQuitMenu;   // commands.cpp
+extern const Menu kColorMenu;  // color_menu.cpp
+extern const Menu kBlockMenu;  // block_menu.cpp
+extern const Menu kDrawMenu;   // line_drawing.cpp
+extern const Menu kFileMenu;   // file_menu.cpp
 
 // ---------------------------------------------------------------------------
 // cursor.cpp: the cursor's moves and the rectangle chosen with them
@@ -335,12 +367,6 @@ void HandleLoopMouse(EditorState& s, const MouseReport& mouse);
 // Ends a stroke whose release has not come (a key came first): what it did
 // is one step of the history.
 void EndMouseStroke(EditorState& s);
-// A key, or the function key (or Esc) whose label on the bottom-line prompt
-// a left press hit; other mouse input is passed over.
-KeyCode ReadPromptKey(const EditorState& s, const Text& prompt);
-// The function key (F1-F10) or Esc whose label ("F2 - Cut", "F5-Erase",
-// "ESC = Exit") covers the column of the prompt text; 0 for none.
-KeyCode PromptLabelKey(const Text& prompt, int column);
 // A mouse report in a selection: moves the cursor to a page cell it names,
 // and gives Enter where the report sets a corner as Enter does, else 0.
 struct SelectionStroke {

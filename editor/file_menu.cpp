@@ -7,7 +7,6 @@
 
 namespace {
 
-const Text kFilePrompt = "F1-Save  F2-Load";
 const Text kNameLabel = "FileName: ";
 const Text kCreateFailed = "Error creating file.  Any key...                ";
 const Text kDiskError = "DISK ERROR!  File not saved.  Any key to continue . . .    ";
@@ -22,28 +21,30 @@ void WaitAfterMessage(EditorState& s, const Text& message, Attribute attribute) 
   ReadKey();
 }
 
-void AskFileOperation(EditorState& s) {
-  BlankBottomLine(s);
-  switch (StatusPrompt(s, kFilePrompt)) {
-    case kKeyF1:
-      if (PromptFileName(s) && SelectRectangle(s)) {
-        const Selection& r = s.Selection;
-        SaveBlock(s, r.Row1, r.Column1, r.Row2, r.Column2);
-      }
-      break;
-    case kKeyF2:
-      if (PromptFileName(s)) {
-        RestoreBottomRow(s);
-        LoadBlock(s);
-        SaveBottomRow(s);  // so that the saved row holds what the load placed there
-      }
-      break;
-    default:
-      break;
+void Save(EditorState& s) {
+  if (PromptFileName(s) && SelectRectangle(s)) {
+    const Selection& r = s.Selection;
+    SaveBlock(s, r.Row1, r.Column1, r.Row2, r.Column2);
   }
 }
 
+void Load(EditorState& s) {
+  if (!PromptFileName(s)) return;
+  RestoreBottomRow(s);
+  LoadBlock(s);
+  SaveBottomRow(s);  // so that the saved row holds what the load placed there
+}
+
+constexpr MenuItem kFileItems[] = {{"F1-Save", kKeyF1, Save}, {"F2-Load", kKeyF2, Load}};
+
+void AskFileOperation(EditorState& s) {
+  BlankBottomLine(s);
+  RunMenu(s, kFileMenu);
+}
+
 }  // namespace
+
+const Menu kFileMenu = {"", kFileItems, "  ", ""};
 
 void FileMenu(EditorState& s) { OnBottomLine(s, AskFileOperation); }
 

@@ -4,10 +4,6 @@
 
 namespace {
 
-// The bottom-line prompt fills all 80 columns, so nothing is blanked first.
-const Text kDrawPrompt = Text(" F1-" "\xDA\xC4\xBF" "  F2-" "\xC9\xCD\xBB" "  F3-" "\xD6\xC4\xB7"
-                              "  F4-" "\xD5\xCD\xB8" "  F5-Erase  F6-Drag") +
-                         Text(30, ' ');
 
 // The status texts of DrawStyle 1 to 6, 77 characters each; the position
 // field covers columns 76 to 80.
@@ -67,16 +63,28 @@ void DragCell(EditorState& s, Direction direction) {
   RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
 }
 
-void AskDrawStyle(EditorState& s) {
-  const KeyCode key = StatusPrompt(s, kDrawPrompt);
-  if (key <= kKeyF1 && key >= kKeyF6) {
-    // F1 (-59) to F6 (-64) choose styles 1 to 6.
-    s.DrawStyle = static_cast<DrawStyle>(kKeyF1 - key + 1);
-    s.HintLine = kStyleHints[static_cast<int>(s.DrawStyle) - 1];
-  }
+// F1 to F6 choose styles 1 to 6.
+template <DrawStyle kStyle>
+void ChooseStyle(EditorState& s) {
+  s.DrawStyle = kStyle;
+  s.HintLine = kStyleHints[static_cast<int>(kStyle) - 1];
 }
 
+constexpr MenuItem kDrawItems[] = {
+    {"F1-" "\xDA\xC4\xBF", kKeyF1, ChooseStyle<DrawStyle::Single>},
+    {"F2-" "\xC9\xCD\xBB", kKeyF2, ChooseStyle<DrawStyle::Double>},
+    {"F3-" "\xD6\xC4\xB7", kKeyF3, ChooseStyle<DrawStyle::DoubleVertical>},
+    {"F4-" "\xD5\xCD\xB8", kKeyF4, ChooseStyle<DrawStyle::DoubleHorizontal>},
+    {"F5-Erase", kKeyF5, ChooseStyle<DrawStyle::Erase>},
+    {"F6-Drag", kKeyF6, ChooseStyle<DrawStyle::Drag>},
+};
+
+// The prompt fills all 80 columns, so nothing is blanked first.
+void AskDrawStyle(EditorState& s) { RunMenu(s, kDrawMenu); }
+
 }  // namespace
+
+const Menu kDrawMenu = {" ", kDrawItems, "  ", "                              "};
 
 void DrawMenu(EditorState& s) {
   if (s.DrawStyle != DrawStyle::None) {

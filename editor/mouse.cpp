@@ -1,9 +1,7 @@
 // The mouse in the editor. Every report is turned into what the keys would
 // do at that place: a press moves the cursor as if it had been walked
-// there, a drag walks it in arrow steps, a click on a prompt's label is
-// that label's key. The keys stay the whole story; the mouse only saves
+// there, a drag walks it in arrow steps. The keys stay the whole story; the mouse only saves
 // the walking.
-#include <cctype>
 #include <cstdlib>
 
 #include "editor/editor.h"
@@ -27,34 +25,6 @@ EditorCommand StepToward(const EditorState& s, int row, int column) {
 void WalkTo(EditorState& s, int row, int column) {
   for (EditorCommand arrow = StepToward(s, row, column); arrow != nullptr; arrow = StepToward(s, row, column))
     arrow(s);
-}
-
-// The label at `at` in the prompt: "F<n>" (or "ESC") then '-' or '=' after
-// any blanks. Its key, with the end of the label (a comma, two blanks or the
-// end of the prompt); 0 when no label starts there.
-KeyCode LabelAt(const Text& prompt, std::size_t at, std::size_t& end) {
-  if (at > 0 && prompt[at - 1] != ' ') return 0;
-  KeyCode key = 0;
-  std::size_t next = at;
-  if (prompt.compare(at, 3, "ESC") == 0) {
-    key = kKeyEsc;
-    next = at + 3;
-  } else if (prompt[at] == 'F' && at + 1 < prompt.size() && std::isdigit(static_cast<unsigned char>(prompt[at + 1]))) {
-    int number = 0;
-    for (next = at + 1; next < prompt.size() && std::isdigit(static_cast<unsigned char>(prompt[next])); ++next)
-      number = number * 10 + (prompt[next] - '0');
-    if (number < 1 || number > 10) return 0;
-    key = static_cast<KeyCode>(kKeyF1 - (number - 1));
-  } else {
-    return 0;
-  }
-  while (next < prompt.size() && prompt[next] == ' ') ++next;
-  if (next == prompt.size() || (prompt[next] != '-' && prompt[next] != '=')) return 0;
-  end = next;
-  while (end < prompt.size() && prompt[end] != ',' && !(prompt[end] == ' ' && end + 1 < prompt.size() && prompt[end + 1] == ' '))
-    ++end;
-  while (end > next && prompt[end - 1] == ' ') --end;
-  return key;
 }
 
 }  // namespace
@@ -114,28 +84,6 @@ void HandleLoopMouse(EditorState& s, const MouseReport& m) {
     PickColor(s);
     s.CursorRow = row;
     s.CursorColumn = column;
-  }
-}
-
-KeyCode PromptLabelKey(const Text& prompt, int column) {
-  if (column < 1) return 0;
-  for (std::size_t at = 0; at < prompt.size(); ++at) {
-    std::size_t end = 0;
-    const KeyCode key = LabelAt(prompt, at, end);
-    if (key == 0) continue;
-    if (static_cast<std::size_t>(column) >= at + 1 && static_cast<std::size_t>(column) <= end) return key;
-    at = end;
-  }
-  return 0;
-}
-
-KeyCode ReadPromptKey(const EditorState& s, const Text& prompt) {
-  for (;;) {
-    const InputEvent event = ReadInput();
-    if (event.Kind == InputKind::Key) return event.Key;
-    if (event.Kind != InputKind::Mouse || !IsLeftPress(event.Mouse) || event.Mouse.Row != s.LineCount) continue;
-    const KeyCode key = PromptLabelKey(prompt, event.Mouse.Column);
-    if (key != 0) return key;
   }
 }
 

@@ -34,12 +34,6 @@ void DrawStatusLine(EditorState& s) {
   DrawPositionField(s);
 }
 
-KeyCode StatusPrompt(EditorState& s, const Text& prompt) {
-  PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
-  FocusOnBottomLine(s, prompt);
-  return ReadPromptKey(s, prompt);
-}
-
 void FocusOnBottomLine(const EditorState& s, const Text& text) {
   const int end = std::max(1, std::min(static_cast<int>(text.size()), kColumns));
   SetFocusArea(s.LineCount, end, s.LineCount, 1, s.LineCount, end);
