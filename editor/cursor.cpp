@@ -1,5 +1,6 @@
 // The cursor's moves, shared by the editing loop and the rectangle selection,
-// and the selection itself: two corners (or one) chosen with those moves.
+// and the selection itself: two corners (or one) chosen with those moves or
+// the mouse.
 #include <utility>
 
 #include "editor/editor.h"
@@ -12,6 +13,30 @@ const Text kSecondCornerPrompt =
     "Move to the Diagonally Opposite corner, press ENTER.  ESC=Abort." + Text(16, ' ');
 
 }  // namespace
+
+KeyCode SelectionMouseKey(EditorState& s, const MouseReport& m, SelectionStroke& stroke) {
+  if (m.Button != MouseButton::Left || m.Shift) return 0;
+  const bool onPage = OnCursorRows(s, m.Row, m.Column);
+  if (onPage && (m.Action == MouseAction::Press || stroke.Pressed)) {
+    s.CursorRow = m.Row;
+    s.CursorColumn = m.Column;
+  }
+  switch (m.Action) {
+    case MouseAction::Press:
+      stroke.Pressed = onPage;
+      stroke.SetFirst = onPage && !s.SingleCorner && s.Selection.Row1 == 0;
+      return stroke.SetFirst ? kKeyEnter : 0;
+    case MouseAction::Release: {
+      if (!stroke.Pressed) return 0;
+      stroke.Pressed = false;
+      // A click that set the first corner is that corner alone, as Enter.
+      const bool click = stroke.SetFirst && s.CursorRow == s.Selection.Row1 && s.CursorColumn == s.Selection.Column1;
+      return click ? 0 : kKeyEnter;
+    }
+    default:
+      return 0;
+  }
+}
 
 void StepCursor(EditorState& s, Direction direction) {
   switch (direction) {

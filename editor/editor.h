@@ -123,6 +123,15 @@ inline Cell PageCell(const EditorState& s, int row, int column) {
 }
 
 // ---------------------------------------------------------------------------
+// page.cpp: the page as the screen shows it
+// ---------------------------------------------------------------------------
+
+// Whether the screen cell is a page cell the cursor may reach.
+bool OnCursorRows(const EditorState& s, int row, int column);
+// The page cell at (row, column) printed where it stands; nothing off the page.
+void DrawPageCell(const EditorState& s, int row, int column);
+
+// ---------------------------------------------------------------------------
 // startup.cpp: start-up, command line and exit
 // ---------------------------------------------------------------------------
 
@@ -199,6 +208,8 @@ void OnBottomLine(EditorState& s, void (*menu)(EditorState&));
 // menu.cpp: the bottom-line menus, each one table of labels and keys
 // ---------------------------------------------------------------------------
 
+// A press of the left button without Shift: what picks a place in a menu.
+bool IsLeftPress(const MouseReport& mouse);
 // One choice of a menu.
 struct MenuItem {
   std::string_view Label;  // shown in the prompt, and a click on it is Key; empty for a key with no label
@@ -241,6 +252,13 @@ void StepCursor(EditorState& s, Direction direction);
 bool MoveCursor(EditorState& s, KeyCode key);
 // True when confirmed with Enter; the corners are in s.Selection.
 bool SelectRectangle(EditorState& s);
+// A mouse report in a selection: moves the cursor to a page cell it names,
+// and gives Enter where the report sets a corner as Enter does, else 0.
+struct SelectionStroke {
+  bool Pressed = false;    // a left press in this selection, not yet released
+  bool SetFirst = false;   // that press set the first corner
+};
+KeyCode SelectionMouseKey(EditorState& s, const MouseReport& mouse, SelectionStroke& stroke);
 
 // ---------------------------------------------------------------------------
 // commands.cpp: the editor's commands and the keys that run them
@@ -357,7 +375,7 @@ void UnhighlightRect(EditorState& s, const Selection& rectangle);
 Attribute HighlightAttribute(Attribute attribute);
 
 // ---------------------------------------------------------------------------
-// mouse.cpp: the mouse in the loop, the menus and the selection
+// mouse.cpp: the mouse in the editing loop
 // ---------------------------------------------------------------------------
 
 // The editing loop's answer to a mouse report: a left press moves the
@@ -367,17 +385,6 @@ void HandleLoopMouse(EditorState& s, const MouseReport& mouse);
 // Ends a stroke whose release has not come (a key came first): what it did
 // is one step of the history.
 void EndMouseStroke(EditorState& s);
-// A mouse report in a selection: moves the cursor to a page cell it names,
-// and gives Enter where the report sets a corner as Enter does, else 0.
-struct SelectionStroke {
-  bool Pressed = false;    // a left press in this selection, not yet released
-  bool SetFirst = false;   // that press set the first corner
-};
-KeyCode SelectionMouseKey(EditorState& s, const MouseReport& mouse, SelectionStroke& stroke);
-// Whether the screen cell is a page cell the cursor may reach.
-bool OnCursorRows(const EditorState& s, int row, int column);
-// A press of the left button without Shift: what picks a place in a menu.
-bool IsLeftPress(const MouseReport& mouse);
 
 // ---------------------------------------------------------------------------
 // line_drawing.cpp and junction_table.cpp: line drawing

@@ -65,7 +65,7 @@ void WriteBack(EditorState& s, std::uint16_t index, Cell value) {
   const int column = index % kColumns + 1;
   if (row == s.LineCount) s.BottomRowSave[column - 1] = value;
   if (row > s.LineCount || (row == s.LineCount && s.StatusShown)) return;
-  RedrawRect(s, row, column, row, column);
+  DrawPageCell(s, row, column);
 }
 
 void PlaceCursor(EditorState& s, int row, int column) {

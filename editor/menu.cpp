@@ -31,6 +31,10 @@ bool LabelColumns(const Menu& menu, std::size_t item, int& first, int& last) {
 
 }  // namespace
 
+bool IsLeftPress(const MouseReport& m) {
+  return m.Action == MouseAction::Press && m.Button == MouseButton::Left && !m.Shift;
+}
+
 Text MenuPrompt(const Menu& menu) {
   Text prompt(menu.Lead);
   bool before = false;

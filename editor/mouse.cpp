@@ -1,7 +1,8 @@
-// The mouse in the editor. Every report is turned into what the keys would
-// do at that place: a press moves the cursor as if it had been walked
-// there, a drag walks it in arrow steps. The keys stay the whole story; the mouse only saves
-// the walking.
+// The mouse in the editing loop. Every report is turned into what the keys
+// would do at that place: a press moves the cursor as if it had been walked
+// there, a drag walks it in arrow steps. The keys stay the whole story; the
+// mouse only saves the walking. The menus' and the selection's clicks are
+// their own (menu.cpp, cursor.cpp), below the commands this file runs.
 #include <cstdlib>
 
 #include "editor/editor.h"
@@ -28,14 +29,6 @@ void WalkTo(EditorState& s, int row, int column) {
 }
 
 }  // namespace
-
-bool IsLeftPress(const MouseReport& m) {
-  return m.Action == MouseAction::Press && m.Button == MouseButton::Left && !m.Shift;
-}
-
-bool OnCursorRows(const EditorState& s, int row, int column) {
-  return row >= 1 && row <= s.LastRow && column >= 1 && column <= kColumns;
-}
 
 void EndMouseStroke(EditorState& s) {
   if (!s.MouseStroke) return;
@@ -84,29 +77,5 @@ void HandleLoopMouse(EditorState& s, const MouseReport& m) {
     PickColor(s);
     s.CursorRow = row;
     s.CursorColumn = column;
-  }
-}
-
-KeyCode SelectionMouseKey(EditorState& s, const MouseReport& m, SelectionStroke& stroke) {
-  if (m.Button != MouseButton::Left || m.Shift) return 0;
-  const bool onPage = OnCursorRows(s, m.Row, m.Column);
-  if (onPage && (m.Action == MouseAction::Press || stroke.Pressed)) {
-    s.CursorRow = m.Row;
-    s.CursorColumn = m.Column;
-  }
-  switch (m.Action) {
-    case MouseAction::Press:
-      stroke.Pressed = onPage;
-      stroke.SetFirst = onPage && !s.SingleCorner && s.Selection.Row1 == 0;
-      return stroke.SetFirst ? kKeyEnter : 0;
-    case MouseAction::Release: {
-      if (!stroke.Pressed) return 0;
-      stroke.Pressed = false;
-      // A click that set the first corner is that corner alone, as Enter.
-      const bool click = stroke.SetFirst && s.CursorRow == s.Selection.Row1 && s.CursorColumn == s.Selection.Column1;
-      return click ? 0 : kKeyEnter;
-    }
-    default:
-      return 0;
   }
 }

@@ -11,11 +11,7 @@ namespace {
 // reach outside the page's storage.
 bool OnPage(int row, int column) { return row >= 1 && row <= kMaxRows && column >= 1 && column <= kColumns; }
 
-void DrawCell(EditorState& s, int row, int column) {
-  if (!OnPage(row, column)) return;
-  const Cell cell = PageCell(s, row, column);
-  PrintAt(Text(1, static_cast<char>(CellCharacter(cell))), row, column, CellAttribute(cell));
-}
+void DrawCell(EditorState& s, int row, int column) { DrawPageCell(s, row, column); }
 
 }  // namespace
 
