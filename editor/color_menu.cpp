@@ -61,23 +61,23 @@ int ColorChooser(EditorState& s, ColorField which, int limit) {
     Text number = IntToText(v);
     if (v < 10) number += ' ';
     const Attribute colour = background ? MakeAttribute(s.Foreground, v) : MakeAttribute(v, s.Background);
-    PrintAt(number, s.LineCount, 1 + 2 * v, colour);
+    PrintAt(number, StatusRow(s.Geometry), 1 + 2 * v, colour);
   }
-  PrintAt(kColorLabel, s.LineCount, kColorLabelColumn, s.CurrentAttribute);
+  PrintAt(kColorLabel, StatusRow(s.Geometry), kColorLabelColumn, s.CurrentAttribute);
 
   Text field(2, ' ');
   int n = 0;  // digits entered
   for (;;) {
     // The label and the field stay in view on a narrow terminal, with the
     // digit typed next.
-    SetFocusArea(s.LineCount, kColorFieldColumn + std::min(n, 1), s.LineCount, kColorLabelColumn, s.LineCount,
+    SetFocusArea(StatusRow(s.Geometry), kColorFieldColumn + std::min(n, 1), StatusRow(s.Geometry), kColorLabelColumn, StatusRow(s.Geometry),
                  kColumns);
     const InputEvent event = ReadInput();
     // A click on a number takes it, as typing it and Enter would.
     if (event.Kind == InputKind::Mouse) {
       const MouseReport& m = event.Mouse;
       const int value = (m.Column - 1) / 2;
-      if (IsLeftPress(m) && m.Row == s.LineCount && m.Column >= 1 && value <= limit) return value;
+      if (IsLeftPress(m) && m.Row == StatusRow(s.Geometry) && m.Column >= 1 && value <= limit) return value;
       continue;
     }
     if (event.Kind != InputKind::Key) continue;
@@ -86,11 +86,11 @@ int ColorChooser(EditorState& s, ColorField which, int limit) {
       // A third digit replaces the second.
       if (n < 2) ++n;
       field[n - 1] = static_cast<char>(key);
-      PrintAt(field, s.LineCount, kColorFieldColumn, kAttrPrompt);
+      PrintAt(field, StatusRow(s.Geometry), kColorFieldColumn, kAttrPrompt);
     } else if (key == kKeyBackspace) {
       if (n == 0) n = 1;
       field[n - 1] = ' ';
-      PrintAt(field, s.LineCount, kColorFieldColumn, kAttrPrompt);
+      PrintAt(field, StatusRow(s.Geometry), kColorFieldColumn, kAttrPrompt);
       --n;
     } else if (key == kKeyEnter) {
       return TextToInt(field);

@@ -132,13 +132,13 @@ void PenUp(EditorState& s) {
 void ToggleStatusLine(EditorState& s) {
   if (s.StatusShown) {
     s.StatusShown = false;
-    s.LastRow = s.LineCount;
+    s.LastRow = s.Geometry.LineCount;
     RestoreBottomRow(s);
     return;
   }
   SaveBottomRow(s);
   s.StatusShown = true;
-  s.LastRow = s.LineCount - 1;
+  s.LastRow = StatusRow(s.Geometry) - 1;
   // Work typed on the covered row would be undone by the next restore of
   // the saved row, so the cursor leaves it.
   if (s.CursorRow > s.LastRow) s.CursorRow = s.LastRow;
@@ -173,7 +173,7 @@ void TypePastedText(EditorState& s, const Text& text) {
       continue;
     }
     if (lineFull) continue;
-    lineFull = s.CursorColumn == kColumns;
+    lineFull = s.CursorColumn == s.Geometry.Width;
     TypeCharacter(s, static_cast<std::uint8_t>(byte));
   }
 }

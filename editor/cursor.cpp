@@ -47,10 +47,10 @@ void StepCursor(EditorState& s, Direction direction) {
       s.CursorRow = s.CursorRow < s.LastRow ? s.CursorRow + 1 : 1;
       return;
     case Direction::Left:
-      s.CursorColumn = s.CursorColumn <= 1 ? kColumns : s.CursorColumn - 1;
+      s.CursorColumn = s.CursorColumn <= 1 ? s.Geometry.Width : s.CursorColumn - 1;
       return;
     case Direction::Right:
-      s.CursorColumn = s.CursorColumn >= kColumns ? 1 : s.CursorColumn + 1;
+      s.CursorColumn = s.CursorColumn >= s.Geometry.Width ? 1 : s.CursorColumn + 1;
       return;
   }
 }
@@ -73,7 +73,7 @@ bool MoveCursor(EditorState& s, KeyCode key) {
       s.CursorColumn = 1;
       return true;
     case kKeyEnd:
-      s.CursorColumn = kColumns;
+      s.CursorColumn = s.Geometry.Width;
       return true;
     case kKeyCtrlHome:
       s.CursorRow = 1;
@@ -81,7 +81,7 @@ bool MoveCursor(EditorState& s, KeyCode key) {
       return true;
     case kKeyCtrlEnd:
       s.CursorRow = s.LastRow;
-      s.CursorColumn = kColumns;
+      s.CursorColumn = s.Geometry.Width;
       return true;
     default:
       return false;
@@ -93,7 +93,7 @@ bool SelectRectangle(EditorState& s) {
   r.Row1 = 0;
   r.Column1 = 0;
   BlankBottomLine(s);
-  PrintAt(kFirstCornerPrompt, s.LineCount, 1, kAttrNormal);
+  PrintAt(kFirstCornerPrompt, StatusRow(s.Geometry), 1, kAttrNormal);
   // The rectangle from the first corner to the cursor, as last highlighted.
   Selection shown;
   SelectionStroke stroke;
@@ -126,7 +126,7 @@ bool SelectRectangle(EditorState& s) {
           s.SingleCorner = false;
           return true;
         }
-        PrintAt(kSecondCornerPrompt, s.LineCount, 1, kAttrNormal);
+        PrintAt(kSecondCornerPrompt, StatusRow(s.Geometry), 1, kAttrNormal);
         continue;
       }
       r.Row2 = s.CursorRow;

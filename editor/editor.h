@@ -85,8 +85,16 @@ struct History {
   std::size_t ByteLimit = kHistoryByteLimit;  // Changes and Steps together; oldest steps go first
 };
 
+// The page's shape, the one record every index and bound of the page is
+// worked out from (page.cpp). The cells are stored kColumns to a row, for
+// kMaxRows rows, whatever the shape.
+struct PageGeometry {
+  int Width = kColumns;  // columns of the page
+  int LineCount = 25;    // rows of the page and lines of the screen form; fixed after start-up
+};
+
 struct EditorState {
-  int LineCount = 25;          // lines of the screen form; fixed after start-up
+  PageGeometry Geometry;       // the page's shape; the status line stands on its last row
   bool GraphicsMode = false;   // a VGA graphics form (/30, /60) is in use
   ::StartMode StartMode = ::StartMode::Load;  // how the page is filled at start
   Text FileName;               // block or text file; the file prompt edits it
@@ -117,19 +125,35 @@ struct EditorState {
   ::History History;           // what undo and redo walk through
 };
 
-// The WorkBuffer cell at (row, column), both from 1.
-inline Cell PageCell(const EditorState& s, int row, int column) {
-  return s.Page[CellIndex(row, column) - 1];
-}
-
 // ---------------------------------------------------------------------------
-// page.cpp: the page as the screen shows it
+// page.cpp: the page's geometry, and the page as the screen shows it
 // ---------------------------------------------------------------------------
 
+// The screen row of the status line, the menus and the prompts.
+int StatusRow(const PageGeometry& g);
+// Where (row, column), both from 1, is kept in EditorState::Page, counted
+// from 0; -1 for a place outside the storage.
+int PageIndex(const PageGeometry& g, int row, int column);
+// The place of a storage index from 0; false outside the storage.
+bool PlaceOfIndex(const PageGeometry& g, int index, int& row, int& column);
+// Inside the stored rows (all kMaxRows of them) and the page's columns: what
+// the page's road may write, although only the page's own rows are shown.
+bool InStorage(const PageGeometry& g, int row, int column);
+// On the page's own rows and columns.
+bool OnPageRows(const PageGeometry& g, int row, int column);
+// The index from 0 of the cell one step from `index` in the direction the
+// storage runs: a row's end leads into the next row. -1 off the storage.
+int StorageStep(const PageGeometry& g, int index, int rows, int columns);
 // Whether the screen cell is a page cell the cursor may reach.
 bool OnCursorRows(const EditorState& s, int row, int column);
 // The page cell at (row, column) printed where it stands; nothing off the page.
 void DrawPageCell(const EditorState& s, int row, int column);
+
+// The WorkBuffer cell at (row, column), both from 1; 0 outside the storage.
+inline Cell PageCell(const EditorState& s, int row, int column) {
+  const int index = PageIndex(s.Geometry, row, column);
+  return index < 0 ? Cell{0} : s.Page[index];
+}
 
 // ---------------------------------------------------------------------------
 // startup.cpp: start-up, command line and exit

@@ -16,7 +16,7 @@ constexpr int kFieldColumn = 11;   // just after the label
 
 // Shows a message on the bottom line and waits for any key.
 void WaitAfterMessage(EditorState& s, const Text& message, Attribute attribute) {
-  PrintAt(message, s.LineCount, 1, attribute);
+  PrintAt(message, StatusRow(s.Geometry), 1, attribute);
   FocusOnBottomLine(s, message);
   ReadKey();
 }
@@ -49,22 +49,22 @@ const Menu kFileMenu = {"", kFileItems, "  ", ""};
 void FileMenu(EditorState& s) { OnBottomLine(s, AskFileOperation); }
 
 bool PromptFileName(EditorState& s) {
-  PrintAt(kNameLabel, s.LineCount, 1, kAttrNormal);
+  PrintAt(kNameLabel, StatusRow(s.Geometry), 1, kAttrNormal);
   Text field(kFieldLength, ' ');
   std::copy_n(s.FileName.begin(), std::min<std::size_t>(s.FileName.size(), kFieldLength), field.begin());
-  PrintAt(field, s.LineCount, kFieldColumn, kAttrNormal);
+  PrintAt(field, StatusRow(s.Geometry), kFieldColumn, kAttrNormal);
   // A name from the command line may be longer than the field, and the
   // position then starts beyond it.
   std::size_t position = s.FileName.size();
   const auto type = [&](int key) {
     position = std::min<std::size_t>(position + 1, kFieldLength);
     field[position - 1] = static_cast<char>(key);
-    PrintAt(field, s.LineCount, kFieldColumn, kAttrNormal);
+    PrintAt(field, StatusRow(s.Geometry), kFieldColumn, kAttrNormal);
   };
   for (;;) {
     // The whole field where there is room for it, and the place typed at.
     const int at = kFieldColumn + static_cast<int>(std::min<std::size_t>(position, kFieldLength - 1));
-    SetFocusArea(s.LineCount, at, s.LineCount, 1, s.LineCount, kFieldColumn + kFieldLength - 1);
+    SetFocusArea(StatusRow(s.Geometry), at, StatusRow(s.Geometry), 1, StatusRow(s.Geometry), kFieldColumn + kFieldLength - 1);
     const InputEvent input = ReadInput();
     if (input.Kind == InputKind::Paste) {
       // Taken as typed, but a line end in it is no Enter: what was pasted
@@ -85,7 +85,7 @@ bool PromptFileName(EditorState& s) {
     } else if (key == kKeyBackspace) {
       if (position == 0) position = 1;
       if (position <= kFieldLength) field[position - 1] = ' ';
-      PrintAt(field, s.LineCount, kFieldColumn, kAttrNormal);
+      PrintAt(field, StatusRow(s.Geometry), kFieldColumn, kAttrNormal);
       --position;
     }
   }

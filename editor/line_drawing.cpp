@@ -19,8 +19,8 @@ const Text kStyleHints[6] = {
 // The weight of the neighbour at (row, column) on the given side; a place off
 // the page weighs 0 and is not read.
 int NeighbourWeight(const EditorState& s, NeighbourSide side, int row, int column) {
-  if (row < 1 || row > s.LineCount || column < 1 || column > kColumns) return 0;
-  return ArmWeight(side, CellCharacter(s.Page[CellIndex(row, column) - 1]));
+  if (!OnPageRows(s.Geometry, row, column)) return 0;
+  return ArmWeight(side, CellCharacter(PageCell(s, row, column)));
 }
 
 void DrawLine(EditorState& s, Direction direction) {
@@ -53,12 +53,14 @@ void DrawLine(EditorState& s, Direction direction) {
 // Copies the cell behind the cursor, counted along the WorkBuffer rather than
 // within the row, so a step from a row's edge reaches into the next row.
 void DragCell(EditorState& s, Direction direction) {
-  static constexpr int kBehind[4] = {+kColumns, -kColumns, +1, -1};  // Up, Down, Left, Right
-  const int target = CellIndex(s.CursorRow, s.CursorColumn);
-  const int source = target + kBehind[static_cast<int>(direction)];
-  if (target >= 1 && target <= kPageCells && source >= 1 && source <= kPageCells) {
-    const Cell dragged = s.Page[source - 1];
-    WritePageCells(s, target, &dragged, 1);
+  static constexpr int kBehindRows[4] = {+1, -1, 0, 0};     // Up, Down, Left, Right
+  static constexpr int kBehindColumns[4] = {0, 0, +1, -1};
+  const int way = static_cast<int>(direction);
+  const int target = PageIndex(s.Geometry, s.CursorRow, s.CursorColumn);
+  const int source = target < 0 ? -1 : StorageStep(s.Geometry, target, kBehindRows[way], kBehindColumns[way]);
+  if (source >= 0) {
+    const Cell dragged = s.Page[source];
+    WritePageCells(s, target + 1, &dragged, 1);
   }
   RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
 }

@@ -61,7 +61,7 @@ KeyCode ReadMenuKey(const EditorState& s, const Menu& menu) {
   for (;;) {
     const InputEvent event = ReadInput();
     if (event.Kind == InputKind::Key) return event.Key;
-    if (event.Kind != InputKind::Mouse || !IsLeftPress(event.Mouse) || event.Mouse.Row != s.LineCount) continue;
+    if (event.Kind != InputKind::Mouse || !IsLeftPress(event.Mouse) || event.Mouse.Row != StatusRow(s.Geometry)) continue;
     const KeyCode key = MenuKeyAt(menu, event.Mouse.Column);
     if (key != 0) return key;
   }
@@ -69,7 +69,7 @@ KeyCode ReadMenuKey(const EditorState& s, const Menu& menu) {
 
 KeyCode RunMenu(EditorState& s, const Menu& menu) {
   const Text prompt = MenuPrompt(menu);
-  PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
+  PrintAt(prompt, StatusRow(s.Geometry), 1, kAttrPrompt);
   FocusOnBottomLine(s, prompt);
   const KeyCode key = ReadMenuKey(s, menu);
   for (const MenuItem& item : menu.Items) {

@@ -23,23 +23,23 @@ Text PositionText(int row, int column) {
 }
 
 void DrawPositionField(const EditorState& s) {
-  PrintAt(PositionText(s.CursorRow, s.CursorColumn), s.LineCount, kPositionColumn, s.CurrentAttribute);
+  PrintAt(PositionText(s.CursorRow, s.CursorColumn), StatusRow(s.Geometry), kPositionColumn, s.CurrentAttribute);
 }
 
 void DrawStatusLine(EditorState& s) {
   if (s.HintLine.empty()) s.HintLine = kPenUpHint;
   s.HintLine[0] = static_cast<char>(s.CurrentCharacter);
-  PrintAt(s.HintLine, s.LineCount, 1, kAttrPrompt);
+  PrintAt(s.HintLine, StatusRow(s.Geometry), 1, kAttrPrompt);
   s.PositionField = PositionText(s.CursorRow, s.CursorColumn);
   DrawPositionField(s);
 }
 
 void FocusOnBottomLine(const EditorState& s, const Text& text) {
   const int end = std::max(1, std::min(static_cast<int>(text.size()), kColumns));
-  SetFocusArea(s.LineCount, end, s.LineCount, 1, s.LineCount, end);
+  SetFocusArea(StatusRow(s.Geometry), end, StatusRow(s.Geometry), 1, StatusRow(s.Geometry), end);
 }
 
-void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, s.LineCount, 1, kAttrBlank); }
+void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, StatusRow(s.Geometry), 1, kAttrBlank); }
 
 void OnBottomLine(EditorState& s, void (*menu)(EditorState&)) {
   const bool covered = !s.StatusShown;

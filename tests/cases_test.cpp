@@ -177,8 +177,8 @@ TEST_P(Case, Runs) {
   CellGrid page, shown;
   HeadlessPushProbe([&] {
     checked = true;
-    page = MakeGrid(kColumns, state->LineCount);
-    std::copy(state->Page.begin(), state->Page.begin() + kColumns * state->LineCount, page.Cells.begin());
+    page = MakeGrid(kColumns, state->Geometry.LineCount);
+    std::copy(state->Page.begin(), state->Page.begin() + kColumns * state->Geometry.LineCount, page.Cells.begin());
     shown = ShownGrid();
   });
   PushKeys({kKeyEsc, kKeyF10, 'y'});

@@ -29,7 +29,7 @@ EditorState MenuState(const Start& start) {
   s.GraphicsMode = start.Graphics;
   if (start.Graphics) {
     SetGraphicsLines(30);
-    s.LineCount = 30;
+    s.Geometry.LineCount = 30;
     s.LastRow = 29;
   }
   return s;
