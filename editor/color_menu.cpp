@@ -37,22 +37,20 @@ constexpr MenuItem kColorItems[] = {
     {"ESC = Exit", kKeyEsc, nullptr},
 };
 
+// The pen takes the colour whatever closed the menu, inside the bracket:
+// with the status line hidden the bottom row then comes back as it was
+// saved, a paint on it included.
 void AskColor(EditorState& s) {
   BlankBottomLine(s);
   RunMenu(s, kColorMenu);
+  PenPaint(s);
 }
 
 }  // namespace
 
 const Menu kColorMenu = {"", kColorItems, ", ", ""};
 
-void ColorMenu(EditorState& s) {
-  OnBottomLine(s, AskColor);
-  // The pen takes the colour whatever closed the menu. With the status line
-  // hidden the bottom row went back first: the cursor may stand on it, and
-  // putting the saved row back afterwards would undo the paint.
-  PenPaint(s);
-}
+void ColorMenu(EditorState& s) { OnBottomLine(s, AskColor); }
 
 int ColorChooser(EditorState& s, ColorField which, int limit) {
   const bool background = which == ColorField::Background;
