@@ -7,10 +7,21 @@
 
 namespace {
 
-const Text kFirstCornerPrompt = "Move to Upper-Left corner, press ENTER.  ESC=Abort.";
+// The two corner prompts; a click on "ESC=Abort." is Esc, as on any label.
+constexpr MenuItem kAbortItems[] = {{"ESC=Abort.", kKeyEsc, nullptr}};
+constexpr Menu kFirstCornerMenu = {"Move to Upper-Left corner, press ENTER.  ", kAbortItems, "", ""};
 // Padded to the full line so that it covers the longer first prompt.
-const Text kSecondCornerPrompt =
-    "Move to the Diagonally Opposite corner, press ENTER.  ESC=Abort." + Text(16, ' ');
+constexpr Menu kSecondCornerMenu = {"Move to the Diagonally Opposite corner, press ENTER.  ", kAbortItems, "",
+                                    "                "};
+
+// The key a mouse report is in a selection: a label of the prompt shown, or
+// what the report does on the page.
+KeyCode SelectionKey(EditorState& s, const MouseReport& m, const Menu& prompt, SelectionStroke& stroke) {
+  if (IsLeftPress(m) && m.Row == StatusRow(s.Geometry)) {
+    if (const KeyCode key = MenuKeyAt(prompt, m.Column); key != 0) return key;
+  }
+  return SelectionMouseKey(s, m, stroke);
+}
 
 }  // namespace
 
@@ -93,7 +104,8 @@ bool SelectRectangle(EditorState& s) {
   r.Row1 = 0;
   r.Column1 = 0;
   BlankBottomLine(s);
-  PrintAt(kFirstCornerPrompt, StatusRow(s.Geometry), 1, kAttrNormal);
+  const Menu* prompt = &kFirstCornerMenu;
+  PrintAt(MenuPrompt(*prompt), StatusRow(s.Geometry), 1, kAttrNormal);
   // The rectangle from the first corner to the cursor, as last highlighted.
   Selection shown;
   SelectionStroke stroke;
@@ -111,7 +123,7 @@ bool SelectRectangle(EditorState& s) {
     const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     const KeyCode key = event.Kind == InputKind::Key     ? event.Key
-                        : event.Kind == InputKind::Mouse ? SelectionMouseKey(s, event.Mouse, stroke)
+                        : event.Kind == InputKind::Mouse ? SelectionKey(s, event.Mouse, *prompt, stroke)
                                                          : 0;
     if (key == kKeyEsc) {
       UnhighlightRect(s, shown);
@@ -126,7 +138,8 @@ bool SelectRectangle(EditorState& s) {
           s.SingleCorner = false;
           return true;
         }
-        PrintAt(kSecondCornerPrompt, StatusRow(s.Geometry), 1, kAttrNormal);
+        prompt = &kSecondCornerMenu;
+        PrintAt(MenuPrompt(*prompt), StatusRow(s.Geometry), 1, kAttrNormal);
         continue;
       }
       r.Row2 = s.CursorRow;

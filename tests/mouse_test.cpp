@@ -335,6 +335,29 @@ TEST_F(MouseTest, PromptLabelsClickedActAsTheirFunctionKeys) {
   EXPECT_EQ(s->Background, 4);
 }
 
+TEST_F(MouseTest, ACornerPromptsEscAbortIsClickedAsEsc) {
+  // "Move to Upper-Left corner, press ENTER.  ESC=Abort." has the label at
+  // columns 42-51; the second prompt's stands at 55-64.
+  const struct {
+    bool FirstSet;  // Enter set the first corner before the click
+    int Column;
+    bool Aborts;
+  } cases[] = {
+      {false, 42, true}, {false, 51, true}, {false, 41, false}, {false, 52, false}, {false, 10, false},
+      {true, 55, true},  {true, 64, true},  {true, 45, false},  {true, 65, false},
+  };
+  for (const auto& c : cases) {
+    auto s = Run([&] {
+      PushKeys({kKeyF3, kKeyF1});
+      if (c.FirstSet) PushKeys({kKeyEnter});
+      PushClick(25, c.Column);
+      // Typed on the page once the selection is over; else ignored, and Esc ends it.
+      PushKeys({'Z', kKeyEsc});
+    });
+    EXPECT_EQ(PageCell(*s, 1, 1) == MakeCell('Z', 7), c.Aborts) << c.FirstSet << " column " << c.Column;
+  }
+}
+
 // --- Rectangle selection -------------------------------------------------
 
 TEST_F(MouseTest, ADragSelectsCopyAndAClickPastes) {
