@@ -90,7 +90,7 @@ constexpr KeyBinding kKeyBindings[] = {
 
 }  // namespace
 
-const Menu kQuitMenu = {"QUIT: (Y/N) ?", kQuitItems, "", ""};
+const Menu kQuitMenu = {"QUIT: (Y/N) ?", kQuitItems, "", "", true};
 
 void MoveUp(EditorState& s) { Arrow(s, Direction::Up); }
 void MoveDown(EditorState& s) { Arrow(s, Direction::Down); }

@@ -221,6 +221,9 @@ void DrawPositionField(const EditorState& s);
 // answer is awaited: the whole of it where the terminal has room, its end
 // (where the answer goes) always.
 void FocusOnBottomLine(const EditorState& s, const Text& text);
+// The same for a prompt of labels, which has no place for an answer: the
+// whole of it where there is room, else from its first column.
+void FocusOnPromptStart(const EditorState& s, const Text& text);
 // 80 blanks in attribute 0 on the bottom line.
 void BlankBottomLine(const EditorState& s);
 // Runs a menu that uses the bottom line. With the status line hidden that
@@ -246,6 +249,7 @@ struct Menu {
   std::span<const MenuItem> Items;
   std::string_view Separator;
   std::string_view Trail;
+  bool AnswerAtEnd = false;  // a question whose answer goes after its end, which stays in view
 };
 // The prompt's text as the bottom line shows it from column 1.
 Text MenuPrompt(const Menu& menu);

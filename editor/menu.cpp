@@ -70,7 +70,11 @@ KeyCode ReadMenuKey(const EditorState& s, const Menu& menu) {
 KeyCode RunMenu(EditorState& s, const Menu& menu) {
   const Text prompt = MenuPrompt(menu);
   PrintAt(prompt, StatusRow(s.Geometry), 1, kAttrPrompt);
-  FocusOnBottomLine(s, prompt);
+  if (menu.AnswerAtEnd) {
+    FocusOnBottomLine(s, prompt);
+  } else {
+    FocusOnPromptStart(s, prompt);
+  }
   const KeyCode key = ReadMenuKey(s, menu);
   for (const MenuItem& item : menu.Items) {
     if (item.Key != key) continue;

@@ -39,6 +39,12 @@ void FocusOnBottomLine(const EditorState& s, const Text& text) {
   SetFocusArea(StatusRow(s.Geometry), end, StatusRow(s.Geometry), 1, StatusRow(s.Geometry), end);
 }
 
+void FocusOnPromptStart(const EditorState& s, const Text& text) {
+  const std::size_t shown = text.find_last_not_of(' ');
+  const int end = shown == Text::npos ? 1 : std::min(static_cast<int>(shown) + 1, kColumns);
+  SetFocusArea(StatusRow(s.Geometry), 1, StatusRow(s.Geometry), 1, StatusRow(s.Geometry), end);
+}
+
 void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, StatusRow(s.Geometry), 1, kAttrBlank); }
 
 void OnBottomLine(EditorState& s, void (*menu)(EditorState&)) {

@@ -169,6 +169,32 @@ TEST(SmallTerminalPty, TypedPromptsStayInViewWhateverPartOfThePageWasShown) {
   }
 }
 
+TEST(SmallTerminalPty, APromptOfLabelsShowsFromItsFirstColumn) {
+  // The draw menu fills the line with blanks; its labels are what must show,
+  // from the page's far corner as from anywhere.
+  const Case narrow[] = {
+      {"70 x 25", 25, 70, {}, 24, 80},
+      {"60 x 25", 25, 60, {}, 24, 80},
+  };
+  for (const Case& c : narrow) {
+    SCOPED_TRACE(c.Name);
+    CaseEditor run(c);
+    PtySession& editor = run.Editor;
+    ASSERT_TRUE(run.Started) << editor.ScreenText();
+    ASSERT_TRUE(PressFor(editor, xterm::kCtrlEnd, 24, 80)) << editor.ScreenText();
+    editor.Type(xterm::kF4);
+    EXPECT_TRUE(editor.WaitForText(c.Rows, 1, " F1-\u250C\u2500\u2510  F2-\u2554\u2550\u2557  F3-"))
+        << editor.ScreenText();
+    editor.Type(xterm::kEscape);
+    ASSERT_TRUE(PositionOnLastRow(editor, 24, 80)) << editor.ScreenText();
+    editor.Type(xterm::kF3);
+    EXPECT_TRUE(editor.WaitForText(c.Rows, 1, " F1 - Paint  F2 - Cut")) << editor.ScreenText();
+    editor.Type(xterm::kEscape);
+    ASSERT_TRUE(PositionOnLastRow(editor, 24, 80)) << editor.ScreenText();
+    EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+  }
+}
+
 TEST(SmallTerminalPty, ANarrowTerminalShowsTheStatusLinesRightEndOverAnyPartOfThePage) {
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 25, 50));
