@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
 #include "support/scratch_dir.h"
@@ -117,6 +118,47 @@ TEST(SmallTerminalPty, TheCharacterChartIsWhollyInViewAndFollowsItsMarkers) {
     EXPECT_NE(Find(editor, "+").first, 0) << editor.ScreenText();
     EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
   }
+}
+
+// The terminal column of a '>' with its '<' two columns on round the code
+// on that terminal row, or 0.
+int MarkersAround(PtySession& editor, int row, int code) {
+  for (int column = 1; column + 2 <= editor.Columns(); ++column) {
+    if (editor.CellAt(row, column).Character != U'>' || editor.CellAt(row, column + 2).Character != U'<') continue;
+    const char32_t middle = editor.CellAt(row, column + 1).Character;
+    if (middle == Cp437ToUnicode(static_cast<std::uint8_t>(code)) || (code == 0 && middle == U' ')) return column;
+  }
+  return 0;
+}
+
+TEST(SmallTerminalPty, OnATinyTerminalTheChartShowsBothMarkersWhereverTheyGo) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 12, 40));
+  ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+  editor.Type(xterm::kF1);
+  ASSERT_TRUE(editor.WaitFor([&] { return MarkersAround(editor, 1, 0) == 1; })) << editor.ScreenText();
+  // Along the chart's first row to its last column, then round both ways.
+  for (int i = 2; i <= 16; ++i) {
+    editor.Type(xterm::kRight);
+    ASSERT_TRUE(editor.WaitFor([&] { return MarkersAround(editor, 1, 16 * (i - 1)) != 0; }))
+        << "column " << i << "\n" << editor.ScreenText();
+  }
+  editor.Type(xterm::kRight);
+  ASSERT_TRUE(editor.WaitFor([&] { return MarkersAround(editor, 1, 0) == 1; })) << editor.ScreenText();
+  editor.Type(xterm::kLeft);
+  ASSERT_TRUE(editor.WaitFor([&] { return MarkersAround(editor, 1, 240) != 0; })) << editor.ScreenText();
+  // Down to the chart's last row, out of the first view: code 255.
+  for (int j = 2; j <= 16; ++j) {
+    editor.Type(xterm::kDown);
+    ASSERT_TRUE(editor.WaitFor([&] {
+      for (int row = 1; row < editor.Rows(); ++row)
+        if (MarkersAround(editor, row, 240 + j - 1) != 0) return true;
+      return false;
+    })) << "row " << j << "\n" << editor.ScreenText();
+  }
+  editor.Type(xterm::kEnter);
+  EXPECT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
 TEST(SmallTerminalPty, TheColourFieldAndItsLabelStayInViewWhileTheChooserWaits) {
