@@ -65,30 +65,44 @@ int ColorChooser(EditorState& s, ColorField which, int limit) {
 
   Text field(2, ' ');
   int n = 0;  // digits entered
+  // A terminal too narrow for the whole row shows the label and the field,
+  // and the numbers up to them; Left, Home or the wheel up turn the view to
+  // the numbers from 0, Right, End, the wheel down or a digit back.
+  bool numbersFromZero = false;
+  const int row = StatusRow(s.Geometry);
   for (;;) {
-    // The label and the field stay in view on a narrow terminal, with the
-    // digit typed next.
-    SetFocusArea(StatusRow(s.Geometry), kColorFieldColumn + std::min(n, 1), StatusRow(s.Geometry), kColorLabelColumn, StatusRow(s.Geometry),
-                 kColumns);
+    if (numbersFromZero) {
+      SetFocusArea(row, 1, row, 1, row, 2 * limit + 2);
+    } else {
+      SetFocusArea(row, kColorFieldColumn + std::min(n, 1), row, kColorLabelColumn, row, kColumns);
+    }
     const InputEvent event = ReadInput();
     // A click on a number takes it, as typing it and Enter would.
     if (event.Kind == InputKind::Mouse) {
       const MouseReport& m = event.Mouse;
+      if (m.Action == MouseAction::WheelUp || m.Action == MouseAction::WheelDown) {
+        numbersFromZero = m.Action == MouseAction::WheelUp;
+        continue;
+      }
       const int value = (m.Column - 1) / 2;
-      if (IsLeftPress(m) && m.Row == StatusRow(s.Geometry) && m.Column >= 1 && value <= limit) return value;
+      if (IsLeftPress(m) && m.Row == row && m.Column >= 1 && value <= limit) return value;
       continue;
     }
     if (event.Kind != InputKind::Key) continue;
     const KeyCode key = event.Key;
+    // The view alone changes: these keys are no answer.
+    if (key == kKeyLeft || key == kKeyHome) numbersFromZero = true;
+    if (key == kKeyRight || key == kKeyEnd) numbersFromZero = false;
+    if ((key >= '0' && key <= '9') || key == kKeyBackspace) numbersFromZero = false;
     if (key >= '0' && key <= '9') {
       // A third digit replaces the second.
       if (n < 2) ++n;
       field[n - 1] = static_cast<char>(key);
-      PrintAt(field, StatusRow(s.Geometry), kColorFieldColumn, kAttrPrompt);
+      PrintAt(field, row, kColorFieldColumn, kAttrPrompt);
     } else if (key == kKeyBackspace) {
       if (n == 0) n = 1;
       field[n - 1] = ' ';
-      PrintAt(field, StatusRow(s.Geometry), kColorFieldColumn, kAttrPrompt);
+      PrintAt(field, row, kColorFieldColumn, kAttrPrompt);
       --n;
     } else if (key == kKeyEnter) {
       return TextToInt(field);

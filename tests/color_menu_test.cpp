@@ -52,6 +52,7 @@ TEST(ColorMenu, TypedNumbersBecomeTheColour) {
       {"Backspace twice clears both", {7, 0}, {f1, '1', '2', bs, bs, '9', enter}, 9, 0, 0x09},
       {"an empty field is black", {7, 2}, {f1, enter}, 0, 2, 0x20},
       {"other keys are ignored", {7, 0}, {f1, 'x', kKeyRight, '3', enter}, 3, 0, 0x03},
+      {"the view's keys are no answer", {7, 0}, {f1, '1', kKeyLeft, kKeyHome, '2', kKeyEnd, enter}, 12, 0, 0x0C},
       {"20 blinks in a text form", {7, 3}, {f1, '2', '0', enter}, 20, 3, 0xB4},
       {"31 is the top", {7, 0}, {f1, '3', '1', enter}, 31, 0, 0x8F},
       {"32 is ignored", {7, 0}, {f1, '3', '2', enter}, 7, 0, 0x07},

@@ -182,6 +182,55 @@ TEST(SmallTerminalPty, TheColourFieldAndItsLabelStayInViewWhileTheChooserWaits) 
   }
 }
 
+// What xterm sends for a left click and for the wheel with ?1002 and ?1006 set.
+std::string LeftClick(int row, int column) {
+  const std::string at = std::to_string(column) + ";" + std::to_string(row);
+  return "\033[<0;" + at + "M\033[<0;" + at + "m";
+}
+std::string Wheel(bool up, int row, int column) {
+  return "\033[<" + std::string(up ? "64;" : "65;") + std::to_string(column) + ";" + std::to_string(row) + "M";
+}
+
+TEST(SmallTerminalPty, OnASixtyColumnTerminalEveryColourNumberComesIntoViewAndIsClicked) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 25, 60));
+  ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+  const auto numbersFromZero = [&] {
+    return editor.CellAt(25, 1).Character == U'0' && editor.CellAt(25, 3).Character == U'1' &&
+           editor.CellAt(25, 59).Character == U'2' && editor.CellAt(25, 60).Character == U'9';
+  };
+  const auto fieldShown = [&](const std::string& typed) {
+    return editor.WaitFor([&] { return Find(editor, "Color ?: " + typed).first == 25; });
+  };
+  editor.Type(xterm::kF2);
+  ASSERT_TRUE(editor.WaitForText(25, 1, "F1 - Foreground")) << editor.ScreenText();
+  editor.Type(xterm::kF1);
+  ASSERT_TRUE(fieldShown("")) << editor.ScreenText();
+  // The numbers 30 and 31 stand beside the label.
+  EXPECT_NE(editor.RowText(25).find("3031"), std::string::npos) << editor.ScreenText();
+  // Left turns the view to the numbers from 0; a digit turns it back.
+  editor.Type(xterm::kLeft);
+  ASSERT_TRUE(editor.WaitFor(numbersFromZero)) << editor.ScreenText();
+  editor.Type("1");
+  ASSERT_TRUE(fieldShown("1")) << editor.ScreenText();
+  // The wheel does the same, and a number in view is clicked: 3.
+  editor.Type(Wheel(true, 25, 30));
+  ASSERT_TRUE(editor.WaitFor(numbersFromZero)) << editor.ScreenText();
+  editor.Type(Wheel(false, 25, 30));
+  ASSERT_TRUE(fieldShown("1")) << editor.ScreenText();
+  editor.Type(xterm::kHome);
+  ASSERT_TRUE(editor.WaitFor(numbersFromZero)) << editor.ScreenText();
+  const std::uint32_t three = editor.CellAt(25, 7).Foreground;
+  const std::uint32_t four = editor.CellAt(25, 9).Foreground;
+  ASSERT_NE(three, four);
+  editor.Type(LeftClick(25, 7));
+  ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+  editor.Type("x");
+  ASSERT_TRUE(editor.WaitForText(1, 1, "x")) << editor.ScreenText();
+  EXPECT_EQ(editor.CellAt(1, 1).Foreground, three);
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
 TEST(SmallTerminalPty, TypedPromptsStayInViewWhateverPartOfThePageWasShown) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Name);
