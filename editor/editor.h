@@ -99,7 +99,7 @@ struct EditorState {
   ::StartMode StartMode = ::StartMode::Load;  // how the page is filled at start
   Text FileName;               // block or text file; the file prompt edits it
   int CursorRow = 1;           // cursor row, 1 to LastRow
-  int CursorColumn = 1;        // cursor column, 1-80
+  int CursorColumn = 1;        // cursor column, 1 to Geometry.Width
   bool StatusShown = true;     // the StatusLine occupies row LineCount
   int LastRow = 24;            // last row the cursor may reach
   bool PenDown = false;        // arrows recolour the cell being left

@@ -4,6 +4,8 @@
 # one file's object takes from another's. A circle is printed with its files.
 #   no_circles_test.sh SOURCE_DIR OBJECT...
 set -eu
+# join and tsort read the lists in one order.
+export LC_ALL=C
 root=$1
 shift
 work=$(mktemp -d)
