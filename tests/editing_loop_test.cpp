@@ -480,6 +480,27 @@ TEST_F(EditingLoopTest, TheFocusFollowsTheCursorAndThePrompt) {
   Run();
 }
 
+TEST_F(EditingLoopTest, AMenusPromptOfLabelsIsFocusedFromItsFirstColumn) {
+  // The whole prompt where there is room, else its first column: the draw
+  // menu's trailing blanks are no part of it.
+  const struct {
+    KeyCode Key;
+    int Right;
+  } menus[] = {{kKeyF2, 44}, {kKeyF3, 44}, {kKeyF4, 50}, {kKeyF9, 16}};
+  for (const auto& menu : menus) {
+    Keys({menu.Key});
+    Probe([&] {
+      EXPECT_EQ(Screen().FocusRow, 25) << menu.Key;
+      EXPECT_EQ(Screen().FocusColumn, 1) << menu.Key;
+      EXPECT_EQ(Screen().FocusLeft, 1) << menu.Key;
+      EXPECT_EQ(Screen().FocusRight, menu.Right) << menu.Key;
+    });
+    Keys({kKeyEsc});
+  }
+  Quit();
+  Run();
+}
+
 // --- Pasted text ------------------------------------------------------------
 
 TEST_F(EditingLoopTest, PastedTextIsTypedLineUnderLineFromWhereItBegan) {
