@@ -258,7 +258,7 @@ KeyCode MenuKeyAt(const Menu& menu, int column);
 // A key, or the key whose label on the bottom line a left press hit; other
 // mouse input is passed over.
 KeyCode ReadMenuKey(const EditorState& s, const Menu& menu);
-// The prompt at (LineCount, 1) in attribute 15, then the item of the key
+// The prompt at (StatusRow, 1) in attribute 15, then the item of the key
 // that answers it runs; any other key closes the menu. Returns the key.
 KeyCode RunMenu(EditorState& s, const Menu& menu);
 // The menus, for the tests that click them.
