@@ -134,6 +134,8 @@ int StatusRow(const PageGeometry& g);
 // Where (row, column), both from 1, is kept in EditorState::Page, counted
 // from 0; -1 for a place outside the storage.
 int PageIndex(const PageGeometry& g, int row, int column);
+// How many cells the storage holds, whatever the page's shape.
+int StorageCells(const PageGeometry& g);
 // The place of a storage index from 0; false outside the storage.
 bool PlaceOfIndex(const PageGeometry& g, int index, int& row, int& column);
 // Inside the stored rows (all kMaxRows of them) and the page's columns: what

@@ -7,6 +7,8 @@
 
 int StatusRow(const PageGeometry& g) { return g.LineCount; }
 
+int StorageCells(const PageGeometry&) { return kPageCells; }
+
 bool InStorage(const PageGeometry& g, int row, int column) {
   return row >= 1 && row <= kMaxRows && column >= 1 && column <= g.Width && column <= kColumns;
 }
@@ -20,7 +22,7 @@ int PageIndex(const PageGeometry& g, int row, int column) {
 }
 
 bool PlaceOfIndex(const PageGeometry& g, int index, int& row, int& column) {
-  if (index < 0 || index >= kPageCells) return false;
+  if (index < 0 || index >= StorageCells(g)) return false;
   row = index / kColumns + 1;
   column = index % kColumns + 1;
   return InStorage(g, row, column);

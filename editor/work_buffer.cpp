@@ -23,7 +23,7 @@ void WritePageCells(EditorState& s, int first, const Cell* cells, int count) {
     count -= 1 - first;
     first = 1;
   }
-  count = std::min(count, kPageCells - first + 1);
+  count = std::min(count, StorageCells(s.Geometry) - first + 1);
   if (count <= 0) return;
   for (int at = 0; at < count; ++at) RecordCellChange(s.History, first - 1 + at, s.Page[first - 1 + at], cells[at]);
   std::copy(cells, cells + count, s.Page.begin() + (first - 1));

@@ -46,6 +46,7 @@ TEST(PageGeometry, EveryPlaceAndIndexIsWorkedOutFromTheRecord) {
   int row = 0;
   int column = 0;
   EXPECT_FALSE(PlaceOfIndex(g, -1, row, column));
+  EXPECT_EQ(StorageCells(g), kPageCells);
   EXPECT_FALSE(PlaceOfIndex(g, kPageCells, row, column));
   // The page's own rows end at LineCount; the storage goes on to kMaxRows.
   EXPECT_TRUE(OnPageRows(g, 25, 80));
