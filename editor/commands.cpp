@@ -1,10 +1,9 @@
-// The editor's commands: each one named step on the state, and the table of
-// the keys that run them in the editing loop.
+// The editor's commands: each one named step on the state with a line that
+// says what it does, and the key map that binds the loop's keys to names.
 #include "editor/editor.h"
 
 namespace {
 
-const Text kQuitPrompt = "QUIT: (Y/N) ?";
 
 void Advance(EditorState& s) { StepCursor(s, Direction::Right); }
 
@@ -20,50 +19,78 @@ void Arrow(EditorState& s, Direction direction) {
   StepCursor(s, direction);
 }
 
+void ConfirmQuit(EditorState& s) { s.Quit = true; }
+
+constexpr MenuItem kQuitItems[] = {{"", 'Y', ConfirmQuit}, {"", 'y', ConfirmQuit}};
+
 void AskQuit(EditorState& s) {
   BlankBottomLine(s);
-  const KeyCode answer = StatusPrompt(s, kQuitPrompt);
-  if (answer == 'Y' || answer == 'y') s.Quit = true;
+  RunMenu(s, kQuitMenu);
 }
 
-struct KeyBinding {
-  KeyCode Key;
-  EditorCommand Command;
+// Every command of the loop by name, with what it does in one line; the key
+// map below, a help screen or the README's key table read them from here.
+constexpr NamedCommand kCommands[] = {
+    {"move-up", "Up one row, wrapping to the last; the pen or the draw style acts on the cell left", MoveUp},
+    {"move-down", "Down one row, wrapping to the first; the pen or the draw style acts on the cell left", MoveDown},
+    {"move-left", "Left one column, wrapping to the last; the pen or the draw style acts on the cell left", MoveLeft},
+    {"move-right", "Right one column, wrapping to 1; the pen or the draw style acts on the cell left", MoveRight},
+    {"row-start", "To column 1 of the row", MoveToRowStart},
+    {"row-end", "To the row's last column", MoveToRowEnd},
+    {"page-start", "To the page's top-left cell", MoveToPageStart},
+    {"page-end", "To the last column of the last row the cursor may reach", MoveToPageEnd},
+    {"pick-character", "The cursor cell's character becomes the current character", PickCharacter},
+    {"pick-color", "The cursor cell's colour becomes the current colour", PickColor},
+    {"character-chart", "Choose the current character from a chart of all 256", CharacterChart},
+    {"color-menu", "Choose the foreground or the background colour", ColorMenu},
+    {"block-menu", "Paint, cut, copy or paste a rectangle", BlockMenu},
+    {"draw-menu", "Choose a line style, the eraser or drag; again to switch it off", DrawMenu},
+    {"file-menu", "Save a rectangle as a block file, or load one at the cursor", FileMenu},
+    {"quit", "Ask whether to end the editor", QuitQuestion},
+    {"insert-character", "Place the current character again and advance", InsertCharacter},
+    {"delete-character", "Empty the cursor cell", DeleteCharacter},
+    {"pen-down", "Put the pen down: moves recolour each cell left", PenDown},
+    {"pen-up", "Lift the pen", PenUp},
+    {"toggle-status-line", "Hide or show the status line; hidden, the bottom row is the page's", ToggleStatusLine},
+    {"undo", "Take back the latest change", Undo},
+    {"redo", "Put back the change last taken back", Redo},
 };
 
-// The editing loop's keys. Every character key (1-255) types besides these,
-// control characters included.
+// The editing loop's keys, each bound to a command's name. Every character
+// key (1-255) types besides these, control characters included.
 constexpr KeyBinding kKeyBindings[] = {
-    {kKeyUp, MoveUp},
-    {kKeyDown, MoveDown},
-    {kKeyLeft, MoveLeft},
-    {kKeyRight, MoveRight},
-    {kKeyHome, MoveToRowStart},
-    {kKeyEnd, MoveToRowEnd},
-    {kKeyCtrlHome, MoveToPageStart},
-    {kKeyCtrlEnd, MoveToPageEnd},
-    {kKeyAltX, PickCharacter},
-    {kKeyAltC, PickColor},
-    {kKeyF1, CharacterChart},
-    {kKeyF2, ColorMenu},
-    {kKeyF3, BlockMenu},
-    {kKeyF4, DrawMenu},
-    {kKeyF9, FileMenu},
-    {kKeyF10, QuitQuestion},
-    {kKeyInsert, InsertCharacter},
-    {kKeyPgDn, PenDown},
-    {kKeyPgUp, PenUp},
-    {kKeyDelete, DeleteCharacter},
-    {kKeyAltF1, ToggleStatusLine},
+    {kKeyUp, "move-up"},
+    {kKeyDown, "move-down"},
+    {kKeyLeft, "move-left"},
+    {kKeyRight, "move-right"},
+    {kKeyHome, "row-start"},
+    {kKeyEnd, "row-end"},
+    {kKeyCtrlHome, "page-start"},
+    {kKeyCtrlEnd, "page-end"},
+    {kKeyAltX, "pick-character"},
+    {kKeyAltC, "pick-color"},
+    {kKeyF1, "character-chart"},
+    {kKeyF2, "color-menu"},
+    {kKeyF3, "block-menu"},
+    {kKeyF4, "draw-menu"},
+    {kKeyF9, "file-menu"},
+    {kKeyF10, "quit"},
+    {kKeyInsert, "insert-character"},
+    {kKeyPgDn, "pen-down"},
+    {kKeyPgUp, "pen-up"},
+    {kKeyDelete, "delete-character"},
+    {kKeyAltF1, "toggle-status-line"},
     // Alt+F1 is taken on the Linux console (it switches consoles) and by
     // some desktops.
-    {kKeyAltS, ToggleStatusLine},
-    {kKeyAltZ, Undo},
-    {kKeyAltBackspace, Undo},  // what terminals send as Esc DEL or Esc BS
-    {kKeyAltY, Redo},
+    {kKeyAltS, "toggle-status-line"},
+    {kKeyAltZ, "undo"},
+    {kKeyAltBackspace, "undo"},  // what terminals send as Esc DEL or Esc BS
+    {kKeyAltY, "redo"},
 };
 
 }  // namespace
+
+const Menu kQuitMenu = {"QUIT: (Y/N) ?", kQuitItems, "", "", true};
 
 void MoveUp(EditorState& s) { Arrow(s, Direction::Up); }
 void MoveDown(EditorState& s) { Arrow(s, Direction::Down); }
@@ -105,13 +132,13 @@ void PenUp(EditorState& s) {
 void ToggleStatusLine(EditorState& s) {
   if (s.StatusShown) {
     s.StatusShown = false;
-    s.LastRow = s.LineCount;
+    s.LastRow = s.Geometry.LineCount;
     RestoreBottomRow(s);
     return;
   }
   SaveBottomRow(s);
   s.StatusShown = true;
-  s.LastRow = s.LineCount - 1;
+  s.LastRow = StatusRow(s.Geometry) - 1;
   // Work typed on the covered row would be undone by the next restore of
   // the saved row, so the cursor leaves it.
   if (s.CursorRow > s.LastRow) s.CursorRow = s.LastRow;
@@ -146,13 +173,26 @@ void TypePastedText(EditorState& s, const Text& text) {
       continue;
     }
     if (lineFull) continue;
-    lineFull = s.CursorColumn == kColumns;
+    lineFull = s.CursorColumn == s.Geometry.Width;
     TypeCharacter(s, static_cast<std::uint8_t>(byte));
   }
 }
 
+std::span<const NamedCommand> EditorCommands() { return kCommands; }
+
+std::span<const KeyBinding> LoopKeyBindings() { return kKeyBindings; }
+
+const NamedCommand* FindCommand(std::string_view name) {
+  for (const NamedCommand& command : kCommands)
+    if (command.Name == name) return &command;
+  return nullptr;
+}
+
 EditorCommand CommandForKey(KeyCode key) {
-  for (const KeyBinding& binding : kKeyBindings)
-    if (binding.Key == key) return binding.Command;
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (binding.Key != key) continue;
+    const NamedCommand* command = FindCommand(binding.Command);
+    return command != nullptr ? command->Run : nullptr;
+  }
   return nullptr;
 }

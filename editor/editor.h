@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -84,13 +85,21 @@ struct History {
   std::size_t ByteLimit = kHistoryByteLimit;  // Changes and Steps together; oldest steps go first
 };
 
+// The page's shape, the one record every index and bound of the page is
+// worked out from (page.cpp). The cells are stored kColumns to a row, for
+// kMaxRows rows, whatever the shape.
+struct PageGeometry {
+  int Width = kColumns;  // columns of the page
+  int LineCount = 25;    // rows of the page and lines of the screen form; fixed after start-up
+};
+
 struct EditorState {
-  int LineCount = 25;          // lines of the screen form; fixed after start-up
+  PageGeometry Geometry;       // the page's shape; the status line stands on its last row
   bool GraphicsMode = false;   // a VGA graphics form (/30, /60) is in use
   ::StartMode StartMode = ::StartMode::Load;  // how the page is filled at start
   Text FileName;               // block or text file; the file prompt edits it
   int CursorRow = 1;           // cursor row, 1 to LastRow
-  int CursorColumn = 1;        // cursor column, 1-80
+  int CursorColumn = 1;        // cursor column, 1 to Geometry.Width
   bool StatusShown = true;     // the StatusLine occupies row LineCount
   int LastRow = 24;            // last row the cursor may reach
   bool PenDown = false;        // arrows recolour the cell being left
@@ -116,9 +125,36 @@ struct EditorState {
   ::History History;           // what undo and redo walk through
 };
 
-// The WorkBuffer cell at (row, column), both from 1.
+// ---------------------------------------------------------------------------
+// page.cpp: the page's geometry, and the page as the screen shows it
+// ---------------------------------------------------------------------------
+
+// The screen row of the status line, the menus and the prompts.
+int StatusRow(const PageGeometry& g);
+// Where (row, column), both from 1, is kept in EditorState::Page, counted
+// from 0; -1 for a place outside the storage.
+int PageIndex(const PageGeometry& g, int row, int column);
+// How many cells the storage holds, whatever the page's shape.
+int StorageCells(const PageGeometry& g);
+// The place of a storage index from 0; false outside the storage.
+bool PlaceOfIndex(const PageGeometry& g, int index, int& row, int& column);
+// Inside the stored rows (all kMaxRows of them) and the page's columns: what
+// the page's road may write, although only the page's own rows are shown.
+bool InStorage(const PageGeometry& g, int row, int column);
+// On the page's own rows and columns.
+bool OnPageRows(const PageGeometry& g, int row, int column);
+// The index from 0 of the cell one step from `index` in the direction the
+// storage runs: a row's end leads into the next row. -1 off the storage.
+int StorageStep(const PageGeometry& g, int index, int rows, int columns);
+// Whether the screen cell is a page cell the cursor may reach.
+bool OnCursorRows(const EditorState& s, int row, int column);
+// The page cell at (row, column) printed where it stands; nothing off the page.
+void DrawPageCell(const EditorState& s, int row, int column);
+
+// The WorkBuffer cell at (row, column), both from 1; 0 outside the storage.
 inline Cell PageCell(const EditorState& s, int row, int column) {
-  return s.Page[CellIndex(row, column) - 1];
+  const int index = PageIndex(s.Geometry, row, column);
+  return index < 0 ? Cell{0} : s.Page[index];
 }
 
 // ---------------------------------------------------------------------------
@@ -187,14 +223,52 @@ void DrawPositionField(const EditorState& s);
 // answer is awaited: the whole of it where the terminal has room, its end
 // (where the answer goes) always.
 void FocusOnBottomLine(const EditorState& s, const Text& text);
-// PrintAt of the prompt at (LineCount, 1) in attribute 15, then ReadKey.
-KeyCode StatusPrompt(EditorState& s, const Text& prompt);
+// The same for a prompt of labels, which has no place for an answer: the
+// whole of it where there is room, else from its first column.
+void FocusOnPromptStart(const EditorState& s, const Text& text);
 // 80 blanks in attribute 0 on the bottom line.
 void BlankBottomLine(const EditorState& s);
 // Runs a menu that uses the bottom line. With the status line hidden that
 // line is the page's last row, so the row is saved before and put back after,
 // unless the menu ended the editor.
 void OnBottomLine(EditorState& s, void (*menu)(EditorState&));
+
+// ---------------------------------------------------------------------------
+// menu.cpp: the bottom-line menus, each one table of labels and keys
+// ---------------------------------------------------------------------------
+
+// A press of the left button without Shift: what picks a place in a menu.
+bool IsLeftPress(const MouseReport& mouse);
+// One choice of a menu.
+struct MenuItem {
+  std::string_view Label;  // shown in the prompt, and a click on it is Key; empty for a key with no label
+  KeyCode Key;
+  void (*Run)(EditorState&);  // nullptr: the key only closes the menu
+};
+// A prompt made of labels: Lead, the labels joined by Separator, then Trail.
+struct Menu {
+  std::string_view Lead;
+  std::span<const MenuItem> Items;
+  std::string_view Separator;
+  std::string_view Trail;
+  bool AnswerAtEnd = false;  // a question whose answer goes after its end, which stays in view
+};
+// The prompt's text as the bottom line shows it from column 1.
+Text MenuPrompt(const Menu& menu);
+// The key whose label covers that column of the prompt; 0 for none.
+KeyCode MenuKeyAt(const Menu& menu, int column);
+// A key, or the key whose label on the bottom line a left press hit; other
+// mouse input is passed over.
+KeyCode ReadMenuKey(const EditorState& s, const Menu& menu);
+// The prompt at (StatusRow, 1) in attribute 15, then the item of the key
+// that answers it runs; any other key closes the menu. Returns the key.
+KeyCode RunMenu(EditorState& s, const Menu& menu);
+// The menus, for the tests that click them.
+extern const Menu kQuitMenu;   // commands.cpp
+extern const Menu kColorMenu;  // color_menu.cpp
+extern const Menu kBlockMenu;  // block_menu.cpp
+extern const Menu kDrawMenu;   // line_drawing.cpp
+extern const Menu kFileMenu;   // file_menu.cpp
 
 // ---------------------------------------------------------------------------
 // cursor.cpp: the cursor's moves and the rectangle chosen with them
@@ -208,6 +282,13 @@ void StepCursor(EditorState& s, Direction direction);
 bool MoveCursor(EditorState& s, KeyCode key);
 // True when confirmed with Enter; the corners are in s.Selection.
 bool SelectRectangle(EditorState& s);
+// A mouse report in a selection: moves the cursor to a page cell it names,
+// and gives Enter where the report sets a corner as Enter does, else 0.
+struct SelectionStroke {
+  bool Pressed = false;    // a left press in this selection, not yet released
+  bool SetFirst = false;   // that press set the first corner
+};
+KeyCode SelectionMouseKey(EditorState& s, const MouseReport& mouse, SelectionStroke& stroke);
 
 // ---------------------------------------------------------------------------
 // commands.cpp: the editor's commands and the keys that run them
@@ -241,6 +322,23 @@ void TypeCharacter(EditorState& s, int character);
 // Pasted text typed onto the page one character at a time; each line end
 // goes on at the next row, in the column where the paste began.
 void TypePastedText(EditorState& s, const Text& text);
+// A command as the key map, a help screen and the README know it.
+struct NamedCommand {
+  std::string_view Name;         // lower case words joined by '-', such as "pen-down"
+  std::string_view Description;  // one line
+  EditorCommand Run;
+};
+// A key of the editing loop and the name of the command it runs.
+struct KeyBinding {
+  KeyCode Key;
+  std::string_view Command;
+};
+// Every command of the loop, in the key table's order.
+std::span<const NamedCommand> EditorCommands();
+// The loop's key map; a command may have more than one key.
+std::span<const KeyBinding> LoopKeyBindings();
+// The command of that name, nullptr for none.
+const NamedCommand* FindCommand(std::string_view name);
 // The command a key runs in the editing loop, nullptr for none. Character
 // keys (1-255) have none: they go to TypeCharacter.
 EditorCommand CommandForKey(KeyCode key);
@@ -307,7 +405,7 @@ void UnhighlightRect(EditorState& s, const Selection& rectangle);
 Attribute HighlightAttribute(Attribute attribute);
 
 // ---------------------------------------------------------------------------
-// mouse.cpp: the mouse in the loop, the menus and the selection
+// mouse.cpp: the mouse in the editing loop
 // ---------------------------------------------------------------------------
 
 // The editing loop's answer to a mouse report: a left press moves the
@@ -317,23 +415,6 @@ void HandleLoopMouse(EditorState& s, const MouseReport& mouse);
 // Ends a stroke whose release has not come (a key came first): what it did
 // is one step of the history.
 void EndMouseStroke(EditorState& s);
-// A key, or the function key (or Esc) whose label on the bottom-line prompt
-// a left press hit; other mouse input is passed over.
-KeyCode ReadPromptKey(const EditorState& s, const Text& prompt);
-// The function key (F1-F10) or Esc whose label ("F2 - Cut", "F5-Erase",
-// "ESC = Exit") covers the column of the prompt text; 0 for none.
-KeyCode PromptLabelKey(const Text& prompt, int column);
-// A mouse report in a selection: moves the cursor to a page cell it names,
-// and gives Enter where the report sets a corner as Enter does, else 0.
-struct SelectionStroke {
-  bool Pressed = false;    // a left press in this selection, not yet released
-  bool SetFirst = false;   // that press set the first corner
-};
-KeyCode SelectionMouseKey(EditorState& s, const MouseReport& mouse, SelectionStroke& stroke);
-// Whether the screen cell is a page cell the cursor may reach.
-bool OnCursorRows(const EditorState& s, int row, int column);
-// A press of the left button without Shift: what picks a place in a menu.
-bool IsLeftPress(const MouseReport& mouse);
 
 // ---------------------------------------------------------------------------
 // line_drawing.cpp and junction_table.cpp: line drawing

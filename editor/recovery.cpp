@@ -22,8 +22,12 @@ struct RecoveryPlace {
 Text RecoveryHandler(void* context) { return SaveRecoveryFile(*static_cast<EditorState*>(context)); }
 
 bool PageChanged(const EditorState& s) {
-  const int cells = kColumns * s.LineCount;
-  return !std::equal(s.Page.begin(), s.Page.begin() + cells, s.StartPage.begin());
+  for (int row = 1; row <= s.Geometry.LineCount; ++row) {
+    const int first = PageIndex(s.Geometry, row, 1);
+    if (!std::equal(s.Page.begin() + first, s.Page.begin() + first + s.Geometry.Width, s.StartPage.begin() + first))
+      return true;
+  }
+  return false;
 }
 
 Text NumberedName(const Text& base, int number) {
@@ -57,15 +61,19 @@ std::vector<RecoveryPlace> RecoveryPlaces(const EditorState& s) {
 void InstallRecovery(EditorState& s) { SetHangupHandler(RecoveryHandler, &s); }
 
 Text SaveRecoveryFile(EditorState& s) {
-  if (s.LineCount < 1 || s.LineCount > kMaxRows || !PageChanged(s)) return {};
+  const PageGeometry& g = s.Geometry;
+  if (!InStorage(g, g.LineCount, g.Width) || !PageChanged(s)) return {};
   std::vector<std::uint8_t> bytes;
   std::vector<RecoveryPlace> places;
   try {
     // The whole page, status line row included: the page itself is never covered.
     ScreenBlock block;
-    SizeBlock(block, kColumns, s.LineCount);
-    std::copy(s.Page.begin(), s.Page.begin() + kColumns * s.LineCount, block.Words.begin() + 1);
-    bytes = BlockFileBytes(block, kColumns, s.LineCount);
+    SizeBlock(block, g.Width, g.LineCount);
+    for (int row = 1; row <= g.LineCount; ++row) {
+      const int first = PageIndex(g, row, 1);
+      std::copy_n(s.Page.begin() + first, g.Width, block.Words.begin() + 1 + (row - 1) * g.Width);
+    }
+    bytes = BlockFileBytes(block, g.Width, g.LineCount);
     places = RecoveryPlaces(s);
   } catch (const std::bad_alloc&) {
     return "zentile: the page could not be saved: out of memory";

@@ -54,7 +54,7 @@ bool Contains(const Text& text, std::string_view part) { return FindText(text, p
 
 // First values of the state; the page and the clipboard are already reserved.
 void SetFirstValues(EditorState& s) {
-  s.LineCount = 25;
+  s.Geometry.LineCount = 25;
   s.GraphicsMode = false;
   s.StartMode = StartMode::Load;
   s.FileName.clear();
@@ -95,7 +95,7 @@ void ReadArguments(EditorState& s, const std::vector<Text>& arguments) {
   if (Contains(options, "/N")) s.StartMode = StartMode::ImportAnsi;
 
   if (const ScreenForm* form = FormInOptions(options)) {
-    s.LineCount = form->Lines;
+    s.Geometry.LineCount = form->Lines;
     s.GraphicsMode = form->Graphics;
     SetScreenForm(*form);
   }
@@ -163,7 +163,7 @@ int RunZentile(EditorState& s) {
   }
   if (!CommandLine().empty()) ReadArguments(s, CommandArguments());
 
-  s.LastRow = s.LineCount - 1;
+  s.LastRow = StatusRow(s.Geometry) - 1;
   HideCursor();
 
   FillPage(s);

@@ -9,13 +9,9 @@ namespace {
 
 // Callers keep their rectangles on the page; a stray one must still never
 // reach outside the page's storage.
-bool OnPage(int row, int column) { return row >= 1 && row <= kMaxRows && column >= 1 && column <= kColumns; }
+bool OnPage(const EditorState& s, int row, int column) { return InStorage(s.Geometry, row, column); }
 
-void DrawCell(EditorState& s, int row, int column) {
-  if (!OnPage(row, column)) return;
-  const Cell cell = PageCell(s, row, column);
-  PrintAt(Text(1, static_cast<char>(CellCharacter(cell))), row, column, CellAttribute(cell));
-}
+void DrawCell(EditorState& s, int row, int column) { DrawPageCell(s, row, column); }
 
 }  // namespace
 
@@ -27,14 +23,14 @@ void WritePageCells(EditorState& s, int first, const Cell* cells, int count) {
     count -= 1 - first;
     first = 1;
   }
-  count = std::min(count, kPageCells - first + 1);
+  count = std::min(count, StorageCells(s.Geometry) - first + 1);
   if (count <= 0) return;
   for (int at = 0; at < count; ++at) RecordCellChange(s.History, first - 1 + at, s.Page[first - 1 + at], cells[at]);
   std::copy(cells, cells + count, s.Page.begin() + (first - 1));
 }
 
 void SetPageCell(EditorState& s, int row, int column, Cell cell) {
-  if (OnPage(row, column)) WritePageCells(s, CellIndex(row, column), &cell, 1);
+  if (OnPage(s, row, column)) WritePageCells(s, PageIndex(s.Geometry, row, column) + 1, &cell, 1);
 }
 
 void ClearPage(EditorState& s) {
@@ -50,7 +46,7 @@ void RedrawRect(EditorState& s, int row1, int column1, int row2, int column2) {
 void PaintRect(EditorState& s, int row1, int column1, int row2, int column2, Attribute attribute) {
   for (int row = row1; row <= row2; ++row) {
     for (int column = column1; column <= column2; ++column) {
-      if (!OnPage(row, column)) continue;
+      if (!OnPage(s, row, column)) continue;
       SetPageCell(s, row, column, MakeCell(CellCharacter(PageCell(s, row, column)), attribute));
       DrawCell(s, row, column);
     }
@@ -68,21 +64,21 @@ void CopyRectOut(EditorState& s, int row1, int column1, int row2, int column2, C
   if (width <= 0) return;
   for (int row = row1; row <= row2; ++row)
     for (int column = column1; column <= column2; ++column)
-      *destination++ = OnPage(row, column) ? PageCell(s, row, column) : 0;
+      *destination++ = OnPage(s, row, column) ? PageCell(s, row, column) : 0;
 }
 
 void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, const Cell* source) {
   // The source keeps its own row length even where the page cuts it short.
   const int stride = column2 - column1 + 1;
-  if (row2 > s.LineCount) row2 = s.LineCount;
+  if (row2 > s.Geometry.LineCount) row2 = s.Geometry.LineCount;
   int count = stride;
-  if (column2 > kColumns) {
-    column2 = kColumns;
-    count = kColumns - column1 + 1;
+  if (column2 > s.Geometry.Width) {
+    column2 = s.Geometry.Width;
+    count = s.Geometry.Width - column1 + 1;
   }
   if (count > 0 && row1 >= 1 && column1 >= 1) {
     for (int row = row1; row <= row2; ++row) {
-      WritePageCells(s, CellIndex(row, column1), source, count);
+      WritePageCells(s, PageIndex(s.Geometry, row, column1) + 1, source, count);
       source += stride;
     }
   }
@@ -90,13 +86,14 @@ void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, 
 }
 
 void SaveBottomRow(EditorState& s) {
-  CopyRectOut(s, s.LineCount, 1, s.LineCount, kColumns, s.BottomRowSave.data());
+  const int row = StatusRow(s.Geometry);
+  CopyRectOut(s, row, 1, row, s.Geometry.Width, s.BottomRowSave.data());
 }
 
 void RestoreBottomRow(EditorState& s) {
-  int row2 = s.LineCount;
-  int column2 = kColumns;
-  CopyRectIn(s, s.LineCount, 1, row2, column2, s.BottomRowSave.data());
+  int row2 = StatusRow(s.Geometry);
+  int column2 = s.Geometry.Width;
+  CopyRectIn(s, row2, 1, row2, column2, s.BottomRowSave.data());
 }
 
 void PlaceCharacter(EditorState& s, int character) {

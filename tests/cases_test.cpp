@@ -583,8 +583,8 @@ void RunCase(const fs::path& folder, std::string& differences) {
   const auto look = [&] {
     looked = true;
     if (run.Editor) {
-      run.Page = MakeGrid(kColumns, state->LineCount);
-      std::copy(state->Page.begin(), state->Page.begin() + kColumns * state->LineCount, run.Page.Cells.begin());
+      run.Page = MakeGrid(kColumns, state->Geometry.LineCount);
+      std::copy(state->Page.begin(), state->Page.begin() + kColumns * state->Geometry.LineCount, run.Page.Cells.begin());
       const Clipboard& clipboard = state->Clipboard;
       run.Clipboard = MakeGrid(clipboard.Width, clipboard.Height);
       run.ClipboardWords = clipboard.Block.Words.size();

@@ -127,7 +127,7 @@ TEST_F(StartupTest, CommandTailsChooseNameModeAndForm) {
     Run(c.Tail);
     EXPECT_EQ(s->FileName, c.FileName) << c.Tail;
     EXPECT_EQ(s->StartMode, c.Mode) << c.Tail;
-    EXPECT_EQ(s->LineCount, c.Lines) << c.Tail;
+    EXPECT_EQ(s->Geometry.LineCount, c.Lines) << c.Tail;
     EXPECT_EQ(s->GraphicsMode, c.Graphics) << c.Tail;
     EXPECT_EQ(s->LastRow, c.Lines - 1) << c.Tail;
     EXPECT_EQ(rows, c.Lines) << c.Tail;
@@ -160,7 +160,7 @@ TEST_F(StartupTest, ArgumentsAreReadOneByOne) {
     RunWith(c.Arguments);
     EXPECT_EQ(s->FileName, c.FileName);
     EXPECT_EQ(s->StartMode, c.Mode);
-    EXPECT_EQ(s->LineCount, c.Lines);
+    EXPECT_EQ(s->Geometry.LineCount, c.Lines);
     EXPECT_EQ(HeadlessExitCode(), 0);
   }
 }

@@ -33,7 +33,7 @@ class Import : public ::testing::Test {
 // Each expected row holds its text in attribute 7 and nothing after it; an
 // empty text is a row left untouched. Every row after the last is untouched.
 void ExpectRows(EditorState& s, const std::vector<std::string>& rows, const char* name) {
-  for (int row = 1; row <= s.LineCount; ++row) {
+  for (int row = 1; row <= s.Geometry.LineCount; ++row) {
     const std::string text = row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
     for (int column = 1; column <= kColumns; ++column) {
       const Cell expected = column <= static_cast<int>(text.size())
@@ -137,7 +137,7 @@ TEST_F(Import, AsciiWorksInTheGraphicsForms) {
   }
   auto s = Run(bytes, "/A /30");
   EXPECT_TRUE(s->GraphicsMode);
-  ASSERT_EQ(s->LineCount, 30);
+  ASSERT_EQ(s->Geometry.LineCount, 30);
   ExpectRows(*s, rows, "/A /30");
 }
 
@@ -147,7 +147,7 @@ namespace {
 // attribute 7 wherever the text did not write.
 void ExpectScreenPage(EditorState& s, const std::vector<std::pair<int, std::pair<int, Cell>>>& written,
                       const char* name) {
-  for (int row = 1; row <= s.LineCount; ++row) {
+  for (int row = 1; row <= s.Geometry.LineCount; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       Cell expected = MakeCell(' ', kAttrNormal);
       for (const auto& [r, cell] : written)

@@ -333,7 +333,7 @@ TEST_F(DrawStepTest, DragCountsTheSourceAlongTheWorkBuffer) {
 
 TEST_F(DrawStepTest, DragUpFromTheLastRowOfASixtyLinePageCopiesNothing) {
   SetGraphicsLines(60);
-  s->LineCount = 60;
+  s->Geometry.LineCount = 60;
   s->StatusShown = false;
   s->LastRow = 60;
   s->DrawStyle = DrawStyle::Drag;
