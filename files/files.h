@@ -60,7 +60,9 @@ std::int64_t FileLength(FileHandle handle);
 
 // Writing a file safely: the new bytes go into a fresh file beside the target
 // and replace it only when all of them are written. A symbolic link is
-// followed to its target, which a save creates when it is missing.
+// followed to its target, which a save creates when it is missing, but only
+// where the kernel's rule for links in sticky world-writable directories
+// would follow it: another user's link there is refused as access denied.
 // CreateFileBeside refuses, before anything is written, a read-only or
 // foreign file, a bad path, a bad name and a directory that takes no new
 // file; it stores the fresh file's name, picked by the C library.
