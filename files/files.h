@@ -6,6 +6,8 @@
 // Nothing here throws, prompts or lets a signal end the program.
 #pragma once
 
+#include <sys/types.h>
+
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -107,13 +109,15 @@ enum class NewFileResult {
 };
 // Writes a new file at the path as the system spells it (no DOS name look-up),
 // never over anything that holds the name, even if it appears meanwhile, and
-// never through a link. Leaves no partial file behind. Leaves the error state
-// alone: the rescue asks only where the page went.
-NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count);
+// never through a link. The file has exactly the mode (the umask does not
+// apply) from the moment anyone could see it. Leaves no partial file behind.
+// Leaves the error state alone: the rescue asks only where the page went.
+NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count, mode_t mode);
 // WriteNewFile's way where the file system has no unnamed files: a hidden
-// file of its own beside the target, given the name in a step that never
-// replaces, then removed. The same promises hold.
-NewFileResult WriteNewFileThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count);
+// file of its own beside the target, under a random name, given the name in
+// a step that never replaces, then removed. The same promises hold.
+NewFileResult WriteNewFileThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count,
+                                            mode_t mode);
 // Async-signal-safe: removes a half-written stand-in file of a WriteNewFile
 // that a signal cut short (there is one only on systems without unnamed files).
 void RemoveUnfinishedFile();
