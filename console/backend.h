@@ -60,6 +60,8 @@ void SetCommandTail(const Text& tail);
 Text RunHangupHandler();
 // Whether there is a handler, that is something to rescue. Async-signal-safe.
 bool HangupHandlerSet();
+// Runs the crash handler, if one is set; async-signal-safe as it is.
+void RunCrashHandler();
 
 struct ConsoleBackEnd {
   DisplayCode (*Detect)();                    // the DisplayCode to report
