@@ -284,7 +284,7 @@ void SetCrashHandler(CrashHandler handler, void* context) {
   gCrashHandler = handler;
 }
 
-void RunCrashHandler() {
+const char* RunCrashHandler() {
   const CrashHandler handler = gCrashHandler;
-  if (handler != nullptr) handler(gCrashContext);
+  return handler != nullptr ? handler(gCrashContext) : nullptr;
 }

@@ -142,8 +142,9 @@ using HangupHandler = Text (*)(void* context);
 void SetHangupHandler(HangupHandler handler, void* context);
 // A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) calls
 // this from its signal handler, before the terminal is restored and the
-// signal ends the program: it must be async-signal-safe.
-using CrashHandler = void (*)(void* context);
+// signal ends the program: it must be async-signal-safe. It returns the line
+// for stderr once the terminal is back (NUL-ended), or null.
+using CrashHandler = const char* (*)(void* context);
 void SetCrashHandler(CrashHandler handler, void* context);
 
 // ---------------------------------------------------------------------------

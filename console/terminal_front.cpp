@@ -188,19 +188,29 @@ void DropUnreadOutput() {
   if (gSignalTty >= 0) tcflush(gSignalTty, TCOFLUSH);
 }
 
-void OnFatalSignal(int signal) {
-  DropUnreadOutput();
-  RestoreTerminalNow();
+void EndBySignal(int signal) {
   RemoveUnfinishedFile();
   ::signal(signal, SIG_DFL);
   raise(signal);  // delivered once the handler returns, with the default action
 }
 
+void OnFatalSignal(int signal) {
+  DropUnreadOutput();
+  RestoreTerminalNow();
+  EndBySignal(signal);
+}
+
 // A crash: the page is written first, straight from its array, then the
 // terminal is given back and the signal ends us with its own default.
 void OnCrashSignal(int signal) {
-  RunCrashHandler();
-  OnFatalSignal(signal);
+  const char* line = RunCrashHandler();
+  DropUnreadOutput();
+  RestoreTerminalNow();
+  if (line != nullptr) {
+    ssize_t ignored = write(2, line, std::strlen(line));
+    (void)ignored;
+  }
+  EndBySignal(signal);
 }
 
 int MonotonicSecond() {

@@ -405,8 +405,9 @@ Text SaveRecoveryFile(EditorState& s);
 // Called at start-up and whenever the name changes.
 void PrepareCrashRescue(EditorState& s);
 // Async-signal-safe: the page as a block file in the first kept place that
-// takes a new file, written straight from the page's own array.
-void WriteCrashRescue(const EditorState& s);
+// takes a new file, written straight from the page's own array. The line
+// for stderr, or null when nothing was written.
+const char* WriteCrashRescue(const EditorState& s);
 // Test builds only: the place (1 beside the file, 2 the current directory,
 // 3 home, 4 the temporary one) whose writer never finishes.
 void SetStalledRescuePlace(int place);

@@ -48,7 +48,7 @@ int gStalledPlace = 0;  // test builds: the place (from 1) whose child never fin
 
 Text RecoveryHandler(void* context) { return SaveRecoveryFile(*static_cast<EditorState*>(context)); }
 
-void RecoveryCrashHandler(void* context) { WriteCrashRescue(*static_cast<EditorState*>(context)); }
+const char* RecoveryCrashHandler(void* context) { return WriteCrashRescue(*static_cast<EditorState*>(context)); }
 
 bool PageChanged(const EditorState& s) {
   const int cells = kColumns * s.LineCount;
@@ -272,14 +272,14 @@ void PrepareCrashRescue(EditorState& s) {
 // Async-signal-safe: open, write and close on what PrepareCrashRescue kept
 // and on the page's own array. What a crash left of the page may be damaged;
 // it is still worth more than nothing.
-void WriteCrashRescue(const EditorState& s) {
+const char* WriteCrashRescue(const EditorState& s) {
   static_assert(std::endian::native == std::endian::little, "a cell's bytes in memory are the file's: character, then attribute");
   static_assert(sizeof(Cell) == 2);
-  if (s.LineCount < 1 || s.LineCount > kMaxRows) return;
+  if (s.LineCount < 1 || s.LineCount > kMaxRows) return nullptr;
   const int cells = kColumns * s.LineCount;
   bool changed = false;
   for (int i = 0; i < cells && !changed; ++i) changed = s.Page[static_cast<std::size_t>(i)] != s.StartPage[static_cast<std::size_t>(i)];
-  if (!changed) return;
+  if (!changed) return nullptr;
   const unsigned char header[2] = {static_cast<unsigned char>(s.LineCount), static_cast<unsigned char>(kColumns)};
   for (int place = 0; place < s.Crash.Count && place < kCrashPlaces; ++place) {
     const int fd = open(s.Crash.Paths[place].data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
@@ -288,10 +288,7 @@ void WriteCrashRescue(const EditorState& s) {
     const bool whole = WriteAllNow(fd, header, sizeof header) &&
                        WriteAllNow(fd, s.Page.data(), static_cast<std::size_t>(cells) * sizeof(Cell));
     close(fd);
-    if (!whole) continue;
-    const char* line = s.Crash.Lines[place].data();
-    ssize_t ignored = write(2, line, strlen(line));
-    (void)ignored;
-    return;
+    if (whole) return s.Crash.Lines[place].data();
   }
+  return nullptr;
 }

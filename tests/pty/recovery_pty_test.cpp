@@ -70,7 +70,8 @@ TEST(RecoveryPty, BurstsOfHangupsAndTerminationsNeverCutTheRescueShort) {
 }
 
 TEST(RecoveryPty, EverySignalThatEndsItFromOutsideSavesThePage) {
-  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+                        SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
     ScratchDir dir;
     PtySession editor(ZENTILE_BIN, {"PIC"}, OptionsIn(dir));
     ASSERT_TRUE(StartAndType(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
@@ -80,6 +81,46 @@ TEST(RecoveryPty, EverySignalThatEndsItFromOutsideSavesThePage) {
     EXPECT_TRUE(SaidWhere(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
     EXPECT_FALSE(editor.AltScreen()) << strsignal(sig);
   }
+}
+
+// A crash writes the page straight from its array, gives the terminal back
+// and ends by its own signal. Sent from outside here; a real fault takes the
+// same handler.
+TEST(RecoveryPty, ACrashSignalStillWritesThePage) {
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+    ScratchDir dir;
+    PtySession editor(ZENTILE_BIN, {"PIC"}, OptionsIn(dir));
+    ASSERT_TRUE(StartAndType(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
+    editor.Signal(sig);
+    EXPECT_EQ(editor.WaitExit(), 128 + sig) << strsignal(sig);
+    EXPECT_TRUE(PageRecovered(dir)) << strsignal(sig);
+    EXPECT_TRUE(SaidWhere(editor)) << strsignal(sig) << "\n" << editor.ScreenText();
+    EXPECT_FALSE(editor.AltScreen()) << strsignal(sig);
+    EXPECT_TRUE(editor.Cooked()) << strsignal(sig);
+  }
+}
+
+// The place beside the file never finishes (the test build's stand-in for a
+// disk that stopped answering): the terminal is back at once, and after the
+// place's 2 s the page lands in the next one.
+TEST(RecoveryPty, APlaceThatDoesNotAnswerHandsThePageOn) {
+  ScratchDir dir;
+  PtySession::Options options = OptionsIn(dir);
+  options.Env.push_back("ZEN_TEST_STALL_RESCUE_PLACE=1");
+  PtySession editor(ZENTILE_HOOKED_BIN, {"PIC"}, options);
+  ASSERT_TRUE(StartAndType(editor)) << editor.ScreenText();
+  editor.Signal(SIGHUP);
+  // While the place is still being waited for, the terminal is the user's.
+  EXPECT_TRUE(editor.WaitFor([&] { return !editor.AltScreen(); }, 1000)) << editor.ScreenText();
+  EXPECT_TRUE(editor.Cooked());
+  EXPECT_FALSE(editor.Exited()) << "the rescue ended before the place's time was up";
+  EXPECT_EQ(editor.WaitExit(10000), 128 + SIGHUP);
+  EXPECT_TRUE(editor.ScreenText().find("zentile: page saved to ZENTILE.SAV") != std::string::npos)
+      << editor.ScreenText();
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.insert(entry.path().filename());
+  EXPECT_EQ(names, std::set<std::string>{"ZENTILE.SAV"});
+  EXPECT_EQ(dir.Read("ZENTILE.SAV").substr(2, 1), "K");
 }
 
 TEST(RecoveryPty, CtrlCIsACharacterNotAnEnd) {
