@@ -2,9 +2,13 @@
 // away: bursts of signals, every signal that ends it from outside, the
 // terminal closed under it, a tmux window killed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +125,67 @@ TEST(RecoveryPty, APlaceThatDoesNotAnswerHandsThePageOn) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.insert(entry.path().filename());
   EXPECT_EQ(names, std::set<std::string>{"ZENTILE.SAV"});
   EXPECT_EQ(dir.Read("ZENTILE.SAV").substr(2, 1), "K");
+}
+
+// A FUSE file system whose daemon never answers: every request on it waits
+// in the kernel for as long as the connection lives. Closing it at the end
+// lets every waiter go.
+class SilentFuse {
+ public:
+  explicit SilentFuse(const std::string& at) : at_(at) {
+    fd_ = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) {
+      why_ = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
+      return;
+    }
+    const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=0,group_id=0";
+    if (mount("zentest", at.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+      why_ = std::string("a FUSE file system cannot be mounted here: ") + std::strerror(errno);
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+    mounted_ = true;
+  }
+  ~SilentFuse() {
+    if (fd_ >= 0) close(fd_);
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+
+ private:
+  std::string at_;
+  int fd_ = -1;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// The file's directory and the home directory on a file system that stopped
+// answering: the rescue passes both after their time and lands in the
+// temporary directory, with the terminal given back first.
+TEST(RecoveryPty, ARescueOnAFileSystemThatStoppedAnsweringLandsElsewhere) {
+  if (geteuid() != 0) GTEST_SKIP() << "a FUSE file system of the test's own needs root";
+  ScratchDir dir;
+  ScratchDir temporary;
+  ASSERT_EQ(mkdir((dir.Path() + "/dead").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir.Path() + "/cwd").c_str(), 0755), 0);
+  PtySession::Options options = OptionsIn(dir);
+  options.WorkDir = dir.Path() + "/cwd";
+  options.Env = {"HOME=" + dir.Path() + "/dead", "TMPDIR=" + temporary.Path()};
+  PtySession editor(ZENTILE_BIN, {"../dead/PIC"}, options);
+  ASSERT_TRUE(StartAndType(editor)) << editor.ScreenText();
+  // The current directory takes nothing: it is gone.
+  ASSERT_EQ(rmdir((dir.Path() + "/cwd").c_str()), 0);
+  SilentFuse fuse(dir.Path() + "/dead");
+  if (!fuse.Mounted()) GTEST_SKIP() << fuse.Why();
+  editor.Signal(SIGHUP);
+  EXPECT_TRUE(editor.WaitFor([&] { return !editor.AltScreen(); }, 1000)) << editor.ScreenText();
+  EXPECT_TRUE(editor.Cooked());
+  EXPECT_EQ(editor.WaitExit(15000), 128 + SIGHUP) << editor.ScreenText();
+  const std::string where = temporary.Path() + "/ZENTILE.SAV";
+  EXPECT_NE(editor.ScreenText().find("zentile: page saved to " + where), std::string::npos) << editor.ScreenText();
+  EXPECT_EQ(temporary.Read("ZENTILE.SAV").substr(2, 1), "K");
 }
 
 TEST(RecoveryPty, CtrlCIsACharacterNotAnEnd) {
