@@ -91,18 +91,35 @@ PlaceAnswer WritePlace(const RecoveryPlace& place, const std::vector<std::uint8_
   return {NewFileResult::Taken, kMaxRecoveryNumber};
 }
 
-// Runs the work in a child process, which writes its answer of `size` bytes
-// to `answer`; false when the child could not be made or did not answer
-// within the time. A child that did not is killed and left behind: it may
-// be stuck in the kernel, and waiting for it would hold us with it.
-bool AnswerWithin(const std::function<void(int)>& work, void* answer, std::size_t size, bool stall) {
+void WriteAnswer(int channel, const void* bytes, std::size_t size) {
+  const char* at = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t put = write(channel, at, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    at += put;
+    size -= static_cast<std::size_t>(put);
+  }
+}
+
+// Runs the work, which fills in the answer of `size` bytes, in a child
+// process; false when the child did not answer within the time. A child
+// that did not is killed and left behind: it may be stuck in the kernel,
+// and waiting for it would hold us with it. Where no child can be made
+// (no processes left), the work is done here, as it was before there were
+// children: a save that may hang is better than none.
+bool AnswerWithin(const std::function<void(void*)>& work, void* answer, std::size_t size, bool stall) {
   int channel[2];
-  if (pipe2(channel, O_CLOEXEC) != 0) return false;
+  if (pipe2(channel, O_CLOEXEC) != 0) {
+    work(answer);
+    return true;
+  }
   const pid_t child = fork();
   if (child < 0) {
     close(channel[0]);
     close(channel[1]);
-    return false;
+    work(answer);
+    return true;
   }
   if (child == 0) {
     // The signals are the parent's to take; a later hangup must not cut the
@@ -112,7 +129,8 @@ bool AnswerWithin(const std::function<void(int)>& work, void* answer, std::size_
     sigprocmask(SIG_SETMASK, &all, nullptr);
     close(channel[0]);
     if (stall) for (;;) pause();
-    work(channel[1]);
+    work(answer);
+    WriteAnswer(channel[1], answer, size);
     _exit(0);
   }
   close(channel[1]);
@@ -145,17 +163,6 @@ bool AnswerWithin(const std::function<void(int)>& work, void* answer, std::size_
   return got == size;
 }
 
-void Answer(int channel, const void* bytes, std::size_t size) {
-  const char* at = static_cast<const char*>(bytes);
-  while (size > 0) {
-    const ssize_t put = write(channel, at, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    at += put;
-    size -= static_cast<std::size_t>(put);
-  }
-}
-
 enum class ModeLookUp { Known, NoFile, NoAnswer };
 
 // The rescued file's own permissions, asked of a child too: its disk may
@@ -165,11 +172,10 @@ ModeLookUp FileMode(const EditorState& s, mode_t& mode) {
   const Text name = s.FileName;
   mode_t found = 0;
   const bool answered = AnswerWithin(
-      [&name](int channel) {
+      [&name](void* answer) {
         struct stat info;
         const Text path = ResolveFileName(name);
-        const mode_t mode = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_mode & 0777 : 0;
-        Answer(channel, &mode, sizeof mode);
+        *static_cast<mode_t*>(answer) = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_mode & 0777 : 0;
       },
       &found, sizeof found, false);
   if (!answered) return ModeLookUp::NoAnswer;
@@ -231,10 +237,7 @@ Text SaveRecoveryFile(EditorState& s) {
     if (lookUp == ModeLookUp::NoAnswer && &place == &places.front() && place.Base == s.FileName) continue;
     PlaceAnswer answer;
     const bool answered = AnswerWithin(
-        [&](int channel) {
-          const PlaceAnswer mine = WritePlace(place, bytes, mode);
-          Answer(channel, &mine, sizeof mine);
-        },
+        [&](void* into) { *static_cast<PlaceAnswer*>(into) = WritePlace(place, bytes, mode); },
         &answer, sizeof answer, index == gStalledPlace);
     if (answered && answer.Result == NewFileResult::Written)
       return "zentile: page saved to " + EscapeControls(NumberedName(place.Base, answer.Number));

@@ -1,8 +1,13 @@
 // The recovery save on its own: where a changed page goes when the place
 // beside its file is taken or refused, and that nothing is ever replaced.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +243,29 @@ TEST_F(RecoverySaveTest, APlaceThatDoesNotAnswerHandsOnToTheNext) {
     EXPECT_TRUE(dir.Read(c.Line.substr(14)) == PageFile());
     std::filesystem::remove(dir.Path() + "/" + c.Line.substr(14));
   }
+}
+
+// Where no child process can be made, the places are written by the editor
+// itself, as before: a rescue that might wait is better than none. Only
+// root can take a user's processes away (nobody, with a limit of none).
+TEST_F(RecoverySaveTest, WithNoChildProcessLeftThePageIsStillSaved) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as nobody with no processes to spare";
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr) GTEST_SKIP() << "needs the user nobody";
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  s->FileName = "PIC.BIN";
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit none = {0, 0};
+    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0 || setrlimit(RLIMIT_NPROC, &none) != 0) _exit(2);
+    if (fork() >= 0 || errno != EAGAIN) _exit(3);  // the limit holds
+    _exit(SaveRecoveryFile(*s) == "zentile: page saved to PIC.BIN.SAV" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not saved, 2 or 3: the limit could not be set";
+  EXPECT_TRUE(dir.Read("PIC.BIN.SAV") == PageFile());
 }
 
 // The crash rescue writes the page's own array in the place kept for it.
