@@ -60,6 +60,9 @@ void SetCommandTail(const Text& tail);
 Text RunHangupHandler();
 // Whether there is a handler, that is something to rescue. Async-signal-safe.
 bool HangupHandlerSet();
+// Runs the crash handler, if one is set; async-signal-safe as it is. Its
+// line for stderr, or null.
+const char* RunCrashHandler();
 
 struct ConsoleBackEnd {
   DisplayCode (*Detect)();                    // the DisplayCode to report

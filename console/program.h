@@ -140,6 +140,12 @@ void SetPageFocus(int row, int column);
 // returned line (if any) on stderr and ends. The editor saves its page here.
 using HangupHandler = Text (*)(void* context);
 void SetHangupHandler(HangupHandler handler, void* context);
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) calls
+// this from its signal handler, before the terminal is restored and the
+// signal ends the program: it must be async-signal-safe. It returns the line
+// for stderr once the terminal is back (NUL-ended), or null.
+using CrashHandler = const char* (*)(void* context);
+void SetCrashHandler(CrashHandler handler, void* context);
 
 // ---------------------------------------------------------------------------
 // text_file.cpp: what a text file to import holds

@@ -71,8 +71,9 @@ constexpr int kStallMilliseconds = 30000;
 // How long the whole restore waits for a terminal that takes nothing, in polls.
 constexpr int kRestorePolls = 40;
 constexpr int kRestorePollMilliseconds = 50;
-// A rescue is given this long; an ending signal after that ends us hard.
-constexpr int kRescueSeconds = 5;
+// A rescue is given this long (each of its places has 2 s); an ending
+// signal after that ends us hard.
+constexpr int kRescueSeconds = 10;
 // Cancels whatever escape sequence a cut-short write left open.
 constexpr char kCancelSequence = '\x18';
 
@@ -179,11 +180,36 @@ void Wake() {
   (void)ignored;
 }
 
-void OnFatalSignal(int signal) {
-  RestoreTerminalNow();
+// Async-signal-safe: what the terminal has not read yet is dropped, so
+// that the restore and the last line are not stuck behind a frame a
+// terminal that stopped reading never takes.
+void DropUnreadOutput() {
+  if (gSignalTty >= 0) tcflush(gSignalTty, TCOFLUSH);
+}
+
+void EndBySignal(int signal) {
   RemoveUnfinishedFile();
   ::signal(signal, SIG_DFL);
   raise(signal);  // delivered once the handler returns, with the default action
+}
+
+void OnFatalSignal(int signal) {
+  DropUnreadOutput();
+  RestoreTerminalNow();
+  EndBySignal(signal);
+}
+
+// A crash: the page is written first, straight from its array, then the
+// terminal is given back and the signal ends us with its own default.
+void OnCrashSignal(int signal) {
+  const char* line = RunCrashHandler();
+  DropUnreadOutput();
+  RestoreTerminalNow();
+  if (line != nullptr) {
+    ssize_t ignored = write(2, line, std::strlen(line));
+    (void)ignored;
+  }
+  EndBySignal(signal);
 }
 
 int MonotonicSecond() {
@@ -208,6 +234,7 @@ void OnEndingSignal(int signal) {
     gRescueSince = MonotonicSecond();
     Wake();
   } else if (MonotonicSecond() - gRescueSince > kRescueSeconds) {
+    DropUnreadOutput();
     RestoreTerminalNow();
     RemoveUnfinishedFile();
     _exit(128 + gHangupSignal);
@@ -240,6 +267,13 @@ void OnContinue(int) {
   errno = saved;
 }
 
+// Every signal whose default ends the program, but SIGKILL and SIGSTOP,
+// which cannot be caught, and SIGPIPE and SIGXFSZ, which fail the write
+// instead (IgnoreWriteSignals). The real-time signals end it too.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kEndingSignals[] = {SIGHUP,  SIGTERM, SIGINT, SIGQUIT, SIGALRM, SIGUSR1,   SIGUSR2,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT};
+
 void Handle(int signal, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -253,8 +287,7 @@ void InstallSignalHandlers(TerminalUse use) {
   stack.ss_sp = gSignalStack;
   stack.ss_size = sizeof gSignalStack;
   sigaltstack(&stack, nullptr);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU})
-    Handle(signal, OnFatalSignal, SA_ONSTACK);
+  for (int signal : kCrashSignals) Handle(signal, OnCrashSignal, SA_ONSTACK);
   // A closed pipe on stdout loses the lines, as a cut-short write did on the
   // PC; it does not end the program with another exit code. A file past the
   // size limit fails its write, which the file services report.
@@ -262,7 +295,8 @@ void InstallSignalHandlers(TerminalUse use) {
   // The editor must save its page first, which only the normal flow can do.
   // Ctrl+C and Ctrl+\ are keys in raw mode; these come from outside.
   const auto ending = use == TerminalUse::FullScreen ? OnEndingSignal : OnFatalSignal;
-  for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2}) Handle(signal, ending);
+  for (int signal : kEndingSignals) Handle(signal, ending);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, ending);
   Handle(SIGWINCH, OnResize);
   Handle(SIGTSTP, OnStop);
   Handle(SIGCONT, OnContinue);
@@ -499,10 +533,14 @@ void Present() {
     gRescueSince = MonotonicSecond();
     gHangupSignal = signal;  // from here on no output waits
   }
-  // A rescue that hangs (a dead network disk) is ended by the alarm.
+  // The terminal first: the user gets it back whatever the save meets, and
+  // output it never read is dropped so that the restore gets through.
+  DropUnreadOutput();
+  RestoreTerminal();
+  // The save cannot hang (each place is written by a child given its
+  // time); the alarm is there should anything else.
   alarm(kRescueSeconds + 1);
   Text line = RunHangupHandler();
-  RestoreTerminal();
   if (!line.empty()) WriteLastLine(2, line + '\n');
   std::exit(128 + gHangupSignal);
 }

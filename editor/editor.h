@@ -93,6 +93,17 @@ struct PageGeometry {
   int LineCount = 25;    // rows of the page and lines of the screen form; fixed after start-up
 };
 
+// Where a crash may put the page: made ready in the normal flow, read by a
+// signal handler that may do nothing but open, write and close.
+constexpr int kCrashPlaces = 4;
+constexpr std::size_t kCrashNameSize = 4096;
+struct CrashRescue {
+  std::array<std::array<char, kCrashNameSize>, kCrashPlaces> Paths{};  // NUL-ended, as the system spells them
+  std::array<std::array<char, kCrashNameSize>, kCrashPlaces> Lines{};  // the stderr line for each
+  int Count = 0;
+  unsigned Mode = 0600;  // the rescued file's permissions
+};
+
 struct EditorState {
   PageGeometry Geometry;       // the page's shape; the status line stands on its last row
   bool GraphicsMode = false;   // a VGA graphics form (/30, /60) is in use
@@ -123,6 +134,7 @@ struct EditorState {
   std::array<Cell, kPageCells> StartPage{};  // the page as start-up filled it
   bool Quit = false;           // the quit was confirmed
   ::History History;           // what undo and redo walk through
+  CrashRescue Crash;           // where a crash writes the page
 };
 
 // ---------------------------------------------------------------------------
@@ -466,5 +478,17 @@ void ImportAnsi(EditorState& s);
 // Registers the page's recovery save as the console's hangup handler.
 void InstallRecovery(EditorState& s);
 // Writes the page as a block file when it changed since start-up; returns the
-// line for stderr, or an empty text when nothing needed saving.
+// line for stderr, or an empty text when nothing needed saving. The file
+// gets the edited file's permissions, or 0600 when there is none. Each place
+// is written by a child given 2 s; one that takes longer is passed over.
 Text SaveRecoveryFile(EditorState& s);
+// Keeps the names a crash would write to, for the file now being edited.
+// Called at start-up and whenever the name changes.
+void PrepareCrashRescue(EditorState& s);
+// Async-signal-safe: the page as a block file in the first kept place that
+// takes a new file, written straight from the page's own array. The line
+// for stderr, or null when nothing was written.
+const char* WriteCrashRescue(const EditorState& s);
+// Test builds only: the place (1 beside the file, 2 the current directory,
+// 3 home, 4 the temporary one) whose writer never finishes.
+void SetStalledRescuePlace(int place);

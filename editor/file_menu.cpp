@@ -77,6 +77,7 @@ bool PromptFileName(EditorState& s) {
     const KeyCode key = input.Key;
     if (key == kKeyEnter) {
       s.FileName = TrimText(field);
+      PrepareCrashRescue(s);
       return true;
     }
     if (key == kKeyEsc) return false;

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   InstallTerminalFront(TerminalUse::FullScreen);
 #ifdef ZEN_TEST_HOOKS
   ApplyTestTimings();
+  ApplyEditorTestHooks();
 #endif
   EndProgram(RunZentile(*state));
   return 0;

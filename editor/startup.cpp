@@ -174,6 +174,7 @@ int RunZentile(EditorState& s) {
   EditingLoop(s);
   // The user chose to quit: a hangup from here on has nothing to rescue.
   SetHangupHandler(nullptr, nullptr);
+  SetCrashHandler(nullptr, nullptr);
 
   ResetTextMode();
   SetTextLines(25);

@@ -5,3 +5,7 @@
 
 // ZEN_TEST_STALL_MS and ZEN_TEST_ESC_MS, in milliseconds, when set.
 void ApplyTestTimings();
+// The editor's alone (editor_hooks.cpp): ZEN_TEST_STALL_RESCUE_PLACE, the
+// rescue place (1 beside the file ... 4 the temporary directory) whose
+// writer never finishes, as on a disk that stopped answering.
+void ApplyEditorTestHooks();

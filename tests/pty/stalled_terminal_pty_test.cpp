@@ -55,6 +55,36 @@ TEST(StalledTerminalPty, TheEditorSavesItsPageAndEndsWhenTheTerminalTakesNothing
   EXPECT_TRUE(editor.Cooked());
 }
 
+// A terminal that reads again after the editor gave up on it gets no cut
+// frame that would hold up the rest: what it never read was dropped, so the
+// restore and the line saying where the page went come whole.
+TEST(StalledTerminalPty, ATerminalThatReadsAgainGetsTheRestoreAndTheLine) {
+  ScratchDir dir;
+  dir.Write("PIC.BIN", ManyColoursBlock(25));
+  PtySession::Options options = OptionsIn(dir);
+  options.ColorTerm = "truecolor";
+  options.Env = {"ZEN_TEST_STALL_MS=300"};
+  PtySession editor(ZENTILE_HOOKED_BIN, {"PIC"}, options);
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+  editor.Type("S");
+  ASSERT_TRUE(editor.WaitForText(1, 1, "S+")) << editor.ScreenText();
+  editor.PauseOutput(true);
+  for (int i = 0; i < 12 && !editor.Exited(); ++i) {
+    editor.Resize(25 + i % 2, 80);
+    editor.WaitExit(50);
+  }
+  EXPECT_EQ(editor.WaitExit(8000), 128 + SIGHUP);
+  editor.PauseOutput(false);
+  editor.WaitQuiet(200, 3000);
+  const std::string& raw = editor.RawOutput();
+  for (const int mode : {1049, 2004, 1002, 1006, 1036})
+    EXPECT_FALSE(ModeLeftSet(raw, mode)) << "?" << mode << " left set";
+  EXPECT_FALSE(editor.AltScreen());
+  EXPECT_TRUE(editor.CursorVisible());
+  EXPECT_NE(editor.ScreenText().find("zentile: page saved to PIC.BIN.SAV"), std::string::npos) << editor.ScreenText();
+  EXPECT_EQ(dir.Read("PIC.BIN.SAV").substr(2, 1), "S");
+}
+
 // The characters the bytes would put on a screen, with every escape
 // sequence (CSI, or ESC and one byte) left out.
 std::size_t CharactersIn(const std::string& bytes) {
