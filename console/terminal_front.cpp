@@ -758,8 +758,9 @@ bool FrontStdoutIsTerminal() { return isatty(1) == 1; }
 
 [[noreturn]] void FrontEnd(int code) {
   // The program's own refusal line is on stdout; this says what we found.
+  // The name is the caller's argv[0], any bytes at all: shown, not obeyed.
   if (code != 0 && !gFront.Refusal.empty()) {
-    const std::string line = std::string(program_invocation_short_name) + ": " + gFront.Refusal + "\n";
+    const std::string line = EscapeControls(program_invocation_short_name) + ": " + gFront.Refusal + "\n";
     WriteWithin(2, line.data(), line.size(), kStallMilliseconds);
   }
   if (gFront.Use == TerminalUse::FullScreen) {

@@ -134,6 +134,18 @@ Text UnscrambleBanner() {
 }
 
 int RunZentile(EditorState& s) {
+  // Asked by name, the syntax and the version are answers that a script or a
+  // package check reads from a pipe: no terminal, no display check, no clear.
+  // The DOS "?" keeps its old way, on a cleared colour screen.
+  const InfoRequest info = AskedForInfo(CommandArguments());
+  if (info == InfoRequest::Help) {
+    for (const char* line : kSyntaxText) PrintLine(line);
+    return 0;
+  }
+  if (info == InfoRequest::Version) {
+    PrintLine(kVersionLine);
+    return 0;
+  }
   ClearPage(s);
   try {
     s.Clipboard.Block.Words.assign(kPageCells + 1, 0);
@@ -152,13 +164,8 @@ int RunZentile(EditorState& s) {
   ClearScreen();
   SetFirstValues(s);
 
-  const InfoRequest info = AskedForInfo(CommandArguments());
-  if (Contains(CommandLine(), "?") || info == InfoRequest::Help) {
+  if (Contains(CommandLine(), "?")) {
     for (const char* line : kSyntaxText) PrintLine(line);
-    return 0;
-  }
-  if (info == InfoRequest::Version) {
-    PrintLine(kVersionLine);
     return 0;
   }
   if (!CommandLine().empty()) ReadArguments(s, CommandArguments());
