@@ -10,8 +10,6 @@
 
 #include "editor/editor.h"
 
-const char kOutOfMemory[] = "zentile: not enough memory for the page and the clipboard\n";
-
 namespace {
 
 const Text kDisplayRefused = "ERROR! Color VGA required.";
@@ -119,6 +117,11 @@ void FillPage(EditorState& s) {
 
 }  // namespace
 
+int RefuseForMemory() {
+  std::fputs("zentile: not enough memory for the page and the clipboard\n", stderr);
+  return 1;
+}
+
 std::uint32_t TextChecksum(std::string_view text) { return Checksum(text); }
 
 Text UnscrambleText(std::string_view stored, std::uint32_t checksum) {
@@ -150,8 +153,7 @@ int RunZentile(EditorState& s) {
   try {
     s.Clipboard.Block.Words.assign(kPageCells + 1, 0);
   } catch (const std::bad_alloc&) {
-    std::fputs(kOutOfMemory, stderr);
-    return 1;
+    return RefuseForMemory();
   }
   s.Clipboard.Width = 0;
   s.Clipboard.Height = 0;
