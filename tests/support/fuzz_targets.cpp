@@ -237,16 +237,16 @@ void FuzzExport(const std::uint8_t* data, std::size_t size) {
 namespace {
 
 // The functions behind the names of tests/fuzz/targets.txt, the list that the
-// build and ./dev fuzz read; the regression test checks that the two agree.
+// build and ./dev fuzz read.
 struct NamedTarget {
   const char* Name;
   FuzzTarget Target;
 };
+#define ZEN_FUZZ_TARGET_ENTRY(name, function) {#name, function},
 constexpr NamedTarget kTargets[] = {
-    {"block_file", FuzzBlockFile},     {"read_line", FuzzReadLine},     {"ansi", FuzzAnsi},
-    {"key_decoder", FuzzKeyDecoder},   {"command_line", FuzzCommandLine}, {"text_import", FuzzTextImport},
-    {"export", FuzzExport},
+#include "fuzz_target_list.h"
 };
+#undef ZEN_FUZZ_TARGET_ENTRY
 
 }  // namespace
 
