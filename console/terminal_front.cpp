@@ -67,7 +67,7 @@ constexpr int kLargestTerminalSide = 1000;
 
 // How long output waits for a terminal that takes none before the terminal
 // is taken as gone (and the editor saves its page and ends).
-constexpr int kStallMilliseconds = 30000;
+constexpr int kStallMilliseconds = TerminalWaits{}.Stall;
 // How long the whole restore waits for a terminal that takes nothing, in polls.
 constexpr int kRestorePolls = 40;
 constexpr int kRestorePollMilliseconds = 50;
@@ -111,9 +111,7 @@ struct Front {
   std::string Refusal;             // why Detect refused the terminal, for stderr at the end
   bool XtermLike = false;          // TERM names xterm or a terminal that copies it
   bool ClearBeforeLines = false;   // cleared before the alternate screen was up: lines start on a clear screen
-  // Milliseconds a lone Esc waits for more: long enough for the halves of a
-  // key split by a slow link, short enough that no one notices.
-  int EscTimeout = 100;
+  int EscTimeout = TerminalWaits{}.LoneEsc;  // milliseconds a lone Esc waits for more
 };
 
 Front gFront;
@@ -785,9 +783,11 @@ bool FrontStdoutIsTerminal() { return isatty(1) == 1; }
 
 }  // namespace
 
-void InstallTerminalFront(TerminalUse use) {
+void InstallTerminalFront(TerminalUse use, const TerminalWaits& waits) {
   gFront = Front{};
   gFront.Use = use;
+  gFront.EscTimeout = std::max(waits.LoneEsc, 0);
+  gFront.StallTimeout = std::max(waits.Stall, 0);
   // Non-blocking, so that no write to a terminal that stopped reading can
   // hold us (or a signal handler) for good; reads wait in poll().
   gFront.Tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -821,10 +821,6 @@ void InstallTerminalFront(TerminalUse use) {
   static const bool restoreAtExit = std::atexit(RestoreTerminal) == 0;
   (void)restoreAtExit;
 }
-
-void SetEscTimeout(int milliseconds) { gFront.EscTimeout = std::max(milliseconds, 0); }
-
-void SetStallTimeout(int milliseconds) { gFront.StallTimeout = std::max(milliseconds, 0); }
 
 void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns) {
   if (reportedRows <= 0 || reportedColumns <= 0) return;

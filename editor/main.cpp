@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<EditorState> state(new (std::nothrow) EditorState());
   if (!state) return RefuseForMemory();
   SetCommandTail(argc, argv);
-  InstallTerminalFront(TerminalUse::FullScreen);
 #ifdef ZEN_TEST_HOOKS
-  ApplyTestTimings();
+  InstallTerminalFront(TerminalUse::FullScreen, TestTimings());
+#else
+  InstallTerminalFront(TerminalUse::FullScreen);
 #endif
   EndProgram(RunZentile(*state));
   return 0;

@@ -3,5 +3,8 @@
 // environment, so that the tests of those paths take seconds.
 #pragma once
 
-// ZEN_TEST_STALL_MS and ZEN_TEST_ESC_MS, in milliseconds, when set.
-void ApplyTestTimings();
+#include "console/terminal_front.h"
+
+// The front's waits, with ZEN_TEST_STALL_MS and ZEN_TEST_ESC_MS (in
+// milliseconds) in place of the programs' own where they are set.
+TerminalWaits TestTimings();
