@@ -89,6 +89,7 @@ constexpr std::size_t kMostWaitingReports = 4096;
 struct Front {
   TerminalUse Use = TerminalUse::FullScreen;
   int Tty = -1;                   // the controlling terminal, -1 when there is none
+  TerminfoFacts Terminfo;         // what terminfo says of TERM on it
   ColourDepth Depth = ColourDepth::Sixteen;
   bool Started = false;           // raw mode on; the editor's alternate screen entered
   bool NeedEnter = false;         // the next present enters the alternate screen first
@@ -635,7 +636,7 @@ bool TerminalReportsMouse(int tty) {
   if (tty < 0) return false;
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strncmp(term, "linux", 5) == 0) return false;
-  return TerminfoHasMouse(tty);
+  return gFront.Terminfo.Mouse;
 }
 
 bool ModeWanted(const PrivateMode& mode) {
@@ -689,7 +690,7 @@ ColourFinding FindColours() {
     found.Said = "TERM is not set";
     return found;
   }
-  const int terminfo = TerminfoColours(gFront.Tty);
+  const int terminfo = gFront.Terminfo.Colours;
   found.Said = "TERM=" + ShownTermName(term) + ": " +
                (terminfo >= 0 ? "terminfo entry with " + std::to_string(terminfo) + " colours" : "no terminfo entry");
   if (TerminalNameLacksColour(term)) {
@@ -794,6 +795,7 @@ void InstallTerminalFront(TerminalUse use, const TerminalWaits& waits) {
   if (gFront.Tty >= 0) {
     if (tcgetattr(gFront.Tty, &gSavedModes) == 0) gHaveSavedModes = 1;
     ReadTerminalSize();
+    gFront.Terminfo = ReadTerminfo(gFront.Tty);
   }
   gSignalTty = gFront.Tty;
   if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -816,6 +818,7 @@ void InstallTerminalFront(TerminalUse use, const TerminalWaits& waits) {
                                 FrontWriteStdout, FrontEnd, FrontWriteStream, FrontStdoutIsTerminal});
   ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
   gFront.Model.Depth = gFront.Depth;
+  gFront.Model.ErasesInBackground = gFront.Terminfo.ErasesInBackground;
   InstallSignalHandlers(use);
   // Returning from main, or an exit() from anywhere, restores it too.
   static const bool restoreAtExit = std::atexit(RestoreTerminal) == 0;

@@ -28,11 +28,17 @@ void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& col
 bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMilliseconds);
 
 
-// The colours terminfo gives TERM: 0 for an entry without colours, -1 when
-// TERM has no entry (or there is no terminal).
-int TerminfoColours(int fd);
-// Whether TERM's entry names the key a mouse report starts with.
-bool TerminfoHasMouse(int fd);
+// What terminfo says of TERM, read once.
+struct TerminfoFacts {
+  // The colours: 0 for an entry without colours, -1 when TERM has no entry
+  // (or there is no terminal).
+  int Colours = -1;
+  // The entry names the key a mouse report starts with.
+  bool Mouse = false;
+  // bce: an erase fills with the current background colour.
+  bool ErasesInBackground = false;
+};
+TerminfoFacts ReadTerminfo(int fd);
 // For a TERM that terminfo has no entry for: the colours of the family the
 // name belongs to, or 0 when it is not known or known to lack colour.
 int ColoursOfTerminalName(std::string_view term);
