@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -66,13 +67,16 @@ Started StartOnRawPty(const std::vector<std::string>& words, const std::string& 
   return started;
 }
 
-void Stop(Started& started) {
+// Ends the program; its page faults, from the fork on.
+long Stop(Started& started) {
+  rusage usage{};
   if (started.Pid > 0) {
     kill(started.Pid, SIGKILL);
-    waitpid(started.Pid, nullptr, 0);
+    wait4(started.Pid, nullptr, 0, &usage);
   }
   if (started.Master >= 0) close(started.Master);
   started = Started{};
+  return usage.ru_minflt;
 }
 
 // Reads until `enough` bytes came (0: until a quiet of quietMs); false on
@@ -97,14 +101,15 @@ bool ReadFrom(int master, std::size_t enough, int quietMs, std::string& bytes) {
 }
 
 // Exec to `bytes` bytes read back, in microseconds; negative on a failure.
-double MicrosecondsToFrame(const std::vector<std::string>& words, const std::string& directory, std::size_t bytes) {
+double MicrosecondsToFrame(const std::vector<std::string>& words, const std::string& directory, std::size_t bytes,
+                           long& faults) {
   const auto start = Clock::now();
   Started started = StartOnRawPty(words, directory);
   if (started.Pid < 0) return -1;
   std::string read;
   const bool shown = ReadFrom(started.Master, bytes, 0, read);
   const auto end = Clock::now();
-  Stop(started);
+  faults = Stop(started);
   return shown ? std::chrono::duration<double, std::micro>(end - start).count() : -1;
 }
 
@@ -132,13 +137,15 @@ void BM_EditorStartAgainstC(benchmark::State& state) {
   constexpr int kRuns = 200;
   std::vector<double> editorTimes;
   std::vector<double> referenceTimes;
+  long editorFaults = 0;
+  long referenceFaults = 0;
   for (auto _ : state) {
     editorTimes.clear();
     referenceTimes.clear();
     // Taken in turns, so that whatever else the machine does falls on both.
     for (int run = 0; run < kRuns; ++run) {
-      const double ours = MicrosecondsToFrame(editor, dir.Path(), frame.size());
-      const double theirs = MicrosecondsToFrame(reference, dir.Path(), frame.size());
+      const double ours = MicrosecondsToFrame(editor, dir.Path(), frame.size(), editorFaults);
+      const double theirs = MicrosecondsToFrame(reference, dir.Path(), frame.size(), referenceFaults);
       if (ours < 0 || theirs < 0) {
         state.SkipWithError(ours < 0 ? "the editor's frame did not come" : "the reference's frame did not come");
         return;
@@ -154,6 +161,8 @@ void BM_EditorStartAgainstC(benchmark::State& state) {
   state.counters["ratio"] = ours / theirs;
   state.counters["goal_ratio"] = 1.1;
   state.counters["first_frame_bytes"] = static_cast<double>(frame.size());
+  state.counters["zentile_faults"] = static_cast<double>(editorFaults);
+  state.counters["c_faults"] = static_cast<double>(referenceFaults);
 }
 BENCHMARK(BM_EditorStartAgainstC)->Iterations(1)->Unit(benchmark::kMillisecond);
 
