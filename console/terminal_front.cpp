@@ -67,7 +67,7 @@ constexpr int kLargestTerminalSide = 1000;
 
 // How long output waits for a terminal that takes none before the terminal
 // is taken as gone (and the editor saves its page and ends).
-constexpr int kStallMilliseconds = 30000;
+constexpr int kStallMilliseconds = TerminalWaits{}.Stall;
 // How long the whole restore waits for a terminal that takes nothing, in polls.
 constexpr int kRestorePolls = 40;
 constexpr int kRestorePollMilliseconds = 50;
@@ -90,6 +90,7 @@ constexpr int kMouseReportTimeout = 1000;
 struct Front {
   TerminalUse Use = TerminalUse::FullScreen;
   int Tty = -1;                   // the controlling terminal, -1 when there is none
+  TerminfoFacts Terminfo;         // what terminfo says of TERM on it
   ColourDepth Depth = ColourDepth::Sixteen;
   bool Started = false;           // raw mode on; the editor's alternate screen entered
   bool NeedEnter = false;         // the next present enters the alternate screen first
@@ -110,9 +111,7 @@ struct Front {
   std::string Refusal;             // why Detect refused the terminal, for stderr at the end
   bool XtermLike = false;          // TERM names xterm or a terminal that copies it
   bool ClearBeforeLines = false;   // cleared before the alternate screen was up: lines start on a clear screen
-  // Milliseconds a lone Esc waits for more: long enough for the halves of a
-  // key split by a slow link, short enough that no one notices.
-  int EscTimeout = 100;
+  int EscTimeout = TerminalWaits{}.LoneEsc;  // milliseconds a lone Esc waits for more
 };
 
 Front gFront;
@@ -680,7 +679,7 @@ bool TerminalReportsMouse(int tty) {
   if (tty < 0) return false;
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strncmp(term, "linux", 5) == 0) return false;
-  return TerminfoHasMouse(tty);
+  return gFront.Terminfo.Mouse;
 }
 
 bool ModeWanted(const PrivateMode& mode) {
@@ -734,7 +733,7 @@ ColourFinding FindColours() {
     found.Said = "TERM is not set";
     return found;
   }
-  const int terminfo = TerminfoColours(gFront.Tty);
+  const int terminfo = gFront.Terminfo.Colours;
   found.Said = "TERM=" + ShownTermName(term) + ": " +
                (terminfo >= 0 ? "terminfo entry with " + std::to_string(terminfo) + " colours" : "no terminfo entry");
   if (TerminalNameLacksColour(term)) {
@@ -801,8 +800,9 @@ bool FrontStdoutIsTerminal() { return isatty(1) == 1; }
 
 [[noreturn]] void FrontEnd(int code) {
   // The program's own refusal line is on stdout; this says what we found.
+  // The name is the caller's argv[0], any bytes at all: shown, not obeyed.
   if (code != 0 && !gFront.Refusal.empty()) {
-    const std::string line = std::string(program_invocation_short_name) + ": " + gFront.Refusal + "\n";
+    const std::string line = EscapeControls(program_invocation_short_name) + ": " + gFront.Refusal + "\n";
     WriteWithin(2, line.data(), line.size(), kStallMilliseconds);
   }
   if (gFront.Use == TerminalUse::FullScreen) {
@@ -827,15 +827,18 @@ bool FrontStdoutIsTerminal() { return isatty(1) == 1; }
 
 }  // namespace
 
-void InstallTerminalFront(TerminalUse use) {
+void InstallTerminalFront(TerminalUse use, const TerminalWaits& waits) {
   gFront = Front{};
   gFront.Use = use;
+  gFront.EscTimeout = std::max(waits.LoneEsc, 0);
+  gFront.StallTimeout = std::max(waits.Stall, 0);
   // Non-blocking, so that no write to a terminal that stopped reading can
   // hold us (or a signal handler) for good; reads wait in poll().
   gFront.Tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (gFront.Tty >= 0) {
     if (tcgetattr(gFront.Tty, &gSavedModes) == 0) gHaveSavedModes = 1;
     ReadTerminalSize();
+    gFront.Terminfo = ReadTerminfo(gFront.Tty);
   }
   gSignalTty = gFront.Tty;
   if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -858,15 +861,12 @@ void InstallTerminalFront(TerminalUse use) {
                                 FrontWriteStdout, FrontEnd, FrontWriteStream, FrontStdoutIsTerminal});
   ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
   gFront.Model.Depth = gFront.Depth;
+  gFront.Model.ErasesInBackground = gFront.Terminfo.ErasesInBackground;
   InstallSignalHandlers(use);
   // Returning from main, or an exit() from anywhere, restores it too.
   static const bool restoreAtExit = std::atexit(RestoreTerminal) == 0;
   (void)restoreAtExit;
 }
-
-void SetEscTimeout(int milliseconds) { gFront.EscTimeout = std::max(milliseconds, 0); }
-
-void SetStallTimeout(int milliseconds) { gFront.StallTimeout = std::max(milliseconds, 0); }
 
 void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns) {
   if (reportedRows <= 0 || reportedColumns <= 0) return;

@@ -38,6 +38,9 @@ struct TerminalModel {
   bool PendingWrap = false;         // written up to the last column: only CR or CUP lead on
   bool PenKnown = false;            // Pen holds the terminal's SGR state
   TerminalCell Pen;                 // its Glyph is unused
+  // bce: an erase (EL) fills with the pen's background, so a row that ends
+  // in blanks of one colour is erased, not written blank by blank.
+  bool ErasesInBackground = false;
 };
 
 // A model of that size with every cell unknown, or, when cleared, every cell

@@ -98,13 +98,9 @@ int RunZenview() {
   // The converter needs no terminal and draws nothing.
   const std::vector<Text>& arguments = CommandArguments();
   if (IsExportCommand(arguments)) return RunExport(arguments);
-  if (LacksColour(DetectDisplay())) return EndWithResult(ViewResult::NoColour);
-
-  int lineCount = 25;
-  bool textScreen = true;
-  if (CommandLine().empty()) return EndWithResult(ViewResult::Syntax);
   const ViewerCommand command = ReadViewerArguments(arguments);
-  // Asked for, the syntax text is an answer, not an error: the screen stays.
+  // Asked for, the syntax text is an answer, not an error: the screen stays,
+  // and a pipe or a package check with no terminal gets it as well.
   if (command.Info == InfoRequest::Help) {
     for (const char* line : kSyntaxLines) PrintLine(line);
     PrintExportHelp();
@@ -114,6 +110,11 @@ int RunZenview() {
     PrintLine(kVersionLine);
     return 0;
   }
+  if (LacksColour(DetectDisplay())) return EndWithResult(ViewResult::NoColour);
+
+  int lineCount = 25;
+  bool textScreen = true;
+  if (CommandLine().empty()) return EndWithResult(ViewResult::Syntax);
 
   // The form is set before the file is looked at.
   if (const ScreenForm* form = FormInOptions(command.Options)) {

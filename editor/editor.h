@@ -176,8 +176,9 @@ inline Cell PageCell(const EditorState& s, int row, int column) {
 // The whole program, from the display check to the exit banner; returns the
 // exit code, which main hands to EndProgram.
 int RunZentile(EditorState& s);
-// The line for stderr when the page or the clipboard finds no memory.
-extern const char kOutOfMemory[];
+// When the page or the clipboard finds no memory: says so on stderr and
+// gives the exit code (1).
+int RefuseForMemory();
 // The exit banner, unscrambled; empty when the stored text is not intact.
 Text UnscrambleBanner();
 // Each stored byte b gives 256 - b; empty when the result's checksum differs.

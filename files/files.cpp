@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -551,12 +552,15 @@ std::int64_t FilePosition(FileHandle handle) {
 
 bool SkipLine(FileHandle handle) {
   Begin();
-  // Large enough that a line of a gigabyte takes a moment, not minutes.
-  std::vector<char> block(1 << 20);
+  // Large enough that a line of a gigabyte takes a moment, not minutes; not
+  // cleared, since only what read() filled is looked at, and an import skips
+  // a line this way for every row that is too long.
+  constexpr std::size_t kBlockBytes = 1 << 20;
+  const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
   bool afterCr = false;  // the last block ended in a CR: an LF may follow
   for (;;) {
     ssize_t got;
-    do got = read(handle, block.data(), block.size());
+    do got = read(handle, block.get(), kBlockBytes);
     while (got < 0 && errno == EINTR);
     if (got < 0) {
       FailFromErrno(errno);
@@ -567,11 +571,11 @@ bool SkipLine(FileHandle handle) {
     if (afterCr) {
       resume = block[0] == '\n' ? 1 : 0;
     } else {
-      const char* end = static_cast<const char*>(std::memchr(block.data(), '\n', static_cast<std::size_t>(got)));
-      const char* cr = static_cast<const char*>(std::memchr(block.data(), '\r', static_cast<std::size_t>(got)));
+      const char* end = static_cast<const char*>(std::memchr(block.get(), '\n', static_cast<std::size_t>(got)));
+      const char* cr = static_cast<const char*>(std::memchr(block.get(), '\r', static_cast<std::size_t>(got)));
       if (cr != nullptr && (end == nullptr || cr < end)) end = cr;
       if (end == nullptr) continue;
-      resume = static_cast<std::size_t>(end - block.data()) + 1;
+      resume = static_cast<std::size_t>(end - block.get()) + 1;
       // After a CR only an LF is skipped, so no character is lost.
       if (*end == '\r') {
         if (resume == static_cast<std::size_t>(got)) {

@@ -214,18 +214,23 @@ void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
   EndProgram(RunZentile(*state));
 }
 
-// Both imports over a file, from telling its form and its SAUCE record on;
-// then the interpreter reads the same bytes as UTF-8 at a line width the
-// first byte gives.
+// The most bytes a text-import input keeps: more than the 204 rows the
+// interpreter can hold as line ends, and enough for long lines and long
+// sequences; beyond that a run only costs time, not new paths.
+constexpr std::size_t kTextImportBytesMost = 2048;
+
+// One of the imports over a file, from telling its form and its SAUCE record
+// on; then the interpreter reads the same bytes as UTF-8 at a line width.
+// The first byte picks the import and the width.
 void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
+  size = std::min(size, kTextImportBytesMost);
   const std::string path = WriteScratch("FUZZ.TXT", data + 1, size - 1);
-  for (const char* option : {" /A", " /N", " /N /50"}) {
-    InstallHeadless();
-    SetCommandTail(path + option);
-    auto state = std::make_unique<EditorState>();
-    EndProgram(RunZentile(*state));
-  }
+  static const char* const kOptions[] = {" /A", " /N", " /N /50"};
+  InstallHeadless();
+  SetCommandTail(path + kOptions[data[0] % std::size(kOptions)]);
+  auto state = std::make_unique<EditorState>();
+  EndProgram(RunZentile(*state));
   InstallHeadless();
   const int width = 1 + data[0] * 3;
   AnsiSetTextForm(true, width);
@@ -236,18 +241,26 @@ void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
     std::abort();
 }
 
+// The most cells an export input makes: ten full rows, or all 50 rows at
+// 16 cells. Every width and every height still comes up; a larger picture
+// only repeats the same paths at more cost.
+constexpr int kExportCellsMost = 800;
+
 // Any block exported as ANSI renders back through the interpreter, as /N
-// reads it, to the same cells; the UTF-8 text of it is made without fault.
+// reads it, to the same cells; the UTF-8 text of it, at the depth the second
+// byte picks, is made without fault.
 void FuzzExport(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
-  ExportPicture picture{1 + data[0] % kColumns, 1 + data[1] % 50, {}};
+  const int width = 1 + data[0] % kColumns;
+  const int height = std::min(1 + data[1] % 50, std::max(1, kExportCellsMost / width));
+  ExportPicture picture{width, height, {}};
   const std::size_t cells = static_cast<std::size_t>(picture.Width) * picture.Height;
   for (std::size_t i = 0; i < cells; ++i) {
     const std::size_t at = 2 + 2 * i;
     picture.Cells.push_back(at + 1 < size ? static_cast<Cell>(data[at] | data[at + 1] << 8) : Cell{0});
   }
-  for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour})
-    if (ExportUtf8(picture, depth, (data[0] & 1) != 0).empty()) std::abort();
+  static const ColourDepth kDepths[] = {ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour};
+  if (ExportUtf8(picture, kDepths[data[1] / 50 % std::size(kDepths)], (data[0] & 1) != 0).empty()) std::abort();
   const std::string ansi = ExportAnsi(picture, SauceFields{});
   const std::string path = WriteScratch("FUZZ.ANS", reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size());
   InstallHeadless();
@@ -267,16 +280,16 @@ void FuzzExport(const std::uint8_t* data, std::size_t size) {
 namespace {
 
 // The functions behind the names of tests/fuzz/targets.txt, the list that the
-// build and ./dev fuzz read; the regression test checks that the two agree.
+// build and ./dev fuzz read.
 struct NamedTarget {
   const char* Name;
   FuzzTarget Target;
 };
+#define ZEN_FUZZ_TARGET_ENTRY(name, function) {#name, function},
 constexpr NamedTarget kTargets[] = {
-    {"block_file", FuzzBlockFile},     {"read_line", FuzzReadLine},     {"ansi", FuzzAnsi},
-    {"key_decoder", FuzzKeyDecoder},   {"command_line", FuzzCommandLine}, {"text_import", FuzzTextImport},
-    {"export", FuzzExport},
+#include "fuzz_target_list.h"
 };
+#undef ZEN_FUZZ_TARGET_ENTRY
 
 }  // namespace
 
