@@ -117,3 +117,30 @@ enum class TextAlign { Left, Centre, Right };
 // widens it) and as tall as its lines.
 void LayOutFontText(const TheDrawFont& font, std::string_view text, Attribute attribute, int wrapWidth,
                     TextAlign align, Picture& picture);
+
+// ---------------------------------------------------------------------------
+// font_library.cpp: where fonts are found
+// ---------------------------------------------------------------------------
+
+// A font and the file it came from.
+struct FoundFont {
+  Text File;
+  TheDrawFont Font;
+};
+struct FontLibrary {
+  std::vector<FoundFont> Fonts;  // in the order found
+  std::vector<Text> Refused;     // one line per file or font that could not be used
+};
+// The folders searched when no font is named: $XDG_DATA_HOME/zentile/fonts
+// (~/.local/share/zentile/fonts without it), then share/zentile/fonts beside
+// the program's own installation, then the fonts folder of a build tree.
+std::vector<Text> FontFolders();
+// Adds the fonts of a .TDF file, or of every .tdf file in a folder (in
+// name order; not its subfolders). A file that cannot be read or is no font
+// file adds a line to Refused.
+void AddFonts(const Text& fileOrFolder, FontLibrary& library);
+// Every font of every folder FontFolders names; a missing folder adds nothing.
+FontLibrary FindInstalledFonts();
+// The font a "FILE[:NAME]" argument names: the file's first font, or its
+// font of that name (any case). False with the error line.
+bool LoadNamedFont(const Text& argument, FoundFont& found, Text& error);

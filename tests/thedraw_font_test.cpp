@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "formats/formats.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -233,6 +235,75 @@ TEST(TheDrawFont, TextIsLaidOutWithTheFontsSpacingWrappedAndAligned) {
   Picture picture;
   LayOutFontText(LetterFont(0), "I", 0x1F, 1, TextAlign::Left, picture);
   EXPECT_EQ(PictureCell(picture, 0, 0), MakeCell('I', 0x1F)) << "block letters take the colour given";
+}
+
+}  // namespace
+
+namespace {
+
+std::string WriteBytes(const ScratchDir& dir, const std::string& name, const Bytes& bytes) {
+  return dir.Write(name, std::string(bytes.begin(), bytes.end()));
+}
+
+TEST(FontLibrary, FindsTheFontsOfAFolderInNameOrderAndNamesWhatItRefuses) {
+  ScratchDir dir;
+  WriteBytes(dir, "b.TDF", FileOf({FontBytes("SECOND", 2, 0, {{'A', kColourA}})}));
+  WriteBytes(dir, "a.tdf", FileOf({FontBytes("FIRST", 1, 0, {{'b', kBlockB}}),
+                                        FontBytes("FIRSTTOO", 1, 0, {{'b', kBlockB}})}));
+  WriteBytes(dir, "c.tdf", {'n', 'o', 'p', 'e'});
+  WriteBytes(dir, "notes.txt", {'x'});
+  FontLibrary library;
+  AddFonts(dir.Path(), library);
+  ASSERT_EQ(library.Fonts.size(), 3u);
+  EXPECT_EQ(library.Fonts[0].Font.Name, "FIRST");
+  EXPECT_EQ(library.Fonts[1].Font.Name, "FIRSTTOO");
+  EXPECT_EQ(library.Fonts[2].Font.Name, "SECOND");
+  EXPECT_EQ(library.Fonts[2].File, (dir.Path() + "/b.TDF"));
+  ASSERT_EQ(library.Refused.size(), 1u);
+  EXPECT_EQ(library.Refused[0], (dir.Path() + "/c.tdf") + ": not a TheDraw font file");
+
+  FoundFont found;
+  Text error;
+  ASSERT_TRUE(LoadNamedFont((dir.Path() + "/a.tdf") + ":firsttoo", found, error)) << error;
+  EXPECT_EQ(found.Font.Name, "FIRSTTOO");
+  ASSERT_TRUE(LoadNamedFont((dir.Path() + "/a.tdf"), found, error));
+  EXPECT_EQ(found.Font.Name, "FIRST");
+  EXPECT_FALSE(LoadNamedFont((dir.Path() + "/a.tdf") + ":OTHER", found, error));
+  EXPECT_EQ(error, (dir.Path() + "/a.tdf") + ": holds no font named \"OTHER\"");
+  EXPECT_FALSE(LoadNamedFont((dir.Path() + "/missing.tdf"), found, error));
+  EXPECT_EQ(error, (dir.Path() + "/missing.tdf") + ": cannot be read");
+}
+
+TEST(FontLibrary, LooksInTheUsersDataFolderFirst) {
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string before = saved ? saved : "";
+  setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+  const auto withData = FontFolders();
+  unsetenv("XDG_DATA_HOME");
+  const auto withHome = FontFolders();
+  if (saved) setenv("XDG_DATA_HOME", before.c_str(), 1);
+  ASSERT_FALSE(withData.empty());
+  EXPECT_EQ(withData[0], "/somewhere/data/zentile/fonts");
+  if (const char* home = std::getenv("HOME")) {
+    ASSERT_FALSE(withHome.empty());
+    EXPECT_EQ(withHome[0], std::string(home) + "/.local/share/zentile/fonts");
+  }
+}
+
+// The fonts we ship read back whole: every capital and digit in each.
+TEST(FontLibrary, OurOwnFontsHoldEveryCapitalAndDigit) {
+  FontLibrary library;
+  AddFonts(ZEN_BUILT_FONTS, library);
+  EXPECT_TRUE(library.Refused.empty());
+  ASSERT_EQ(library.Fonts.size(), 2u);
+  EXPECT_EQ(library.Fonts[0].Font.Type, FontType::Block);
+  EXPECT_EQ(library.Fonts[1].Font.Type, FontType::Colour);
+  for (const FoundFont& found : library.Fonts) {
+    const Text present = FontLettersPresent(found.Font);
+    for (char c : Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!?.,-:'"))
+      EXPECT_NE(present.find(c), Text::npos) << found.Font.Name << " lacks " << c;
+    EXPECT_EQ(FontHeight(found.Font), 3);
+  }
 }
 
 }  // namespace
