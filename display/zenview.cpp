@@ -97,6 +97,7 @@ ViewerCommand ReadViewerArguments(const std::vector<Text>& arguments) {
 int RunZenview() {
   // The converter needs no terminal and draws nothing.
   const std::vector<Text>& arguments = CommandArguments();
+  if (IsFontListCommand(arguments)) return RunFontList(arguments);
   if (IsExportCommand(arguments)) return RunExport(arguments);
   if (LacksColour(DetectDisplay())) return EndWithResult(ViewResult::NoColour);
 
