@@ -61,6 +61,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyAltZ, Undo},
     {kKeyAltBackspace, Undo},  // what terminals send as Esc DEL or Esc BS
     {kKeyAltY, Redo},
+    {kKeyAltT, FontTool},
 };
 
 }  // namespace
