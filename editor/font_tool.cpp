@@ -171,6 +171,13 @@ void AskText(EditorState& s, const TheDrawFont& font) {
         if (byte >= 32 && byte <= 126 && text.size() < kTextMost) text += byte;
       continue;
     }
+    // A click on the page moves the text there.
+    if (input.Kind == InputKind::Mouse && IsLeftPress(input.Mouse) &&
+        OnCursorRows(s, input.Mouse.Row, input.Mouse.Column)) {
+      s.CursorRow = input.Mouse.Row;
+      s.CursorColumn = input.Mouse.Column;
+      continue;
+    }
     if (input.Kind != InputKind::Key) continue;
     const KeyCode key = input.Key;
     if (key == kKeyEnter || key == kKeyEsc) {

@@ -104,6 +104,27 @@ TEST(FontTool, EscGivesThePageBackAndUndoTakesAPlacedTextAway) {
   EXPECT_EQ(s->History.Done, 0u);
 }
 
+TEST(FontTool, TheMouseChoosesTheFontAndMovesTheText) {
+  FontFolder folder;
+  TempDir dir;
+  // A click on another font chooses it, one on the chosen font takes it. A
+  // click on the page then moves the text.
+  auto s = RunEditorScript(
+      [] {
+        PushKeys({kKeyAltT});
+        PushClick(2, 5);
+        PushClick(1, 5);
+        PushClick(1, 5);
+        PushKeys({'I'});
+        PushClick(10, 20);
+        PushKeys({kKeyEnter, kKeyF10, 'Y'});
+      },
+      "");
+  EXPECT_EQ(PageRow(*s, 10, 20, 20), "I");
+  EXPECT_EQ(PageRow(*s, 11, 20, 20), "I");
+  EXPECT_EQ(PageRow(*s, 1, 1, 80), std::string(80, '.'));
+}
+
 TEST(FontTool, TheListShowsEachFontWithItsTypeAndHeight) {
   FontFolder folder;
   TempDir dir;
