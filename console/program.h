@@ -26,6 +26,7 @@ constexpr KeyCode kKeyAltZ = -44;
 constexpr KeyCode kKeyAltX = -45;
 constexpr KeyCode kKeyAltC = -46;
 constexpr KeyCode kKeyAltS = -31;
+constexpr KeyCode kKeyAltT = -20;
 constexpr KeyCode kKeyF1 = -59;
 constexpr KeyCode kKeyF2 = -60;
 constexpr KeyCode kKeyF3 = -61;

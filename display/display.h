@@ -33,6 +33,17 @@ void DrawBlock(const ScreenBlock& block, int row, int column, int height, int wi
                int lineCount, bool textScreen);
 
 // ---------------------------------------------------------------------------
+// font_list.cpp: the fonts a file or folder holds
+// ---------------------------------------------------------------------------
+
+// "--fonts" anywhere: list fonts instead of drawing or converting.
+bool IsFontListCommand(const std::vector<Text>& arguments);
+// One line per font (file, name, type, height, letters present, tab
+// between), refusals on stderr; 1 when no font was found. Without a place
+// given, the installed font folders.
+int RunFontList(const std::vector<Text>& arguments);
+
+// ---------------------------------------------------------------------------
 // export.cpp: the converter's command line, its input and its output
 // ---------------------------------------------------------------------------
 

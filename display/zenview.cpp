@@ -97,6 +97,7 @@ ViewerCommand ReadViewerArguments(const std::vector<Text>& arguments) {
 int RunZenview() {
   // The converter needs no terminal and draws nothing.
   const std::vector<Text>& arguments = CommandArguments();
+  if (IsFontListCommand(arguments)) return RunFontList(arguments);
   if (IsExportCommand(arguments)) return RunExport(arguments);
   const ViewerCommand command = ReadViewerArguments(arguments);
   // Asked for, the syntax text is an answer, not an error: the screen stays,

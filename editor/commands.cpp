@@ -54,6 +54,7 @@ constexpr NamedCommand kCommands[] = {
     {"toggle-status-line", "Hide or show the status line; hidden, the bottom row is the page's", ToggleStatusLine},
     {"undo", "Take back the latest change", Undo},
     {"redo", "Put back the change last taken back", Redo},
+    {"text-tool", "Place a text in a TheDraw font at the cursor, chosen from the fonts found", FontTool},
 };
 
 // The editing loop's keys, each bound to a command's name. Every character
@@ -86,6 +87,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyAltZ, "undo"},
     {kKeyAltBackspace, "undo"},  // what terminals send as Esc DEL or Esc BS
     {kKeyAltY, "redo"},
+    {kKeyAltT, "text-tool"},
 };
 
 }  // namespace

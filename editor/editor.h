@@ -466,6 +466,14 @@ void SaveBlock(EditorState& s, int top, int left, int bottom, int right);
 void LoadBlock(EditorState& s);
 
 // ---------------------------------------------------------------------------
+// font_tool.cpp: text in TheDraw fonts
+// ---------------------------------------------------------------------------
+
+// Alt+T: a font chosen from those found, a text typed on the bottom line and
+// shown at the cursor as it grows; Enter places it, Esc gives the page back.
+void FontTool(EditorState& s);
+
+// ---------------------------------------------------------------------------
 // import.cpp: ASCII and ANSI import
 // ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/model.h"
@@ -55,3 +56,91 @@ inline Cell& PictureCell(Picture& picture, int row, int column) {
 inline Cell PictureCell(const Picture& picture, int row, int column) {
   return picture.Cells[static_cast<std::size_t>(row) * picture.Width + column];
 }
+
+// ---------------------------------------------------------------------------
+// thedraw_font.cpp: TheDraw fonts (.TDF), read, written and laid out as text
+// ---------------------------------------------------------------------------
+
+enum class FontType : std::uint8_t { Outline = 0, Block = 1, Colour = 2 };
+
+constexpr int kFontLetters = 94;         // "!" (21h) to "~" (7Eh)
+constexpr int kFontNameMost = 12;
+constexpr int kFontSpacingMost = 40;
+
+// One letter: Width x Height cells, row by row. A cell 0 is transparent: the
+// glyph's blanks and the ends of its short rows. Block fonts store the
+// character with attribute 0 and take the current colour when placed.
+struct FontGlyph {
+  bool Present = false;
+  int Width = 0;
+  int Height = 0;
+  std::vector<Cell> Cells;
+};
+
+struct TheDrawFont {
+  Text Name;                 // CP437, at most 12 characters
+  FontType Type = FontType::Colour;
+  int Spacing = 0;           // blank columns between letters
+  std::array<FontGlyph, kFontLetters> Letters;
+};
+
+// What one file held: the fonts that can be drawn, and a line for each one
+// refused, naming the file and the font.
+struct FontFile {
+  std::vector<TheDrawFont> Fonts;
+  std::vector<Text> Refused;
+};
+
+// Reads every font of a .TDF file's bytes. False, with the error line, when
+// the file is no font file at all (wrong header, nothing after it); a bad
+// font inside it is refused alone and the reading goes on with the next one
+// when its end can still be told.
+bool ReadFontFile(const std::vector<std::uint8_t>& bytes, const Text& fileName, FontFile& file,
+                  Text& error);
+// The bytes of a .TDF file holding these fonts (colour or block).
+std::vector<std::uint8_t> FontFileBytes(const std::vector<TheDrawFont>& fonts);
+// The glyph a character is drawn with: its own, else its other case; nullptr
+// when the font has neither (the character is left out).
+const FontGlyph* FontLetter(const TheDrawFont& font, unsigned char character);
+// The tallest letter's height: the height of a line of text.
+int FontHeight(const TheDrawFont& font);
+// The letters present, in code order.
+Text FontLettersPresent(const TheDrawFont& font);
+// "colour", "block" or "outline".
+const char* FontTypeName(FontType type);
+
+enum class TextAlign { Left, Centre, Right };
+// Lays out a text in the font: lines of letters no wider than `wrapWidth`,
+// broken at blanks where a line would pass it (else inside a word), each
+// aligned within wrapWidth. Block letters take `attribute`. Transparent cells
+// stay 0. The picture is wrapWidth wide (a single letter wider than that
+// widens it) and as tall as its lines.
+void LayOutFontText(const TheDrawFont& font, std::string_view text, Attribute attribute, int wrapWidth,
+                    TextAlign align, Picture& picture);
+
+// ---------------------------------------------------------------------------
+// font_library.cpp: where fonts are found
+// ---------------------------------------------------------------------------
+
+// A font and the file it came from.
+struct FoundFont {
+  Text File;
+  TheDrawFont Font;
+};
+struct FontLibrary {
+  std::vector<FoundFont> Fonts;  // in the order found
+  std::vector<Text> Refused;     // one line per file or font that could not be used
+};
+// The folders searched when no font is named: $XDG_DATA_HOME/zentile/fonts
+// (~/.local/share/zentile/fonts without it), then share/zentile/fonts beside
+// the program's own installation, then the fonts folder of a build tree.
+std::vector<Text> FontFolders();
+// Adds the fonts of a .TDF file, or of every .tdf file in a folder (in
+// name order; not its subfolders). A file that cannot be read or is no font
+// file adds a line to Refused.
+void AddFonts(const Text& fileOrFolder, FontLibrary& library);
+// Every font of every folder FontFolders names; a missing folder adds nothing.
+FontLibrary FindInstalledFonts();
+// The font a "FILE[:NAME]" argument names: the file's first font, or its
+// font of that name (any case). False with the error line.
+bool LoadNamedFont(const Text& argument, FoundFont& found, Text& error);

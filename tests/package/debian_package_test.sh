@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes the Debian package from a finished build and checks what it holds:
-# both programs, both man pages, nothing else, and the libraries they link
+# both programs, both man pages, our two fonts, nothing else, and the libraries they link
 # among its Depends (libstdc++6 only where a program loads it). Exit 77 (skipped) where dpkg-deb is missing.
 set -eu
 build=$1
@@ -20,7 +20,9 @@ files=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort)
 expected='./usr/bin/zentile
 ./usr/bin/zenview
 ./usr/share/man/man1/zentile.1
-./usr/share/man/man1/zenview.1'
+./usr/share/man/man1/zenview.1
+./usr/share/zentile/fonts/zenblock.tdf
+./usr/share/zentile/fonts/zencolour.tdf'
 if [ "$files" != "$expected" ]; then
   printf 'the package holds:\n%s\nexpected:\n%s\n' "$files" "$expected"
   exit 1
@@ -53,4 +55,4 @@ for program in zentile zenview; do
   mode=$(dpkg-deb -c "$deb" | awk -v f="./usr/bin/$program" '$6 == f { print $1 }')
   [ "$mode" = "-rwxr-xr-x" ] || { echo "$program is installed as $mode"; exit 1; }
 done
-echo "$(basename "$deb") holds both programs and man pages; Depends: $depends"
+echo "$(basename "$deb") holds both programs, man pages and fonts; Depends: $depends"

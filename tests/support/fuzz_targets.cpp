@@ -16,6 +16,7 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -275,6 +276,19 @@ void FuzzExport(const std::uint8_t* data, std::size_t size) {
       }
       if (shown[static_cast<std::size_t>(row) * kColumns + column] != expected) std::abort();
     }
+}
+
+// Every font a file yields lays out a line of every letter it has.
+void FuzzFontFile(const std::uint8_t* data, std::size_t size) {
+  FontFile file;
+  Text error;
+  if (!ReadFontFile(std::vector<std::uint8_t>(data, data + size), "FUZZ.TDF", file, error)) return;
+  for (const TheDrawFont& font : file.Fonts) {
+    Picture picture;
+    LayOutFontText(font, FontLettersPresent(font) + " Az", 0x1F, 80, TextAlign::Centre, picture);
+    FontFile again;
+    ReadFontFile(FontFileBytes({font}), "AGAIN.TDF", again, error);
+  }
 }
 
 namespace {
