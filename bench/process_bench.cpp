@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "console/ansi.h"
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
 #include "pty/support/xterm_keys.h"

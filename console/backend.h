@@ -79,4 +79,6 @@ struct ConsoleBackEnd {
 void InstallBackEnd(const ConsoleBackEnd& backEnd);
 // Direct access to the display for the back-ends and the ANSI interpreter.
 VirtualDisplay& MutableScreen();
+// The text memory's cell at an index from 0, as a program reads video memory.
+Cell TextMemoryCell(int index);
 

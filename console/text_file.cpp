@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/program.h"
+#include "console/text_file.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ansi.h"
 #include "support/headless_run.h"
 
 using namespace std::string_literals;

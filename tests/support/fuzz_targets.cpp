@@ -1,3 +1,4 @@
+#include "console/ansi.h"
 #include "console/backend.h"
 #include "console/headless.h"
 #include "console/key_decoder.h"
