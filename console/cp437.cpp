@@ -169,21 +169,85 @@ Utf8Step Utf8Feed(Utf8Reader& reader, std::uint8_t byte, char32_t& character) {
   return Utf8Step::Character;
 }
 
+namespace {
+
+bool Continues(std::uint8_t byte, std::uint8_t low = 0x80, std::uint8_t high = 0xBF) {
+  return byte >= low && byte <= high;
+}
+
+// The length of the character that starts at a byte from 80h up, all of
+// whose bytes are at hand (four may be read); 0 when it is no character.
+// The same ranges as Utf8Feed's: no overlong forms, surrogates or past 10FFFF.
+int WholeCharacter(const std::uint8_t* at) {
+  const std::uint8_t lead = at[0];
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return Continues(at[1]) ? 2 : 0;
+  if (lead < 0xF0) {
+    const std::uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;
+    const std::uint8_t high = lead == 0xED ? 0x9F : 0xBF;
+    return Continues(at[1], low, high) && Continues(at[2]) ? 3 : 0;
+  }
+  if (lead < 0xF5) {
+    const std::uint8_t low = lead == 0xF0 ? 0x90 : 0x80;
+    const std::uint8_t high = lead == 0xF4 ? 0x8F : 0xBF;
+    return Continues(at[1], low, high) && Continues(at[2]) && Continues(at[3]) ? 4 : 0;
+  }
+  return 0;
+}
+
+bool AllAscii(const std::uint8_t* at) {
+  std::uint64_t words[2];
+  std::memcpy(words, at, sizeof words);
+  return ((words[0] | words[1]) & 0x8080808080808080u) == 0;
+}
+
+}  // namespace
+
 void Utf8CheckBytes(Utf8Check& check, const char* bytes, std::size_t count) {
   if (check.Invalid) return;
   const auto* at = reinterpret_cast<const std::uint8_t*>(bytes);
   const auto* end = at + count;
   while (at < end) {
-    // Most text is ASCII: eight bytes at a time between the characters.
     if (check.Reader.Needed == 0) {
-      while (end - at >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        if (word & 0x8080808080808080u) break;
-        at += 8;
+      // Most text is ASCII, sixteen bytes at a time; the characters between
+      // go whole in one step while the piece holds them.
+      while (end - at >= 16) {
+        if (AllAscii(at)) {
+          at += 16;
+          continue;
+        }
+        for (const auto* stop = at + 12; at < stop;) {
+          if (*at < 0x80) {
+            ++at;
+            continue;
+          }
+          const int length = WholeCharacter(at);
+          if (length == 0) {
+            check.Invalid = true;
+            return;
+          }
+          check.MultiByte = true;
+          at += length;
+        }
       }
+      while (end - at >= 4) {
+        if (*at < 0x80) {
+          ++at;
+          continue;
+        }
+        const int length = WholeCharacter(at);
+        if (length == 0) {
+          check.Invalid = true;
+          return;
+        }
+        check.MultiByte = true;
+        at += length;
+      }
+      while (at < end && *at < 0x80) ++at;
       if (at == end) break;
+      if (*at < 0x80) continue;
     }
+    // A character cut by the piece's end goes a byte at a time.
     char32_t character = 0;
     const Utf8Step step = Utf8Feed(check.Reader, *at++, character);
     if (step == Utf8Step::Invalid) {

@@ -96,6 +96,15 @@ TEST(Utf8Check, WholeValidTextWithAMultiByteCharacter) {
     // Cut anywhere between reads, the answer is the same.
     for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}})
       EXPECT_EQ(PassesAsUtf8(c.Bytes, piece), c.Utf8) << c.Name << " in pieces of " << piece;
+    // So it is at every place in a long text, where ASCII goes sixteen bytes
+    // at a time and characters whole (ASCII after it keeps each answer).
+    for (std::size_t before = 0; before < 20; ++before)
+      for (std::size_t piece : {std::size_t{5}, std::size_t{17}, std::size_t{4096}})
+        EXPECT_EQ(PassesAsUtf8(std::string(before, 'a') + c.Bytes + std::string(20, 'z') +
+                                   (c.Utf8 ? "\xc3\xa9" : "") + std::string(31, 'y'),
+                               piece),
+                  c.Utf8)
+            << c.Name << " after " << before << " in pieces of " << piece;
   }
   // ASCII runs are read eight bytes at a time; a fault after them still shows.
   EXPECT_FALSE(PassesAsUtf8(std::string(1000, 'a') + "\xc3\xa9" + std::string(17, 'b') + "\xff", 4096));
