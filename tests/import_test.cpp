@@ -370,7 +370,10 @@ TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
       {"a character cut between two buffers", "A" + Repeat("\xe2\x94\x80", 60) + "\r\nNEXT\r\n",
        {"A" + std::string(60, '\xc4'), "NEXT"}},
       {"a SAUCE record and its comments never show",
-       "\xe2\x96\x88 art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
+       "\xdb art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
+      // The scene's record says CP437, however valid the bytes are as UTF-8.
+      {"a file with a record is CP437: \xc2\xb4 is two corners, no accent",
+       "\xc2\xb4\xc2\xb4 \xe2\x96\x88\r\n" + Sauce(0, 80), {"\xc2\xb4\xc2\xb4 \xe2\x96\x88"}},
       {"nor in a CP437 file", "\xdb art\r\n" + Sauce(1, 132, 1), {"\xdb art"}},
       {"a record without its Ctrl-Z", "line\r\n" + Sauce(0, 80).substr(1), {"line"}},
   };
@@ -419,6 +422,9 @@ TEST_F(Import, AnsiReadsUtf8ArtAndTodaysColours) {
       {"a title with its end", "\x1b]2;t\x07" "A\x1b]0;t\x1b\\B",
        {{1, {1, MakeCell('A', 0x07)}}, {1, {2, MakeCell('B', 0x07)}}}},
       {"a UTF-8 text ends at a Ctrl-Z byte", "\xe2\x96\x88\x1a\xe2\x96\x88", {{1, {1, MakeCell(0xDB, 0x07)}}}},
+      {"a file with a SAUCE record is CP437: \xc2\xb4 is two corners", "\x1b[1m\xc2\xb4\xc2\xb4" + Sauce(1, 80),
+       {{1, {1, MakeCell(0xC2, 0x0F)}}, {1, {2, MakeCell(0xB4, 0x0F)}}, {1, {3, MakeCell(0xC2, 0x0F)}},
+        {1, {4, MakeCell(0xB4, 0x0F)}}}},
   };
   for (const AnsiCase& c : cases) {
     auto s = Run(c.Bytes, "/N");
@@ -435,10 +441,16 @@ TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
     for (int column = 1; column <= 80; ++column) twoRows.push_back({row, {column, MakeCell('a', 0x07)}});
   const AnsiCase cases[] = {
       {"132 columns", wide + wide + Sauce(1, 132, 1), twoRows},
-      {"132 columns in UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
+      // Valid UTF-8, but the record makes it CP437: the wrap at once leaves
+      // a row after each full line, and the block's bytes are three cells.
+      {"132 columns of what reads as UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
        [&] {
-         Cells cells = twoRows;
-         cells.push_back({3, {1, MakeCell(0xDB, 0x07)}});
+         Cells cells;
+         for (const int row : {1, 3})
+           for (int column = 1; column <= 80; ++column) cells.push_back({row, {column, MakeCell('a', 0x07)}});
+         cells.push_back({5, {1, MakeCell(0xE2, 0x07)}});
+         cells.push_back({5, {2, MakeCell(0x96, 0x07)}});
+         cells.push_back({5, {3, MakeCell(0x88, 0x07)}});
          return cells;
        }()},
       {"a record without its Ctrl-Z is no text", "AB" + Sauce(1, 80).substr(1),
