@@ -87,6 +87,11 @@ struct AnsiState {
   bool WrapPending = false;   // UTF-8 text: the last column was written, the wrap waits for the next character
   bool AskedBrightBackground = false;
   bool AskedBlink = false;
+  // The cell the last character was drawn in, while nothing else has come
+  // since: a combining mark after it may still change it.
+  bool LastDrawn = false;
+  int LastRow = 0;
+  int LastColumn = 0;
 };
 
 namespace {
@@ -224,6 +229,11 @@ void DrawRun(AnsiMachine& m, const std::uint8_t* codes, std::size_t count) {
       Cell* cell = RowStart(s, s.CursorRow) + column - 1;
       for (std::size_t i = 0; i < shown; ++i) cell[i] = MakeCell(codes[i], attribute);
       Reached(s, s.CursorRow);
+      a.LastDrawn = shown == n;
+      a.LastRow = s.CursorRow;
+      a.LastColumn = column + static_cast<int>(shown) - 1;
+    } else {
+      a.LastDrawn = false;
     }
     codes += n;
     count -= n;
@@ -236,7 +246,10 @@ void DrawRun(AnsiMachine& m, const std::uint8_t* codes, std::size_t count) {
     if (!a.Wrap) {
       // Without wrap the rest lands on the last column, each over the one before.
       if (count > 0) {
-        if (a.Width <= s.Stride) RowStart(s, s.CursorRow)[a.Width - 1] = MakeCell(codes[count - 1], attribute);
+        a.LastDrawn = a.Width <= s.Stride;
+        a.LastRow = s.CursorRow;
+        a.LastColumn = a.Width;
+        if (a.LastDrawn) RowStart(s, s.CursorRow)[a.Width - 1] = MakeCell(codes[count - 1], attribute);
         count = 0;
       }
     } else if (a.Utf8) {
@@ -616,6 +629,7 @@ inline bool CsiByte(AnsiMachine& m, std::uint8_t byte) {
 
 void Feed(AnsiMachine& m, std::uint8_t byte) {
   AnsiState& a = m.A;
+  a.LastDrawn = false;  // a character this byte draws says so again
   // Ctrl-Z ends the text wherever it comes, inside a sequence too: what
   // follows it (an art file's SAUCE record) is never drawn.
   if (byte == kCtrlZ) {
@@ -716,6 +730,11 @@ void FeedUtf8(AnsiMachine& m, std::uint8_t byte) {
   int cells[2];
   const bool open = a.Reader.Needed > 0;
   const int count = Utf8ImportByte(a.Reader, byte, cells);
+  if (a.Reader.Recomposed != kNoCell && a.LastDrawn && a.State != ParseState::String) {
+    // A mark composed with the character before it (e and U+0301 are é).
+    Cell& cell = RowStart(m.S, a.LastRow)[a.LastColumn - 1];
+    cell = MakeCell(static_cast<std::uint8_t>(a.Reader.Recomposed), CellAttribute(cell));
+  }
   for (int i = 0; i < count; ++i) {
     // A byte that broke a character is itself read as the byte it is.
     if (open && byte < 0x80 && i == count - 1) {
@@ -752,12 +771,16 @@ void Run(AnsiMachine& m, const std::uint8_t* at, const std::uint8_t* end) {
     if (between && a.State == ParseState::Ground && plain[*at]) {
       const std::uint8_t* run = at;
       while (at < end && plain[*at]) ++at;
-      if (a.Utf8) a.Reader.Begun = true;
+      if (a.Utf8) {
+        a.Reader.Begun = true;
+        a.Reader.Last = at[-1];
+      }
       DrawRun(m, run, static_cast<std::size_t>(at - run));
       continue;
     }
     if (between && a.State == ParseState::Csi && *at < 0x80) {
       if (a.Utf8) a.Reader.Begun = true;
+      a.LastDrawn = false;
       while (at < end && *at < 0x80 && a.State == ParseState::Csi && CsiByte(m, *at)) ++at;
       if (at == end || a.State != ParseState::Csi) continue;
     }

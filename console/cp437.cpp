@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -116,6 +117,35 @@ constexpr bool NoCharacterTwice() {
   return true;
 }
 static_assert(NoCharacterTwice(), "a character must stand for one CP437 code");
+
+bool IsCombiningMark(char32_t character) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(character))) {
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The one character NFC makes of a character and a combining mark, or 0.
+char32_t Composed(char32_t base, char32_t mark) {
+  utf8proc_uint8_t pair[8];
+  utf8proc_ssize_t length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(base), pair);
+  length += utf8proc_encode_char(static_cast<utf8proc_int32_t>(mark), pair + length);
+  utf8proc_uint8_t* composed = nullptr;
+  const utf8proc_ssize_t size =
+      utf8proc_map(pair, length, &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  char32_t result = 0;
+  if (size > 0) {
+    utf8proc_int32_t first = 0;
+    const utf8proc_ssize_t taken = utf8proc_iterate(composed, size, &first);
+    if (taken == size && first > 0) result = static_cast<char32_t>(first);
+  }
+  std::free(composed);
+  return result;
+}
 
 }  // namespace
 
@@ -267,24 +297,21 @@ int ImportedCharacter(char32_t character, bool first) {
   if (character == kByteOrderMark && first) return kNoCell;
   const int code = UnicodeToCp437(character);
   if (code >= 0) return code;
-  switch (utf8proc_category(static_cast<utf8proc_int32_t>(character))) {
-    case UTF8PROC_CATEGORY_MN:
-    case UTF8PROC_CATEGORY_MC:
-    case UTF8PROC_CATEGORY_ME:
-      return kNoCell;  // it belongs to the character before it
-    default:
-      return '?';
-  }
+  const int close = CloseCp437(character);
+  if (close >= 0) return close;
+  return IsCombiningMark(character) ? kNoCell : '?';  // a mark belongs to the character before it
 }
 
 int Utf8ImportByte(Utf8Reader& reader, std::uint8_t byte, int (&cells)[2]) {
   int count = 0;
+  reader.Recomposed = kNoCell;
   const bool open = reader.Needed > 0;
   char32_t character = 0;
   Utf8Step step = Utf8Feed(reader, byte, character);
   if (step == Utf8Step::Invalid) {
     cells[count++] = '?';
     reader.Begun = true;
+    reader.Last = 0;
     if (!open) return count;
     step = Utf8Feed(reader, byte, character);  // the byte that broke it starts afresh
     if (step == Utf8Step::Invalid) {
@@ -295,7 +322,18 @@ int Utf8ImportByte(Utf8Reader& reader, std::uint8_t byte, int (&cells)[2]) {
   if (step == Utf8Step::Character) {
     const int cell = ImportedCharacter(character, !reader.Begun);
     reader.Begun = true;
-    if (cell != kNoCell) cells[count++] = cell;
+    if (cell != kNoCell) {
+      cells[count++] = cell;
+      reader.Last = character;
+    } else if (reader.Last != 0 && IsCombiningMark(character)) {
+      const char32_t composed = Composed(reader.Last, character);
+      const int code = composed == 0 ? -1 : ImportedCharacter(composed, false);
+      // Only a composition CP437 has changes the cell; any other mark is dropped.
+      if (code >= 0 && code != '?') {
+        reader.Recomposed = code;
+        reader.Last = composed;
+      }
+    }
   }
   return count;
 }

@@ -39,6 +39,7 @@ void PlaceText(Text& row, const std::string& text, bool utf8, Utf8Reader& reader
     }
     int cells[2];
     const int count = Utf8ImportByte(reader, byte, cells);
+    if (reader.Recomposed != kNoCell && !row.empty()) row.back() = static_cast<char>(reader.Recomposed);
     for (int i = 0; i < count && row.size() < kColumns; ++i) row += static_cast<char>(cells[i]);
   }
 }
@@ -61,6 +62,7 @@ bool ReadTextRows(const Text& name, int rows, std::vector<Text>& lines) {
     bool read = false;
     bool tooLong = false;
     reader.Needed = 0;  // no character of a valid file holds a line end
+    reader.Last = 0;    // nor does a mark compose with the line before
     // A UTF-8 line may need more than one buffer for its 80 cells.
     do {
       const std::int64_t at = recordFollows ? FilePosition(handle) : 0;

@@ -442,12 +442,18 @@ TEST(AnsiInterpreter, Utf8TextIsOneCellACharacter) {
       {"arrow of 1Ah is no Ctrl-Z", "\xe2\x86\x92X", {{1, 1, 0x1A, 0x07}, {1, 2, 'X', 0x07}}},
       {"a glyph ends a sequence", "\x1b[3\xe2\x96\x88Y", {{1, 1, 0xDB, 0x07}, {1, 2, 'Y', 0x07}}},
       {"a glyph inside a title is part of it", "\x1b]0;\xe2\x96\x88\aY", {{1, 1, 'Y', 0x07}}},
-      {"BOM dropped, combining mark dropped, wide character one cell",
-       "\xef\xbb\xbf" "e\xcc\x81\xe4\xb8\xadZ",
-       {{1, 1, 'e', 0x07}, {1, 2, '?', 0x07}, {1, 3, 'Z', 0x07}}, 1, 4},
+      {"BOM dropped, a mark composed, a mark CP437 has no composition for dropped, wide character one cell",
+       "\xef\xbb\xbf" "e\xcc\x81q\xcc\x81\xe4\xb8\xadZ",
+       {{1, 1, 0x82, 0x07}, {1, 2, 'q', 0x07}, {1, 3, '?', 0x07}, {1, 4, 'Z', 0x07}}, 1, 5},
       {"broken bytes are each one ?", "A\xe2\x94Q\x80Z",
        {{1, 2, '?', 0x07}, {1, 3, 'Q', 0x07}, {1, 4, '?', 0x07}, {1, 5, 'Z', 0x07}}},
       {"a Ctrl-Z byte still ends the text", "A\x1a\xe2\x96\x88", {{1, 2, ' ', 0x07}}},
+      {"a mark composes in the cell's colour", "\x1b[31me\xcc\x81X", {{1, 1, 0x82, 0x04}, {1, 2, 'X', 0x04}}},
+      {"a mark composes in the last column before the wrap", std::string(79, 'a') + "e\xcc\x81Z",
+       {{1, 80, 0x82, 0x07}, {2, 1, 'Z', 0x07}}},
+      {"a mark with no CP437 composition after a glyph is dropped", "\xc3\xa5\xcc\x81", {{1, 1, 0x86, 0x07}}, 1, 2},
+      {"a mark after a move composes with nothing", "e\x1b[C\xcc\x81", {{1, 1, 'e', 0x07}}, 1, 3},
+      {"nor after a line end", "e\r\n\xcc\x81", {{1, 1, 'e', 0x07}}, 2, 1},
   });
   // A character cut between two writes comes out whole.
   InstallHeadless();
@@ -654,6 +660,7 @@ TEST(AnsiRendering, PiecesRenderAsTheWhole) {
   const std::string inputs[] = {
       "\x1b[1;31;44mAB\x1b[3;5HC\x1b[s\x1b[2J\x1b[uD" + Lines(30) + "\x1b[20;70H" + std::string(30, 'x'),
       "\x1b]0;title\x1b\\E\x1b[?7l\x1b[1;39HFGH\x1b[?7h\x1b[48;5;12m\x1b[K",
+      "Caf" "e\xcc\x81 \xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\x1b[31m\xe2\x96\x88" + std::string(50, '#') + "\xf0\x9f\xac\x82",
   };
   for (const bool utf8 : {false, true}) {
     for (const std::string& input : inputs) {
