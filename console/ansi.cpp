@@ -778,6 +778,33 @@ void Run(AnsiMachine& m, const std::uint8_t* at, const std::uint8_t* end) {
       DrawRun(m, run, static_cast<std::size_t>(at - run));
       continue;
     }
+    if (a.Utf8 && between && a.State == ParseState::Ground && *at >= 0x80 && end - at >= 4) {
+      // UTF-8 text: whole characters and plain ASCII between them as one run;
+      // what is not that (a mark, a BOM, a broken byte) goes a byte at a time.
+      std::array<std::uint8_t, 128> codes;
+      std::size_t count = 0;
+      while (count < codes.size() && end - at >= 4) {
+        if (*at < 0x80) {
+          if (!plain[*at]) break;
+          a.Reader.Last = *at;
+          codes[count++] = *at++;
+          continue;
+        }
+        char32_t character = 0;
+        const int length = Utf8Whole(at, character);
+        if (length == 0) break;
+        const int code = ImportedCharacter(character, !a.Reader.Begun);
+        if (code == kNoCell) break;
+        a.Reader.Begun = true;
+        a.Reader.Last = character;
+        codes[count++] = static_cast<std::uint8_t>(code);
+        at += length;
+      }
+      if (count > 0) {
+        DrawRun(m, codes.data(), count);
+        continue;
+      }
+    }
     if (between && a.State == ParseState::Csi && *at < 0x80) {
       if (a.Utf8) a.Reader.Begun = true;
       a.LastDrawn = false;

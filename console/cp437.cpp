@@ -225,6 +225,27 @@ int WholeCharacter(const std::uint8_t* at) {
   return 0;
 }
 
+// The imported cell of every character below U+2600, where nearly all that
+// text and art holds lies: looked up once rather than searched each time.
+constexpr char32_t kImportTableEnd = 0x2600;
+
+int SearchedImportCell(char32_t character) {
+  const int code = UnicodeToCp437(character);
+  if (code >= 0) return code;
+  const int close = CloseCp437(character);
+  if (close >= 0) return close;
+  return IsCombiningMark(character) ? kNoCell : '?';  // a mark belongs to the character before it
+}
+
+int ImportCell(char32_t character) {
+  static const std::array<std::int16_t, kImportTableEnd> table = [] {
+    std::array<std::int16_t, kImportTableEnd> cells{};
+    for (char32_t c = 0; c < kImportTableEnd; ++c) cells[c] = static_cast<std::int16_t>(SearchedImportCell(c));
+    return cells;
+  }();
+  return character < kImportTableEnd ? table[character] : SearchedImportCell(character);
+}
+
 bool AllAscii(const std::uint8_t* at) {
   std::uint64_t words[2];
   std::memcpy(words, at, sizeof words);
@@ -295,11 +316,20 @@ bool Utf8CheckPassed(const Utf8Check& check) {
 int ImportedCharacter(char32_t character, bool first) {
   constexpr char32_t kByteOrderMark = 0xFEFF;
   if (character == kByteOrderMark && first) return kNoCell;
-  const int code = UnicodeToCp437(character);
-  if (code >= 0) return code;
-  const int close = CloseCp437(character);
-  if (close >= 0) return close;
-  return IsCombiningMark(character) ? kNoCell : '?';  // a mark belongs to the character before it
+  return ImportCell(character);
+}
+
+int Utf8Whole(const std::uint8_t* at, char32_t& character) {
+  const int length = WholeCharacter(at);
+  switch (length) {
+    case 2: character = (at[0] & 0x1Fu) << 6 | (at[1] & 0x3Fu); break;
+    case 3: character = (at[0] & 0x0Fu) << 12 | (at[1] & 0x3Fu) << 6 | (at[2] & 0x3Fu); break;
+    case 4:
+      character = (at[0] & 0x07u) << 18 | (at[1] & 0x3Fu) << 12 | (at[2] & 0x3Fu) << 6 | (at[3] & 0x3Fu);
+      break;
+    default: break;
+  }
+  return length;
 }
 
 int Utf8ImportByte(Utf8Reader& reader, std::uint8_t byte, int (&cells)[2]) {

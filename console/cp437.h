@@ -41,6 +41,9 @@ struct Utf8Check {
 void Utf8CheckBytes(Utf8Check& check, const char* bytes, std::size_t count);
 // After the last piece: a character cut off by the end fails too.
 bool Utf8CheckPassed(const Utf8Check& check);
+// The character whose bytes start at a byte from 80h up, all of them at hand
+// (four may be read): its length, or 0 when those bytes are no character.
+int Utf8Whole(const std::uint8_t* at, char32_t& character);
 
 constexpr int kNoCell = -1;
 // The cell an imported character becomes: its CP437 code through the

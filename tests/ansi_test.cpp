@@ -693,3 +693,30 @@ TEST(AnsiRendering, TheImportScreenKeepsItsLastRows) {
     EXPECT_TRUE(std::equal(screen.Cells.begin(), screen.Cells.end(), Screen().TextMemory.begin())) << count;
   }
 }
+
+// The runs and whole characters taken in one step draw what a byte at a
+// time draws (a piece of one byte never holds a run), on random text rich
+// in sequences, marks, BOMs and broken characters.
+TEST(AnsiRendering, RunsDrawWhatBytesOneByOneDraw) {
+  const std::string pieces[] = {
+      "\x1b[", "31", ";", "44m", "\x1b[1;5H", "\x1b[K", "\r\n", "\n", "\t", "\b", "abc", "e", " ",
+      "\xc3\xa9", "\xe2\x96\x88", "\xe2\x94\x8c", "\xcc\x81", "\xef\xbb\xbf", "\xf0\x9f\xac\x82", "\xe4\xb8\xad",
+      "\xe2\x86\x90", "\xe2", "\x80", "\xff", "\xdb", "\x1b]0;t\a", "\x1b[?7l", "\x1b[?7h", "\x07", "\x1b",
+  };
+  std::mt19937 random(22);
+  for (int run = 0; run < 200; ++run) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 400);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    for (const bool utf8 : {false, true}) {
+      const AnsiRendering whole = Rendered(text, 20, 50, utf8);
+      AnsiRendering bytes;
+      StartAnsiRendering(bytes, utf8, 20, 50);
+      for (const char byte : text) FeedAnsiRendering(bytes, std::string_view(&byte, 1));
+      FinishAnsiRendering(bytes);
+      ASSERT_EQ(bytes.Height, whole.Height) << "run " << run << (utf8 ? " UTF-8" : " CP437");
+      ASSERT_TRUE(bytes.Cells == whole.Cells) << "run " << run << (utf8 ? " UTF-8" : " CP437");
+      ASSERT_EQ(bytes.Cut, whole.Cut);
+    }
+  }
+}
