@@ -81,4 +81,6 @@ void InstallBackEnd(const ConsoleBackEnd& backEnd);
 VirtualDisplay& MutableScreen();
 // The text memory's cell at an index from 0, as a program reads video memory.
 Cell TextMemoryCell(int index);
+// The VGA graphics form of the lines given (30 or 60), as SetScreenForm sets it.
+void SetGraphicsLines(int lines);
 

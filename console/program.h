@@ -49,8 +49,6 @@ constexpr KeyCode kKeyDelete = -83;
 constexpr KeyCode kKeyAltF1 = -104;
 constexpr KeyCode kKeyCtrlEnd = -117;
 constexpr KeyCode kKeyCtrlHome = -119;
-// Alt+letter gives minus the letter key's scan code (Alt+Q -16 ... Alt+M -50).
-KeyCode AltLetterKey(char letter);
 
 // ---------------------------------------------------------------------------
 // display.cpp: the screen and keyboard operations
@@ -58,8 +56,7 @@ KeyCode AltLetterKey(char letter);
 
 DisplayCode DetectDisplay();
 void SetTextLines(int lines);
-void SetGraphicsLines(int lines);
-// SetTextLines or SetGraphicsLines, whichever the form needs.
+// SetTextLines or the graphics form of those lines, whichever the form needs.
 void SetScreenForm(const ScreenForm& form);
 void ResetTextMode();
 // Rows the current form shows: the text lines, or 480 / character height.

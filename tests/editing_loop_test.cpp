@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "support/headless_run.h"
 
 namespace {

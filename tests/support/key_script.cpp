@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "console/key_decoder.h"
+
 namespace {
 
 struct NamedKey {
