@@ -252,65 +252,90 @@ bool AllAscii(const std::uint8_t* at) {
   return ((words[0] | words[1]) & 0x8080808080808080u) == 0;
 }
 
+// The UTF-8 test as a machine of nine states, each a shift of six bits: the
+// row of a byte holds, at each state's shift, the shift of the state it
+// goes to. A byte is then one load, a shift and a mask, with no branch on
+// what the text holds (art mixes ASCII and characters at random). The
+// ranges are Utf8Feed's: no overlong forms, surrogates or past 10FFFF.
+enum CheckState : std::uint8_t {
+  kBetween = 0,         // between characters
+  kNeedOne = 6,         // one continuation byte to come
+  kNeedTwo = 12,
+  kNeedThree = 18,
+  kAfterE0 = 24,        // A0-BF next
+  kAfterED = 30,        // 80-9F next
+  kAfterF0 = 36,        // 90-BF next
+  kAfterF4 = 42,        // 80-8F next
+  kBroken = 48,         // no character can hold what came: stays so
+};
+
+constexpr CheckState NextState(CheckState state, int byte) {
+  const bool continuation = byte >= 0x80 && byte <= 0xBF;
+  switch (state) {
+    case kBetween:
+      if (byte < 0x80) return kBetween;
+      if (byte >= 0xC2 && byte <= 0xDF) return kNeedOne;
+      if (byte == 0xE0) return kAfterE0;
+      if (byte == 0xED) return kAfterED;
+      if (byte >= 0xE1 && byte <= 0xEF) return kNeedTwo;
+      if (byte == 0xF0) return kAfterF0;
+      if (byte == 0xF4) return kAfterF4;
+      if (byte >= 0xF1 && byte <= 0xF3) return kNeedThree;
+      return kBroken;
+    case kNeedOne: return continuation ? kBetween : kBroken;
+    case kNeedTwo: return continuation ? kNeedOne : kBroken;
+    case kNeedThree: return continuation ? kNeedTwo : kBroken;
+    case kAfterE0: return byte >= 0xA0 && byte <= 0xBF ? kNeedOne : kBroken;
+    case kAfterED: return byte >= 0x80 && byte <= 0x9F ? kNeedOne : kBroken;
+    case kAfterF0: return byte >= 0x90 && byte <= 0xBF ? kNeedTwo : kBroken;
+    case kAfterF4: return byte >= 0x80 && byte <= 0x8F ? kNeedTwo : kBroken;
+    case kBroken: return kBroken;
+  }
+  return kBroken;
+}
+
+constexpr std::array<std::uint64_t, 256> MakeCheckRows() {
+  constexpr CheckState kStates[] = {kBetween, kNeedOne, kNeedTwo, kNeedThree, kAfterE0,
+                                    kAfterED, kAfterF0, kAfterF4, kBroken};
+  std::array<std::uint64_t, 256> rows{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (const CheckState state : kStates)
+      rows[byte] |= static_cast<std::uint64_t>(NextState(state, byte)) << state;
+  return rows;
+}
+constexpr std::array<std::uint64_t, 256> kCheckRows = MakeCheckRows();
+
 }  // namespace
 
 void Utf8CheckBytes(Utf8Check& check, const char* bytes, std::size_t count) {
   if (check.Invalid) return;
   const auto* at = reinterpret_cast<const std::uint8_t*>(bytes);
   const auto* end = at + count;
-  while (at < end) {
-    if (check.Reader.Needed == 0) {
-      // Most text is ASCII, sixteen bytes at a time; the characters between
-      // go whole in one step while the piece holds them.
-      while (end - at >= 16) {
-        if (AllAscii(at)) {
-          at += 16;
-          continue;
-        }
-        for (const auto* stop = at + 12; at < stop;) {
-          if (*at < 0x80) {
-            ++at;
-            continue;
-          }
-          const int length = WholeCharacter(at);
-          if (length == 0) {
-            check.Invalid = true;
-            return;
-          }
-          check.MultiByte = true;
-          at += length;
-        }
-      }
-      while (end - at >= 4) {
-        if (*at < 0x80) {
-          ++at;
-          continue;
-        }
-        const int length = WholeCharacter(at);
-        if (length == 0) {
-          check.Invalid = true;
-          return;
-        }
-        check.MultiByte = true;
-        at += length;
-      }
-      while (at < end && *at < 0x80) ++at;
-      if (at == end) break;
-      if (*at < 0x80) continue;
+  std::uint64_t state = check.State;
+  std::uint8_t high = 0;  // the bytes' top bits: valid text with one has a character of more than one byte
+  while (end - at >= 16) {
+    // Most text is ASCII: sixteen bytes at a time between characters.
+    if (state == kBetween && AllAscii(at)) {
+      at += 16;
+      continue;
     }
-    // A character cut by the piece's end goes a byte at a time.
-    char32_t character = 0;
-    const Utf8Step step = Utf8Feed(check.Reader, *at++, character);
-    if (step == Utf8Step::Invalid) {
-      check.Invalid = true;
-      return;
+    for (const auto* stop = at + 16; at < stop; ++at) {
+      state = kCheckRows[*at] >> state & 63;
+      high |= *at;
     }
-    if (step == Utf8Step::Character && character >= 0x80) check.MultiByte = true;
+    if (state == kBroken) break;
   }
+  for (; at < end; ++at) {
+    state = kCheckRows[*at] >> state & 63;
+    high |= *at;
+  }
+  check.State = static_cast<std::uint8_t>(state);
+  if (state == kBroken) check.Invalid = true;
+  if (high & 0x80) check.MultiByte = true;
 }
 
 bool Utf8CheckPassed(const Utf8Check& check) {
-  return !check.Invalid && check.MultiByte && check.Reader.Needed == 0;
+  return !check.Invalid && check.MultiByte && check.State == kBetween;
 }
 
 int ImportedCharacter(char32_t character, bool first) {

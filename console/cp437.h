@@ -34,7 +34,7 @@ Utf8Step Utf8Feed(Utf8Reader& reader, std::uint8_t byte, char32_t& character);
 // Whether a file is UTF-8, its bytes given in any number of pieces: all of
 // it valid, and at least one character of more than one byte.
 struct Utf8Check {
-  Utf8Reader Reader;
+  std::uint8_t State = 0;  // where a character cut by the last piece stands
   bool Invalid = false;
   bool MultiByte = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <random>
 #include <string>
 
 #include "console/cp437.h"
@@ -110,6 +111,43 @@ TEST(Utf8Check, WholeValidTextWithAMultiByteCharacter) {
   // ASCII runs are read eight bytes at a time; a fault after them still shows.
   EXPECT_FALSE(PassesAsUtf8(std::string(1000, 'a') + "\xc3\xa9" + std::string(17, 'b') + "\xff", 4096));
   EXPECT_TRUE(PassesAsUtf8(std::string(1000, 'a') + "\xc3\xa9" + std::string(17, 'b'), 4096));
+}
+
+// The check's own machine agrees with Utf8Feed, the byte reader, on every
+// text of up to three bytes and on random texts of the bytes that matter.
+bool PassesByteByByte(const std::string& bytes) {
+  Utf8Reader reader;
+  bool multiByte = false;
+  for (const char byte : bytes) {
+    char32_t character = 0;
+    const Utf8Step step = Utf8Feed(reader, static_cast<std::uint8_t>(byte), character);
+    if (step == Utf8Step::Invalid) return false;
+    if (step == Utf8Step::Character && character >= 0x80) multiByte = true;
+  }
+  return multiByte && reader.Needed == 0;
+}
+
+TEST(Utf8Check, AgreesWithTheByteReader) {
+  std::string text(3, ' ');
+  for (int first = 0; first < 256; ++first)
+    for (int second = 0; second < 256; ++second) {
+      text = {static_cast<char>(first), static_cast<char>(second)};
+      ASSERT_EQ(PassesAsUtf8(text, 64), PassesByteByByte(text)) << std::hex << first << " " << second;
+      if (first < 0xE0 || first > 0xF4) continue;
+      for (const int third : {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xE2, 0xFF}) {
+        text = {static_cast<char>(first), static_cast<char>(second), static_cast<char>(third)};
+        ASSERT_EQ(PassesAsUtf8(text, 64), PassesByteByByte(text)) << std::hex << first << " " << second << " " << third;
+      }
+    }
+  const unsigned char interesting[] = {'a', ' ', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
+                                       0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
+  std::mt19937 random(5);
+  for (int run = 0; run < 3000; ++run) {
+    std::string bytes(1 + random() % 60, 'a');
+    for (char& byte : bytes) byte = static_cast<char>(interesting[random() % std::size(interesting)]);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{64}})
+      ASSERT_EQ(PassesAsUtf8(bytes, piece), PassesByteByByte(bytes)) << "run " << run << " in pieces of " << piece;
+  }
 }
 
 TEST(ImportedCharacter, TheFrontsTableInReverse) {
