@@ -164,7 +164,7 @@ Cell* RowStart(AnsiSurface& s, int row) {
 
 // The rows an erase of the whole screen covers: a rendering has no bottom
 // but the one the text has reached.
-int ScreenRows(const AnsiSurface& s) {
+int EraseRows(const AnsiSurface& s) {
   return s.Kind == SurfaceKind::Growing ? std::max(s.RowsStored, s.CursorRow) : s.Rows;
 }
 
@@ -464,7 +464,7 @@ void SelectGraphicRendition(AnsiState& a) {
 void EraseInDisplay(AnsiMachine& m) {
   AnsiSurface& s = m.S;
   const Cell blank = MakeCell(' ', CurrentAttribute(m.A));
-  const int rows = ScreenRows(s);
+  const int rows = EraseRows(s);
   const int row = s.CursorRow;
   switch (Selector(m.A, 0)) {
     case 0:  // cursor to the end of the screen
