@@ -111,6 +111,7 @@ struct AnsiSurface {
   std::vector<Cell> Own;     // Ring and Growing: the cells themselves
   int RowsStored = 0;        // Growing: rows there are cells for
   int Height = 0;            // Growing: the lowest row the text wrote on
+  bool Fed = false;          // Growing: some text came before any end
   bool Cut = false;          // Growing: the text went below the last row
   int CursorRow = 1;
   int CursorColumn = 1;
@@ -766,6 +767,7 @@ void Run(AnsiMachine& m, const std::uint8_t* at, const std::uint8_t* end) {
   AnsiState& a = m.A;
   const std::array<bool, 256>& plain = a.Utf8 ? kPlainAscii : kPlainCp437;
   KeepCursorOnScreen(m);
+  if (at < end && !a.Ended && *at != kCtrlZ) m.S.Fed = true;
   while (at < end && !a.Ended) {
     const bool between = !a.Utf8 || a.Reader.Needed == 0;  // no UTF-8 character open
     if (between && a.State == ParseState::Ground && plain[*at]) {
@@ -906,8 +908,9 @@ void FinishAnsiRendering(AnsiRendering& rendering) {
     const auto top = s.Own.begin() + static_cast<std::ptrdiff_t>(s.Top) * s.Stride;
     std::rotate_copy(s.Own.begin(), top, s.Own.end(), rendering.Cells.begin());
   } else {
-    rendering.Height = s.Height;
-    s.Own.resize(static_cast<std::size_t>(s.Height) * s.Stride, kBlank);
+    // A text that drew nothing is still a picture, of one blank row.
+    rendering.Height = s.Fed ? std::max(s.Height, 1) : 0;
+    s.Own.resize(static_cast<std::size_t>(rendering.Height) * s.Stride, kBlank);
     rendering.Cells = std::move(s.Own);
     rendering.Cut = s.Cut;
   }

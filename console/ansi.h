@@ -47,8 +47,9 @@ struct AnsiRendering {
   int Width = kColumns;         // columns of the picture, the wrap column
   int RowsMost = 0;             // rows kept; a text going further is cut there
   // Rows the text reached, after FinishAnsiRendering: the lowest row it drew
-  // a character on or erased in a colour, so an empty text is 0 rows and
-  // the line end after the last line adds none.
+  // a character on or erased in a colour, so the line end after the last
+  // line adds none; at least 1 for any text, 0 for an empty one (nothing
+  // before its Ctrl-Z).
   int Height = 0;
   std::vector<Cell> Cells;      // Width * Height, after FinishAnsiRendering
   bool Cut = false;             // a line feed went below RowsMost rows: the rest was dropped

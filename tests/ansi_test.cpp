@@ -562,7 +562,9 @@ TEST(AnsiRendering, HeightIsTheLowestRowWrittenOn) {
     int Height;
   } cases[] = {
       {"empty", "", 0},
-      {"colours alone", "\x1b[31;44m", 0},
+      {"nothing before the Ctrl-Z", "\x1a" "ABC", 0},
+      {"colours alone are a blank row", "\x1b[31;44m", 1},
+      {"line ends alone too", "\r\n\r\n", 1},
       {"one letter", "A", 1},
       {"the last line end adds no row", "A\r\nB\r\n", 2},
       {"empty lines at the end add none", "A\r\n\r\n\r\n", 1},
@@ -570,7 +572,7 @@ TEST(AnsiRendering, HeightIsTheLowestRowWrittenOn) {
       {"a blank drawn counts", "A\r\n ", 2},
       {"an erase in a colour counts", "A\r\n\x1b[44m\x1b[K", 2},
       {"an erase in the default colour does not", "A\r\n\x1b[K\x1b[J", 1},
-      {"a move alone does not", "A\x1b[20B", 1},
+      {"a move does not", "A\x1b[20B", 1},
       {"a full DOS line wraps to a row it never writes", std::string(80, 'a'), 1},
       {"a Ctrl-Z ends it", "A\r\n\x1a" "B\r\nC", 1},
   };
