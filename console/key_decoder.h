@@ -24,6 +24,9 @@ struct DecodedKey {
   Runaway Rest = Runaway::None;     // swallowed at its limit: the rest is still coming
   Text Pasted;                      // CP437; control bytes dropped, each line end one CR
 };
+// Alt+letter gives minus the letter key's scan code (Alt+Q -16 ... Alt+M -50).
+KeyCode AltLetterKey(char letter);
+
 // Decodes the first key of the bytes. With final set no more bytes will come
 // soon (the lone-Esc timeout ran out), so a prefix is decided as it stands.
 DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final);

@@ -126,6 +126,7 @@ Text SauceText(const Text& text, std::size_t length) {
     }
     int cells[2];
     const int count = Utf8ImportByte(reader, static_cast<std::uint8_t>(c), cells);
+    if (reader.Recomposed != kNoCell && !codes.empty()) codes.back() = static_cast<char>(reader.Recomposed);
     for (int i = 0; i < count; ++i) codes += static_cast<char>(cells[i]);
   }
   if (codes.size() > length) codes.resize(length);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "support/headless_run.h"
 
 namespace {

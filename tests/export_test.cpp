@@ -230,6 +230,8 @@ TEST(ExportAnsi, SauceRecordSaysWhatTheOptionsGave) {
       {{"--title", std::string(50, 'T'), "--author=Caf\xC3\xA9 \xE2\x94\x8C"}, std::string(35, 'T'),
        "Caf\x82 \xDA", "", 0},
       {{"--title=bell\a and escape\x1b"}, "bell? and escape?", "", "", 0},
+      // Decomposed accents compose, and what CP437 draws closely is that glyph.
+      {{"--title=\xE2\x80\x9C" "Cafe\xCC\x81\xE2\x80\x9D \xE2\x94\x8F\xE2\x94\x81 \xE2\x82\xAC"}, "\"Caf\x82\" \xDA\xC4 ?", "", "", 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"--ansi", "PIC.BIN"};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ansi.h"
 #include "support/headless_run.h"
 
 using namespace std::string_literals;
@@ -258,9 +259,13 @@ TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
        {"\xc9\xcd\xbb", "\xc3\xa9\xb0"}},
       {"CP437 art made of valid pairs alone is read as it always was", "plain\r\n\xdb\xdb\r\n",
        {"plain", "\xdb\xdb"}},
-      {"a BOM is dropped", "\xef\xbb\xbftitle \xe2\x80\x94 one\r\n", {"title ? one"}},
+      {"a BOM is dropped", "\xef\xbb\xbftitle \xe2\x80\x94 one\r\n", {"title - one"}},
       {"characters CP437 lacks, wide ones and combining marks",
-       "\xe2\x82\xac 5 \xe4\xb8\xad\xe6\x96\x87 e\xcc\x81!\r\n", {"? 5 ?? e!"}},
+       "\xe2\x82\xac 5 \xe4\xb8\xad\xe6\x96\x87 e\xcc\x81q\xcc\x81!\r\n", {"? 5 ?? \x82q!"}},
+      {"blocks and boxes CP437 lacks take the glyph that draws them closely",
+       "\u2582\u2583\u2586\u2587\u2594\u259D\u259A\u25E4 \u250F\u2501\u2513 \U0001FB02 \u21D2\r\n",
+       {"\xdc\xdc\xdb\xdb\xdf\xde\xb1\xdf \xda\xc4\xbf \xdf \x1a"}},
+      {"a mark at a line's start composes with nothing", "e\r\n\xcc\x81" "a\xcc\x80\r\n", {"e", "\x85"}},
       {"control pictures are their codes", "\xe2\x98\xba\xe2\x99\xaa\xe2\x86\x90\xe2\x86\x92\xe2\x8c\x82\n",
        {"\x01\x0d\x1b\x1a\x7f"}},
       {"control bytes stay characters", "\t\xc3\xa9\x1b[31m\n", {"\t\x82\x1b[31m"}},
@@ -271,7 +276,10 @@ TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
       {"a character cut between two buffers", "A" + Repeat("\xe2\x94\x80", 60) + "\r\nNEXT\r\n",
        {"A" + std::string(60, '\xc4'), "NEXT"}},
       {"a SAUCE record and its comments never show",
-       "\xe2\x96\x88 art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
+       "\xdb art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
+      // The scene's record says CP437, however valid the bytes are as UTF-8.
+      {"a file with a record is CP437: \xc2\xb4 is two corners, no accent",
+       "\xc2\xb4\xc2\xb4 \xe2\x96\x88\r\n" + Sauce(0, 80), {"\xc2\xb4\xc2\xb4 \xe2\x96\x88"}},
       {"nor in a CP437 file", "\xdb art\r\n" + Sauce(1, 132, 1), {"\xdb art"}},
       {"a record without its Ctrl-Z", "line\r\n" + Sauce(0, 80).substr(1), {"line"}},
   };
@@ -320,6 +328,12 @@ TEST_F(Import, AnsiReadsUtf8ArtAndTodaysColours) {
       {"a title with its end", "\x1b]2;t\x07" "A\x1b]0;t\x1b\\B",
        {{1, {1, MakeCell('A', 0x07)}}, {1, {2, MakeCell('B', 0x07)}}}},
       {"a UTF-8 text ends at a Ctrl-Z byte", "\xe2\x96\x88\x1a\xe2\x96\x88", {{1, {1, MakeCell(0xDB, 0x07)}}}},
+      {"close glyphs and composed accents in colour", "\x1b[1;34m\u2586\u259D\x1b[0mCafe\xcc\x81",
+       {{1, {1, MakeCell(0xDB, 0x09)}}, {1, {2, MakeCell(0xDE, 0x09)}}, {1, {3, MakeCell('C', 0x07)}},
+        {1, {4, MakeCell('a', 0x07)}}, {1, {5, MakeCell('f', 0x07)}}, {1, {6, MakeCell(0x82, 0x07)}}}},
+      {"a file with a SAUCE record is CP437: \xc2\xb4 is two corners", "\x1b[1m\xc2\xb4\xc2\xb4" + Sauce(1, 80),
+       {{1, {1, MakeCell(0xC2, 0x0F)}}, {1, {2, MakeCell(0xB4, 0x0F)}}, {1, {3, MakeCell(0xC2, 0x0F)}},
+        {1, {4, MakeCell(0xB4, 0x0F)}}}},
   };
   for (const AnsiCase& c : cases) {
     auto s = Run(c.Bytes, "/N");
@@ -336,10 +350,16 @@ TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
     for (int column = 1; column <= 80; ++column) twoRows.push_back({row, {column, MakeCell('a', 0x07)}});
   const AnsiCase cases[] = {
       {"132 columns", wide + wide + Sauce(1, 132, 1), twoRows},
-      {"132 columns in UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
+      // Valid UTF-8, but the record makes it CP437: the wrap at once leaves
+      // a row after each full line, and the block's bytes are three cells.
+      {"132 columns of what reads as UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
        [&] {
-         Cells cells = twoRows;
-         cells.push_back({3, {1, MakeCell(0xDB, 0x07)}});
+         Cells cells;
+         for (const int row : {1, 3})
+           for (int column = 1; column <= 80; ++column) cells.push_back({row, {column, MakeCell('a', 0x07)}});
+         cells.push_back({5, {1, MakeCell(0xE2, 0x07)}});
+         cells.push_back({5, {2, MakeCell(0x96, 0x07)}});
+         cells.push_back({5, {3, MakeCell(0x88, 0x07)}});
          return cells;
        }()},
       {"a record without its Ctrl-Z is no text", "AB" + Sauce(1, 80).substr(1),

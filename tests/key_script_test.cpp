@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "support/key_script.h"
 
 namespace {

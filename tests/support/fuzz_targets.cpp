@@ -1,3 +1,4 @@
+#include "console/ansi.h"
 #include "console/backend.h"
 #include "console/headless.h"
 #include "console/key_decoder.h"
@@ -91,6 +92,26 @@ void FuzzAnsi(const std::uint8_t* data, std::size_t size) {
   if (screen.CursorRow < 1 || screen.CursorRow > screen.TextLines || screen.CursorColumn < 1 ||
       screen.CursorColumn > kColumns + 1)
     std::abort();
+  // A rendering of its own, in either form, as tall as the text up to its
+  // cut, the same whether fed whole or in two pieces.
+  if (size < 2) return;
+  const int width = 1 + (data[0] * 2 + data[1]) % kAnsiColumnsMost;
+  const int rowsMost = 1 + data[1] % 64;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (const bool utf8 : {false, true}) {
+    AnsiRendering whole, pieces;
+    StartAnsiRendering(whole, utf8, width, rowsMost);
+    FeedAnsiRendering(whole, text);
+    FinishAnsiRendering(whole);
+    StartAnsiRendering(pieces, utf8, width, rowsMost);
+    FeedAnsiRendering(pieces, text.substr(0, split));
+    FeedAnsiRendering(pieces, text.substr(split));
+    FinishAnsiRendering(pieces);
+    if (whole.Height < 0 || whole.Height > rowsMost || whole.Width != width ||
+        whole.Cells.size() != static_cast<std::size_t>(width) * whole.Height || pieces.Cells != whole.Cells ||
+        pieces.Cut != whole.Cut)
+      std::abort();
+  }
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "console/key_decoder.h"
+
 namespace {
 
 struct NamedKey {
