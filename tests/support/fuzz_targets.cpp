@@ -210,15 +210,16 @@ void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
 // reads it, to the same cells; the UTF-8 text of it is made without fault.
 void FuzzExport(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
-  ExportPicture picture{1 + data[0] % kColumns, 1 + data[1] % 50, {}};
+  Picture picture = PictureOf(1 + data[0] % kColumns, 1 + data[1] % 50, {});
+  picture.Ice = (data[0] & 1) != 0;
   const std::size_t cells = static_cast<std::size_t>(picture.Width) * picture.Height;
   for (std::size_t i = 0; i < cells; ++i) {
     const std::size_t at = 2 + 2 * i;
     picture.Cells.push_back(at + 1 < size ? static_cast<Cell>(data[at] | data[at + 1] << 8) : Cell{0});
   }
   for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour})
-    if (ExportUtf8(picture, depth, (data[0] & 1) != 0).empty()) std::abort();
-  const std::string ansi = ExportAnsi(picture, SauceFields{});
+    if (WriteUtf8(picture, depth).empty()) std::abort();
+  const std::string ansi = WriteAnsi(picture, true);
   const std::string path = WriteScratch("FUZZ.ANS", reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size());
   InstallHeadless();
   std::vector<Cell> shown;
@@ -228,7 +229,8 @@ void FuzzExport(const std::uint8_t* data, std::size_t size) {
       Cell expected = MakeCell(' ', kAttrNormal);
       if (row < picture.Height && column < picture.Width) {
         expected = picture.Cells[static_cast<std::size_t>(row) * picture.Width + column];
-        if (IsAnsiControlCode(CellCharacter(expected))) expected = MakeCell(' ', CellAttribute(expected));
+        if (IsAnsiControlCode(CellCharacter(expected)) || CellCharacter(expected) == 0)
+          expected = MakeCell(' ', CellAttribute(expected));
       }
       if (shown[static_cast<std::size_t>(row) * kColumns + column] != expected) std::abort();
     }

@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "display/display.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void OnWarning(png_structp, png_const_charp) {}
 bool RepeatsEighthColumn(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
 // The pixels of one scan line of a row of cells, one palette index a byte.
-void DrawScanLine(const ExportPicture& picture, const ConsoleFont& font, int row, int line, int cellWidth,
-                  bool ice, png_bytep pixels) {
+void DrawScanLine(const Picture& picture, const std::uint8_t* glyphs, int fontHeight, int row, int line,
+                  int cellWidth, bool ice, png_bytep pixels) {
   const Cell* cells = picture.Cells.data() + static_cast<std::size_t>(row) * picture.Width;
   for (int column = 0; column < picture.Width; ++column) {
     const std::uint8_t code = CellCharacter(cells[column]);
@@ -44,7 +44,7 @@ void DrawScanLine(const ExportPicture& picture, const ConsoleFont& font, int row
     const png_byte foreground = attribute & 15;
     // Blink is drawn steady; with ice bit 7 brightens the background.
     const png_byte background = ((attribute >> 4) & 7) | (ice && (attribute & 0x80) ? 8 : 0);
-    const std::uint8_t bits = font.Glyphs[static_cast<std::size_t>(code) * font.Height + line];
+    const std::uint8_t bits = glyphs[static_cast<std::size_t>(code) * fontHeight + line];
     for (int x = 0; x < 8; ++x) pixels[x] = bits & (0x80 >> x) ? foreground : background;
     if (cellWidth == 9) pixels[8] = RepeatsEighthColumn(code) && (bits & 1) ? foreground : background;
     pixels += cellWidth;
@@ -53,29 +53,35 @@ void DrawScanLine(const ExportPicture& picture, const ConsoleFont& font, int row
 
 // Kept apart from its caller so that a longjmp from libpng leaves no object
 // with a destructor behind.
-bool WriteRows(png_structp png, png_infop info, const ExportPicture& picture, const ConsoleFont& font,
-               int cellWidth, bool ice, png_bytep pixels) {
+bool WriteRows(png_structp png, png_infop info, const Picture& picture, const std::uint8_t* glyphs,
+               int fontHeight, int cellWidth, png_bytep pixels) {
   if (setjmp(png_jmpbuf(png))) return false;
   const auto width = static_cast<png_uint_32>(picture.Width * cellWidth);
-  const auto height = static_cast<png_uint_32>(picture.Height * font.Height);
+  const auto height = static_cast<png_uint_32>(picture.Height * fontHeight);
   png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[kPaletteSize];
   for (int i = 0; i < kPaletteSize; ++i) {
-    const std::uint32_t rgb = VgaColour(i);
-    palette[i] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                           static_cast<png_byte>(rgb)};
+    if (picture.HasPalette) {
+      // The file's own levels, 0-63 each.
+      const auto level = [&](int part) { return static_cast<png_byte>((picture.Palette[i * 3 + part] & 63) * 255 / 63); };
+      palette[i] = png_color{level(0), level(1), level(2)};
+    } else {
+      const std::uint32_t rgb = VgaColour(i);
+      palette[i] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                             static_cast<png_byte>(rgb)};
+    }
   }
   png_set_PLTE(png, info, palette, kPaletteSize);
-  // Few colours in long runs: no filter packs best and fastest, and zlib's
-  // fastest level costs a third of its default's time for a third more bytes.
-  png_set_filter(png, 0, PNG_FILTER_NONE);
-  png_set_compression_level(png, 1);
+  // The smallest file: zlib's best level, and for each row the filter
+  // that libpng finds packs it best.
+  png_set_filter(png, 0, PNG_ALL_FILTERS);
+  png_set_compression_level(png, 9);
   png_write_info(png, info);
   png_set_packing(png);  // one byte a pixel in, two pixels a byte out
   for (int row = 0; row < picture.Height; ++row)
-    for (int line = 0; line < font.Height; ++line) {
-      DrawScanLine(picture, font, row, line, cellWidth, ice, pixels);
+    for (int line = 0; line < fontHeight; ++line) {
+      DrawScanLine(picture, glyphs, fontHeight, row, line, cellWidth, picture.Ice, pixels);
       png_write_row(png, pixels);
     }
   png_write_end(png, info);
@@ -84,10 +90,14 @@ bool WriteRows(png_structp png, png_infop info, const ExportPicture& picture, co
 
 }  // namespace
 
-bool ExportPng(const ExportPicture& picture, const ConsoleFont& font, int cellWidth, bool ice,
-               std::string& png, Text& error) {
+bool ExportPng(const Picture& picture, const ConsoleFont& font, int cellWidth, std::string& png, Text& error) {
   png.clear();
-  if (picture.Width <= 0 || picture.Height <= 0 || font.Height <= 0 || (cellWidth != 8 && cellWidth != 9)) {
+  // The picture's own font wins.
+  const bool ownFont = picture.FontHeight > 0 && picture.Font.size() == 256u * picture.FontHeight;
+  const std::uint8_t* glyphs = ownFont ? picture.Font.data() : font.Glyphs.data();
+  const int fontHeight = ownFont ? picture.FontHeight : font.Height;
+  if (picture.Width <= 0 || picture.Height <= 0 || fontHeight <= 0 || (cellWidth != 8 && cellWidth != 9) ||
+      (!ownFont && font.Glyphs.size() < 256u * font.Height)) {
     error = "Nothing to draw.";
     return false;
   }
@@ -102,7 +112,7 @@ bool ExportPng(const ExportPicture& picture, const ConsoleFont& font, int cellWi
   }
   png_set_write_fn(writer, &write, AppendBytes, NoFlush);
   std::vector<png_byte> pixels(static_cast<std::size_t>(picture.Width) * cellWidth);
-  const bool written = WriteRows(writer, info, picture, font, cellWidth, ice, pixels.data());
+  const bool written = WriteRows(writer, info, picture, glyphs, fontHeight, cellWidth, pixels.data());
   png_destroy_write_struct(&writer, &info);
   if (!written) {
     error = Text("PNG: ") + write.Error + ".";
@@ -111,8 +121,8 @@ bool ExportPng(const ExportPicture& picture, const ConsoleFont& font, int cellWi
   return written;
 }
 
-bool EncodePng(const ExportPicture& picture, int cellWidth, bool ice, std::string& png, Text& error) {
+bool EncodePng(const Picture& picture, int cellWidth, std::string& png, Text& error) {
   ConsoleFont font;
-  if (!LoadConsoleFont(kConsoleFontPath, font, error)) return false;
-  return ExportPng(picture, font, cellWidth, ice, png, error);
+  if (picture.FontHeight == 0 && !LoadConsoleFont(kConsoleFontPath, font, error)) return false;
+  return ExportPng(picture, font, cellWidth, png, error);
 }
