@@ -112,16 +112,9 @@ void CompressRow(const Cell* cells, int width, std::string& out) {
   }
 }
 
-}  // namespace
-
-bool ReadXbin(std::string_view bytes, Picture& picture, bool& cut, Text& error) {
+// The header and what follows it, within `data`.
+bool ParseXbin(std::string_view data, Picture& picture, bool& cut, Text& error) {
   cut = false;
-  picture = Picture{};
-  std::size_t contentEnd = 0;
-  if (!ReadSauce(bytes, picture.Sauce, contentEnd, error)) return false;
-  // The cells may end in a byte 1Ah that a writer gave no Ctrl-Z after.
-  if (picture.Sauce.Present && contentEnd < bytes.size() && bytes[contentEnd] == 0x1A) ++contentEnd;
-  const std::string_view data = bytes.substr(0, contentEnd);
   if (data.size() < kHeaderBytes || data.substr(0, kMagic.size()) != kMagic) return Invalid(error, "no XBin header.");
   const auto byte = [&data](std::size_t at) { return static_cast<std::uint8_t>(data[at]); };
   const int width = byte(5) | byte(6) << 8;
@@ -172,6 +165,26 @@ bool ReadXbin(std::string_view bytes, Picture& picture, bool& cut, Text& error) 
   picture.Ice = (flags & kFlagNonBlink) != 0;
   cut = rows < height;
   return true;
+}
+
+}  // namespace
+
+bool ReadXbin(std::string_view bytes, Picture& picture, bool& cut, Text& error) {
+  picture = Picture{};
+  Sauce sauce;
+  std::size_t contentEnd = 0;
+  if (!ReadSauce(bytes, sauce, contentEnd, error)) return false;
+  // The cells may end in a byte 1Ah that a writer gave no Ctrl-Z after.
+  if (sauce.Present && contentEnd < bytes.size() && bytes[contentEnd] == 0x1A) ++contentEnd;
+  if (ParseXbin(bytes.substr(0, contentEnd), picture, cut, error)) {
+    picture.Sauce = sauce;
+    return true;
+  }
+  // An XBin without a record whose last cells happen to read as one.
+  Text ignored;
+  if (sauce.Present && ParseXbin(bytes, picture, cut, ignored)) return true;
+  picture = Picture{};
+  return false;
 }
 
 std::string WriteXbin(const Picture& picture, bool withSauce) {

@@ -252,7 +252,11 @@ void FuzzSauce(const std::uint8_t* data, std::size_t size) {
   const std::string again = std::string(bytes.substr(0, end)) + SauceTail(sauce, end);
   Sauce read;
   std::size_t readEnd = 0;
-  if (!ReadSauce(again, read, readEnd, error) || readEnd != end || read.Title != sauce.Title ||
+  // Control codes are written as '?', which no reader's screen acts on.
+  Text title = sauce.Title;
+  for (char& code : title)
+    if (static_cast<std::uint8_t>(code) < 0x20 || code == 0x7F) code = '?';
+  if (!ReadSauce(again, read, readEnd, error) || readEnd != end || read.Title != title ||
       read.Comments.size() != std::min<std::size_t>(sauce.Comments.size(), 255) || read.Flags != sauce.Flags)
     std::abort();
 }
