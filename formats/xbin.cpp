@@ -173,7 +173,13 @@ bool ReadXbin(std::string_view bytes, Picture& picture, bool& cut, Text& error) 
   picture = Picture{};
   Sauce sauce;
   std::size_t contentEnd = 0;
-  if (!ReadSauce(bytes, sauce, contentEnd, error)) return false;
+  if (!ReadSauce(bytes, sauce, contentEnd, error)) {
+    // What reads as a broken record may be the last cells of a file without one.
+    Text ignored;
+    if (ParseXbin(bytes, picture, cut, ignored)) return true;
+    picture = Picture{};
+    return false;
+  }
   // The cells may end in a byte 1Ah that a writer gave no Ctrl-Z after.
   if (sauce.Present && contentEnd < bytes.size() && bytes[contentEnd] == 0x1A) ++contentEnd;
   if (ParseXbin(bytes.substr(0, contentEnd), picture, cut, error)) {
