@@ -142,7 +142,8 @@ std::string AnsiPicture(const Picture& picture, bool breakUtf8) {
       }
       ++column;
     }
-    wrapped = end == kColumns;
+    // A wider picture's reader wraps at its SAUCE width.
+    wrapped = end == std::max(picture.Width, kColumns);
     // The last row ends without a line end, so that a picture as tall as
     // the screen does not scroll it.
     if (!wrapped && row + 1 < picture.Height) out += "\r\n";

@@ -117,6 +117,7 @@ struct OracleCase {
   const char* File;
   int Width, Height;
   bool Ice;
+  bool OursToo = true;  // our own reader takes it back as well
 };
 
 }  // namespace
@@ -136,6 +137,9 @@ TEST(Ansilove, ShowsTheCellsWeWriteAsOurOwnPngDoes) {
       {"BinaryText of 160 columns", "--bin", "ART.BIN", 160, 3, false},
       {"XBin", "--xbin", "ART.XB", 80, 20, false},
       {"XBin, iCE", "--xbin", "ART.XB", 56, 7, true},
+      // Our ANSI reader is 80 columns wide until the interpreter's rendering
+      // takes any width; ansilove checks what we write meanwhile.
+      {"132-wide ANSI", "--ansi", "ART.ANS", 132, 6, false, false},
   };
   TempDir dir;
   std::mt19937 random(2027);
@@ -155,7 +159,7 @@ TEST(Ansilove, ShowsTheCellsWeWriteAsOurOwnPngDoes) {
     Rgb oracle;
     ASSERT_TRUE(Decode(dir.Read("ORACLE.PNG"), oracle));
     EXPECT_TRUE(ShowsTheCells(oracle, picture, "ansilove"));
-    if (!ourPng) continue;
+    if (!ourPng || !c.OursToo) continue;
     ASSERT_EQ(RunViewer({"--png", c.File, "-o", "OURS.PNG"}), 0) << HeadlessStderr();
     Rgb ours;
     ASSERT_TRUE(Decode(dir.Read("OURS.PNG"), ours));

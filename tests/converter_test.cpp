@@ -378,3 +378,25 @@ TEST(Converter, NarrowAnsiShowsTheSameCellsInTheDosReader) {
       }
   }
 }
+
+// ANSI art as tall as the file and as wide as its SAUCE record says. The
+// interpreter's rendering is 80 columns and 204 rows until its own work
+// lands; DISABLED_ until then.
+TEST(Converter, DISABLED_TallAndWideAnsiKeepsEveryRowAndColumn) {
+  TempDir dir;
+  std::string tall;
+  for (int row = 1; row <= 336; ++row) tall += "\x1b[1;3" + std::to_string(row % 8) + "mrow " + std::to_string(row) + "\r\n";
+  dir.Write("TALL.ANS", tall);
+  const Picture picture = ReadBack("TALL.ANS");
+  ASSERT_EQ(picture.Height, 336);
+  EXPECT_EQ(CellCharacter(PictureCell(picture, 0, 4)), '1');
+  EXPECT_EQ(CellCharacter(PictureCell(picture, 335, 6)), '6');
+
+  Picture wide;
+  SizePicture(wide, 132, 3);
+  for (std::size_t i = 0; i < wide.Cells.size(); ++i) wide.Cells[i] = MakeCell('a' + i % 26, 0x1E + i % 3);
+  dir.Write("WIDE.ANS", WriteAnsi(wide, true));
+  const Picture back = ReadBack("WIDE.ANS");
+  EXPECT_EQ(back.Width, 132);
+  EXPECT_EQ(back.Cells, wide.Cells);
+}
