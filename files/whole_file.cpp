@@ -45,10 +45,13 @@ WholeFileResult WriteWholeFile(const std::string& name, const std::uint8_t* byte
 
 bool IsStreamTarget(const std::string& name) {
   const std::string path = ResolveFileName(name);
-  if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) return true;
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return false;
-  return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return true;
+  // /dev/stdout and /proc/self/fd/N name what the shell opened, a file too;
+  // replacing that file would leave the shell's open one empty.
+  const bool systemLink = (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) &&
+                          lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+  return systemLink;
 }
 
 WholeFileResult WriteStraightThrough(const std::string& name, const std::uint8_t* bytes, std::size_t count) {

@@ -141,6 +141,16 @@ TEST(Converter, WritesIntoAFifoOrADeviceWithoutReplacingIt) {
   ASSERT_EQ(stat(fifo.c_str(), &status), 0);
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
 
+  // A file the shell opened, named through /proc/self/fd as /dev/stdout
+  // names it: written into, so that the open file gets the bytes.
+  const std::string opened = dir.Path() + "/opened.xb";
+  const int fd = open(opened.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  const ViewerRun proc = RunViewer({"--xbin", "--no-sauce", "PIC.BIN", "-o", "/proc/self/fd/" + std::to_string(fd)});
+  close(fd);
+  EXPECT_EQ(proc.ExitCode, 0) << proc.Stderr;
+  EXPECT_EQ(dir.Read("opened.xb"), WriteXbin(picture, false));
+
   // A null device of our own, never the machine's.
   const std::string null = dir.Path() + "/null";
   if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod needs root";
