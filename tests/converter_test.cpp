@@ -146,10 +146,14 @@ TEST(Converter, WritesIntoAFifoOrADeviceWithoutReplacingIt) {
   const std::string opened = dir.Path() + "/opened.xb";
   const int fd = open(opened.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(fstat(fd, &before), 0);
   const ViewerRun proc = RunViewer({"--xbin", "--no-sauce", "PIC.BIN", "-o", "/proc/self/fd/" + std::to_string(fd)});
   close(fd);
   EXPECT_EQ(proc.ExitCode, 0) << proc.Stderr;
   EXPECT_EQ(dir.Read("opened.xb"), WriteXbin(picture, false));
+  ASSERT_EQ(stat(opened.c_str(), &status), 0);
+  EXPECT_EQ(status.st_ino, before.st_ino) << "the open file was replaced";
 
   // A null device of our own, never the machine's.
   const std::string null = dir.Path() + "/null";
