@@ -65,16 +65,18 @@ bool ReadWholeFile(const Text& name, std::string& bytes) {
 
 FileFormat DetectFormat(const Text& name, std::string_view bytes) {
   if (bytes.substr(0, kXbinMark.size()) == kXbinMark) return FileFormat::Xbin;
+  const Text extension = UpperExtension(name);
   Sauce sauce;
   std::size_t contentEnd = 0;
   Text ignored;
-  if (ReadSauce(bytes, sauce, contentEnd, ignored) && sauce.Present) {
+  // A .BIN is ours unless its record says BinaryText, the other .BIN.
+  if (ReadSauce(bytes, sauce, contentEnd, ignored) && sauce.Present &&
+      (extension != ".BIN" || sauce.DataType == kSauceBinaryText)) {
     if (sauce.DataType == kSauceXbin) return FileFormat::Xbin;
     if (sauce.DataType == kSauceBinaryText) return FileFormat::BinaryText;
     if (sauce.DataType == kSauceCharacter)
       return sauce.FileType == kSauceFileTypeAscii ? FileFormat::Text : FileFormat::Ansi;
   }
-  const Text extension = UpperExtension(name);
   for (const Extension& known : kExtensions)
     if (extension == known.Name) return known.Format;
   return FileFormat::Block;

@@ -189,7 +189,8 @@ bool EncodePng(const Picture& picture, int cellWidth, std::string& png, Text& er
 
 enum class FileFormat { Block, Ansi, Text, Xbin, BinaryText };
 // "XBIN" and Ctrl-Z at the start; then a SAUCE record's DataType and
-// FileType; then the extension (.ANS .ASC .NFO .DIZ .ICE, .XB); else a block.
+// FileType (for a .BIN only BinaryText's); then the extension (.ANS .ASC
+// .NFO .DIZ .ICE, .XB); else a block.
 FileFormat DetectFormat(const Text& name, std::string_view bytes);
 // "block", "ansi", "text", "xbin", "bin", as --from names them.
 const char* FormatOptionName(FileFormat format);

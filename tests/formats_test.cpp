@@ -508,9 +508,11 @@ TEST(Detect, HeaderThenSauceThenExtensionThenBlock) {
   } cases[] = {
       {"art.ans", XbinHeader(1, 1, 16, 0) + "A\x07", FileFormat::Xbin},
       {"PIC.BIN", std::string(160, 'x') + "\x1a" + Record(bin), FileFormat::BinaryText},
-      {"PIC.BIN", "abc\x1a" + Record(ansi), FileFormat::Ansi},
+      {"pic.bin", "abc\x1a" + Record(ansi), FileFormat::Block},  // a .BIN is ours unless BinaryText
+      {"ART", "abc\x1a" + Record(ansi), FileFormat::Ansi},
       {"notes.xb", "abc\x1a" + Record(text), FileFormat::Text},
-      {"PIC.BIN", "abc\x1a" + Record(xbin), FileFormat::Xbin},
+      {"PIC.BIN", "abc\x1a" + Record(xbin), FileFormat::Block},
+      {"art.dat", "abc\x1a" + Record(xbin), FileFormat::Xbin},
       {"art.ans", "\x1b[31mred", FileFormat::Ansi},
       {"ART.ASC", "x", FileFormat::Ansi},
       {"dir.x/file.nfo", "x", FileFormat::Ansi},
