@@ -17,6 +17,8 @@
 
 // The tallest picture any reader keeps; taller ones are cut here.
 constexpr int kPictureRowsMost = 10000;
+// The most cells any reader takes: 10,000 rows of 6,710 columns.
+constexpr std::size_t kPictureCellsMost = std::size_t{1} << 26;
 
 // The SAUCE record's fields, as read or to be written. Text fields are CP437
 // without their padding.
