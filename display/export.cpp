@@ -34,7 +34,7 @@ constexpr const char* kChooseOne = "Choose one of --ansi, --utf8, --png, --xbin,
 // Ten lines, so that the syntax text and they fit a 25-line screen.
 constexpr const char* kExportHelpLines[] = {
     "",
-    "Convert : ZENView --ansi|--utf8|--png|--xbin|--bin|--block|--info filename",
+    "Export  : ZENView --ansi|--utf8|--png|--xbin|--bin|--block|--info filename",
     "          -o out          = write to out instead of standard output",
     "          --from=ansi|text|xbin|bin|block = read filename as that format",
     "          --title=T --author=A --group=G = set a SAUCE field; --no-sauce",

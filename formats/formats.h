@@ -135,8 +135,8 @@ bool WriteBlockPicture(const Picture& picture, std::string& out, Text& error);
 // Ctrl-Z, ESC); an ANSI file shows a blank in their place.
 bool IsAnsiControlCode(std::uint8_t code);
 // Renders the file's text (its bytes given; the name for the text form),
-// as wide as its SAUCE says or 80, as tall as the text goes or its SAUCE
-// says. `cut` tells whether rows past kPictureRowsMost were dropped.
+// as wide as its SAUCE says or 80, as tall as the rows it draws on or as its
+// SAUCE says, whichever is more. `cut` tells whether rows past kPictureRowsMost were dropped.
 bool ReadAnsi(const Text& name, std::string_view bytes, Picture& picture, bool& cut, Text& error);
 // The whole file: the picture, ESC[0m, then Ctrl-Z and a SAUCE record
 // unless withSauce is false.

@@ -607,7 +607,7 @@ TEST(RoundTrip, SauceFieldsSurviveEveryPair) {
   fields.Comments = 2;
   fields.Flags = 0x01 | 0x04 | 0x10;  // iCE, 9-pixel spacing, square pixels
   fields.FontName = "IBM VGA 437";
-  const std::string art = "\x1b[0;5;44mHello!\r\nWorld!";
+  const std::string art = "\x1b[0;5;44mHello\x1b[s!\x1b[u\r\nWorld\x1b[s!\x1b[u";
   dir.Write("SOURCE.ANS", art + "\x1a" + Comments({"made for the tests", "second line"}) + Record(fields));
   const Way* sauced[] = {&kWays[1], &kWays[2], &kWays[3]};
   for (const Way* first : sauced)
