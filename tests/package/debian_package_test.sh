@@ -30,7 +30,7 @@ fi
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [ "$recommends" = "console-data" ] || { echo "Recommends is not console-data: $recommends"; exit 1; }
-for library in libc6 libtinfo6 libpng16-16 zlib1g; do
+for library in libc6 libtinfo6 zlib1g; do
   case "$depends" in
     *"$library"*) ;;
     *) echo "Depends lacks $library: $depends"; exit 1 ;;
@@ -50,6 +50,10 @@ case "$cxx_library:$depends" in
   static:*libstdc++6*) echo "Depends names libstdc++6, which neither program loads: $depends"; exit 1 ;;
   shared:*libstdc++6*) ;;
   shared:*) echo "Depends lacks libstdc++6: $depends"; exit 1 ;;
+esac
+# The PNG pictures are packed with zlib alone; libpng is the tests' reader.
+case "$depends" in
+  *libpng*) echo "Depends names libpng, which no program links: $depends"; exit 1 ;;
 esac
 for program in zentile zenview; do
   mode=$(dpkg-deb -c "$deb" | awk -v f="./usr/bin/$program" '$6 == f { print $1 }')

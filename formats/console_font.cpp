@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "console/cp437.h"
-#include "display/display.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr std::uint8_t kPsf1HasSequences = 0x04;
 constexpr std::uint8_t kPsf2Magic[] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr std::uint32_t kPsf2HasTable = 0x01;
 
-struct FontFile {
+struct PsfFile {
   int Count = 0;         // glyphs
   int Height = 0;
   std::size_t Bytes = 0;  // per glyph
@@ -43,7 +43,7 @@ bool StartsWith(const std::string& data, const std::uint8_t* magic, std::size_t 
          });
 }
 
-bool ReadHeader(const std::string& data, FontFile& file) {
+bool ReadHeader(const std::string& data, PsfFile& file) {
   if (StartsWith(data, kPsf1Magic, 2) && data.size() >= 4) {
     const auto mode = static_cast<std::uint8_t>(data[2]);
     file.Count = mode & kPsf1Has512 ? 512 : 256;
@@ -87,7 +87,7 @@ bool NextUtf8(const std::string& data, std::size_t& at, char32_t& character) {
 
 // Each character the table gives to a single glyph, first glyph first.
 // Sequences (a character with combining marks) draw nothing of CP437.
-void ReadTable(const std::string& data, const FontFile& file, std::unordered_map<char32_t, int>& glyphOf) {
+void ReadTable(const std::string& data, const PsfFile& file, std::unordered_map<char32_t, int>& glyphOf) {
   std::size_t at = file.Table;
   for (int glyph = 0; glyph < file.Count && at < data.size(); ++glyph) {
     bool inSequence = false;
@@ -126,7 +126,7 @@ bool LoadConsoleFont(const Text& path, ConsoleFont& font, Text& error) {
   while ((count = gzread(in, buffer, sizeof buffer)) > 0 && data.size() < kMostFontBytes)
     data.append(buffer, static_cast<std::size_t>(count));
   gzclose(in);
-  FontFile file;
+  PsfFile file;
   if (count < 0 || !ReadHeader(data, file)) {
     error = "Font unreadable: " + path + ".";
     return false;
