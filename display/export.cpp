@@ -27,7 +27,15 @@ struct ExportOptions {
   bool NoSauce = false;
   bool TitleGiven = false, AuthorGiven = false, GroupGiven = false;
   Text Title, Author, Group;
+  Text Font;                 // --font=FILE[:NAME]: the picture is a text in it
+  bool TextGiven = false;
+  Text Lettering;            // --text
+  int WrapWidth = kColumns;  // --width
+  TextAlign Align = TextAlign::Left;
 };
+
+// Wider lettering than this is no line of text any more.
+constexpr int kLetteringWidthMost = 1000;
 
 constexpr const char* kChooseOne = "Choose one of --ansi, --utf8, --png, --xbin, --bin and --block.";
 
@@ -41,13 +49,13 @@ constexpr const char* kExportHelpLines[] = {
     "          --colors=16|256|24bit = --utf8 colours; --font-width=8|9 = cells",
     "          --ice, --no-ice = bit 7 is a bright background, or blink",
     "          --lines=N       = at least N rows of ANSI or text: 25 30 43 50 60",
-    "          The format is told by header, SAUCE and extension (.ANS .ASC .NFO",
-    "          .DIZ .ICE .XB); anything else is a block file. See man zenview.",
+    "          --font=F[:NAME] --text=T [--width=N --center|--right]; --fonts [DIR]",
+    "          Formats: by header, SAUCE, extension; else a block. See man zenview.",
 };
 
 // The options that take a value, as --name=value or --name value.
-constexpr const char* kValueOptions[] = {"--colors", "--font-width", "--from",  "--lines",
-                                         "--title",  "--author",     "--group", "-o"};
+constexpr const char* kValueOptions[] = {"--colors", "--font-width", "--from", "--lines", "--title",
+                                         "--author", "--group",      "--font", "--text",  "--width", "-o"};
 
 struct FormatFlag {
   const char* Flag;
@@ -103,6 +111,18 @@ bool SetValue(ExportOptions& options, const Text& name, const Text& value, Text&
                           : 0;
     if (!IsPageHeight(lines)) return bad();
     options.Lines = lines;
+  } else if (name == "--font") {
+    if (value.empty()) return bad();
+    options.Font = value;
+  } else if (name == "--text") {
+    options.Lettering = value;
+    options.TextGiven = true;
+  } else if (name == "--width") {
+    const bool digits = !value.empty() && value.size() <= 5 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int width = digits ? std::stoi(value) : 0;
+    if (width < 1 || width > kLetteringWidthMost) return bad();
+    options.WrapWidth = width;
   } else if (name == "--title") {
     options.Title = value;
     options.TitleGiven = true;
@@ -133,6 +153,8 @@ bool SetFlag(ExportOptions& options, const Text& argument, Text& error) {
   else if (argument == "--no-ice") options.Ice = IceChoice::Off;
   else if (argument == "--no-sauce") options.NoSauce = true;
   else if (argument == "--info") options.Info = true;
+  else if (argument == "--center") options.Align = TextAlign::Centre;
+  else if (argument == "--right") options.Align = TextAlign::Right;
   else {
     error = "Unknown option: " + EscapeControls(argument);
     return false;
@@ -183,10 +205,30 @@ bool ParseOptions(const std::vector<Text>& arguments, ExportOptions& options, Te
     error = kChooseOne;
     return false;
   }
+  // Lettering is a picture of its own, read from no file.
+  if (!options.Font.empty() || options.TextGiven) {
+    if (options.Font.empty() || !options.TextGiven || inputGiven || options.Info) {
+      error = "Lettering needs --font=FILE[:NAME] and --text=TEXT, and no file to read.";
+      return false;
+    }
+    return true;
+  }
   if (!inputGiven) {
     error = options.Info ? "Give one file to show." : "Give one file to export.";
     return false;
   }
+  return true;
+}
+
+// The text in the font, as wide as --width (a letter wider than that widens
+// it); block letters in the console's light grey.
+bool LetteringPicture(const ExportOptions& options, Picture& picture, Text& error) {
+  FoundFont found;
+  if (!LoadNamedFont(options.Font, found, error)) {
+    error = EscapeControls(error);
+    return false;
+  }
+  LayOutFontText(found.Font, options.Lettering, kAttrNormal, options.WrapWidth, options.Align, picture);
   return true;
 }
 
@@ -311,8 +353,12 @@ int RunExport(const std::vector<Text>& arguments) {
 
   Picture picture;
   PictureRead read;
-  if (!ReadPictureFile(options.Input, options.FromGiven ? &options.From : nullptr, picture, read, error))
+  if (!options.Font.empty()) {
+    if (!LetteringPicture(options, picture, error)) return Fail(error);
+    read.Format = FileFormat::Ansi;
+  } else if (!ReadPictureFile(options.Input, options.FromGiven ? &options.From : nullptr, picture, read, error)) {
     return Fail(error);
+  }
   if (options.Info) {
     if (!WriteStream(OutputStream::Stdout, InfoLines(picture, read.Format))) return Fail("Error writing file.");
     return 0;
