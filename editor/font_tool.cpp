@@ -1,6 +1,7 @@
 // The text tool (Alt+T): a line of text in a TheDraw font, chosen from the
 // fonts found, shown at the cursor while it is typed and placed as one step.
 #include <algorithm>
+#include <functional>
 
 #include "editor/editor.h"
 #include "formats/formats.h"
@@ -15,10 +16,12 @@ constexpr int kEntriesShown = 8;
 constexpr int kPreviewRowsMost = 12;
 constexpr int kTextMost = 60;
 
-const Text kListPrompt = " Choose a font, press ENTER --- ESC aborts      ";  // 48 characters
+const Text kListPrompt = " ENTER takes the font, F9 a file, ESC aborts    ";  // 48 characters
 const Text kPreviewText = "AaBb 123";
 const Text kTextLabel = "Text: ";
-const Text kNoFonts = "No fonts found.  Any key...";
+const Text kFileLabel = "Font file: ";
+const Text kNoFontsLabel = "No fonts found.  Font file: ";
+constexpr std::size_t kPathMost = 4095;
 
 struct FontList {
   FontLibrary Library;
@@ -82,11 +85,13 @@ void DrawList(const EditorState& s, const FontList& list, const PanelRows& rows)
   PrintAt(kListPrompt, rows.Prompt, 1, kListAttribute);
 }
 
-// The font list on the screen over the page; false on Esc.
-bool ChooseFont(EditorState& s, FontList& list) {
+enum class ListAnswer { Taken, Aborted, OtherFile };
+
+// The font list on the screen over the page.
+ListAnswer ChooseFont(EditorState& s, FontList& list) {
   const PanelRows rows = Layout(s, list);
   const int count = static_cast<int>(list.Library.Fonts.size());
-  bool chosen = false;
+  ListAnswer answer = ListAnswer::Aborted;
   for (;;) {
     list.First = std::clamp(list.First, std::max(0, list.Chosen - rows.Entries + 1), list.Chosen);
     DrawList(s, list, rows);
@@ -112,11 +117,64 @@ bool ChooseFont(EditorState& s, FontList& list) {
     if (key == kKeyDown) list.Chosen = (list.Chosen + 1) % count;
     if (key == kKeyHome) list.Chosen = 0;
     if (key == kKeyEnd) list.Chosen = count - 1;
-    if (key == kKeyEnter) chosen = true;
-    if (key == kKeyEnter || key == kKeyEsc) break;
+    if (key == kKeyEnter) answer = ListAnswer::Taken;
+    if (key == kKeyF9) answer = ListAnswer::OtherFile;
+    if (key == kKeyEnter || key == kKeyEsc || key == kKeyF9) break;
   }
   RedrawRect(s, 1, 1, rows.Prompt, kPanelColumns);
-  return chosen;
+  return answer;
+}
+
+// A line typed on the bottom line after its label: true on Enter, false on
+// Esc. `show` runs before each wait; `other` may take what is no key.
+bool EditLine(EditorState& s, const Text& label, Text& text, std::size_t most, const std::function<void()>& show,
+              const std::function<void(const InputEvent&)>& other) {
+  for (;;) {
+    if (show) show();
+    BlankBottomLine(s);
+    // A long line shows its end, where the typing goes.
+    const std::size_t room = static_cast<std::size_t>(std::max(1, s.Geometry.Width - 1)) - label.size();
+    const Text shown = text.size() > room ? text.substr(text.size() - room) : text;
+    PrintAt(label + shown, StatusRow(s.Geometry), 1, kAttrPrompt);
+    FocusOnBottomLine(s, label + shown + " ");
+    const InputEvent input = ReadInput();
+    if (input.Kind == InputKind::Paste) {
+      for (const char byte : input.Pasted)
+        if (byte >= 32 && byte <= 126 && text.size() < most) text += byte;
+      continue;
+    }
+    if (input.Kind != InputKind::Key) {
+      if (other) other(input);
+      continue;
+    }
+    const KeyCode key = input.Key;
+    if (key == kKeyEnter || key == kKeyEsc) return key == kKeyEnter;
+    if (key == kKeyBackspace) {
+      if (!text.empty()) text.pop_back();
+    } else if (key >= 32 && key <= 126 && text.size() < most) {
+      text += static_cast<char>(key);
+    }
+  }
+}
+
+// Adds the fonts of a file or folder the user names, the first of them
+// chosen; false when none came.
+bool AskFontFile(EditorState& s, FontList& list, const Text& label) {
+  Text path;
+  if (!EditLine(s, label, path, kPathMost, nullptr, nullptr) || path.empty()) return false;
+  FontLibrary more;
+  AddFonts(path, more);
+  if (more.Fonts.empty()) {
+    const Text why = (more.Refused.empty() ? path + ": holds no font" : more.Refused.front()) + "  Any key...";
+    BlankBottomLine(s);
+    PrintAt(why, StatusRow(s.Geometry), 1, kAttrPrompt);
+    FocusOnBottomLine(s, why);
+    ReadKey();
+    return false;
+  }
+  list.Chosen = static_cast<int>(list.Library.Fonts.size());
+  for (FoundFont& found : more.Fonts) list.Library.Fonts.push_back(std::move(found));
+  return true;
 }
 
 // The text laid out in the font, as the page will take it.
@@ -152,67 +210,49 @@ void PlaceText(EditorState& s, const Picture& picture) {
 // The text typed on the bottom line, shown at the cursor as it grows.
 void AskText(EditorState& s, const TheDrawFont& font) {
   Text text;
-  Selection shown{};  // the preview's rectangle on the screen; none yet
+  Selection shown{};  // the preview's rectangle on the screen
   bool showing = false;
-  for (;;) {
-    const Picture picture = TextPicture(s, font, text);
+  Picture picture;
+  const auto hidePreview = [&] {
     if (showing) RedrawRect(s, shown.Row1, shown.Column1, shown.Row2, shown.Column2);
+    showing = false;
+  };
+  const auto showPreview = [&] {
+    picture = TextPicture(s, font, text);
+    hidePreview();
     // The bottom line is the prompt's: the preview stops above it.
     shown = Covered(s, picture, StatusRow(s.Geometry) - 1);
     showing = picture.Height > 0 && shown.Row2 >= shown.Row1;
     if (showing) DrawPicture(picture, shown.Row1, shown.Column1, shown.Row2, shown.Column2, false);
-    BlankBottomLine(s);
-    const Text prompt = kTextLabel + text;
-    PrintAt(prompt, StatusRow(s.Geometry), 1, kAttrPrompt);
-    FocusOnBottomLine(s, prompt + " ");
-    const InputEvent input = ReadInput();
-    if (input.Kind == InputKind::Paste) {
-      for (const char byte : input.Pasted)
-        if (byte >= 32 && byte <= 126 && text.size() < kTextMost) text += byte;
-      continue;
-    }
-    // A click on the page moves the text there.
+  };
+  // A click on the page moves the text there.
+  const auto click = [&](const InputEvent& input) {
     if (input.Kind == InputKind::Mouse && IsLeftPress(input.Mouse) &&
         OnCursorRows(s, input.Mouse.Row, input.Mouse.Column)) {
       s.CursorRow = input.Mouse.Row;
       s.CursorColumn = input.Mouse.Column;
-      continue;
     }
-    if (input.Kind != InputKind::Key) continue;
-    const KeyCode key = input.Key;
-    if (key == kKeyEnter || key == kKeyEsc) {
-      if (showing) RedrawRect(s, shown.Row1, shown.Column1, shown.Row2, shown.Column2);
-      if (key == kKeyEnter && !text.empty()) PlaceText(s, picture);
-      return;
-    }
-    if (key == kKeyBackspace) {
-      if (!text.empty()) text.pop_back();
-    } else if (key >= 32 && key <= 126 && text.size() < kTextMost) {
-      text += static_cast<char>(key);
-    }
-  }
-}
-
-void SayNoFonts(EditorState& s) {
-  BlankBottomLine(s);
-  PrintAt(kNoFonts, StatusRow(s.Geometry), 1, kAttrPrompt);
-  FocusOnBottomLine(s, kNoFonts);
-  ReadKey();
+  };
+  const bool entered = EditLine(s, kTextLabel, text, kTextMost, showPreview, click);
+  hidePreview();
+  if (entered && !text.empty()) PlaceText(s, TextPicture(s, font, text));
 }
 
 }  // namespace
 
 void FontTool(EditorState& s) {
-  FontList list;
-  list.Library = FindInstalledFonts();
-  if (list.Library.Fonts.empty()) {
-    OnBottomLine(s, SayNoFonts);
-    return;
-  }
-  if (!ChooseFont(s, list)) return;
-  // The prompt covers the page's last row while the status line is hidden.
+  // The prompts cover the page's last row while the status line is hidden.
   const bool covered = !s.StatusShown;
   if (covered) SaveBottomRow(s);
-  AskText(s, list.Library.Fonts[static_cast<std::size_t>(list.Chosen)].Font);
+  FontList list;
+  list.Library = FindInstalledFonts();
+  bool chosen = !list.Library.Fonts.empty() || AskFontFile(s, list, kNoFontsLabel);
+  while (chosen) {
+    const ListAnswer answer = ChooseFont(s, list);
+    if (answer == ListAnswer::Taken) break;
+    chosen = answer == ListAnswer::OtherFile;
+    if (chosen) AskFontFile(s, list, kFileLabel);
+  }
+  if (chosen) AskText(s, list.Library.Fonts[static_cast<std::size_t>(list.Chosen)].Font);
   if (covered) RestoreBottomRow(s);
 }

@@ -559,6 +559,8 @@ void RunCase(const fs::path& folder, std::string& differences) {
   fs::create_directory(fs::path(dir.Path()) / "tmp");
   ScopedVariable home("HOME", dir.Path() + "/home");
   ScopedVariable temporary("TMPDIR", dir.Path() + "/tmp");
+  // Fonts come from the case's home and beside the program: the build's own.
+  ScopedVariable data("XDG_DATA_HOME", "");
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     if (name == "keys" || name == "args" || name == "expect" || name == "differs") continue;

@@ -125,6 +125,32 @@ TEST(FontTool, TheMouseChoosesTheFontAndMovesTheText) {
   EXPECT_EQ(PageRow(*s, 1, 1, 80), std::string(80, '.'));
 }
 
+TEST(FontTool, F9AddsTheFontsOfAFileTheUserNames) {
+  TempDir dir;
+  // The font lies outside every folder searched.
+  {
+    FontFolder elsewhere;
+    std::system("mkdir -p other");
+    const auto copied = std::system("cp \"$XDG_DATA_HOME/zentile/fonts/plain.tdf\" other/");
+    ASSERT_EQ(copied, 0);
+  }
+  std::string message;
+  auto s = RunEditorScript(
+      [&] {
+        PushKeys({kKeyAltT, kKeyF9});
+        PushText("missing.tdf");
+        PushKeys({kKeyEnter});
+        HeadlessPushProbe([&] { message = ScreenRowText(25, 1, 40); });
+        PushKeys({kKeyEnter, kKeyF9});
+        PushText("other/plain.tdf");
+        PushKeys({kKeyEnter, kKeyEnter, 'H', kKeyEnter, kKeyF10, 'Y'});
+      },
+      "");
+  EXPECT_EQ(message, "missing.tdf: cannot be read  Any key... ");
+  EXPECT_EQ(PageRow(*s, 1, 1, 3), "HH.");
+  EXPECT_EQ(PageRow(*s, 2, 1, 3), "H..");
+}
+
 TEST(FontTool, TheListShowsEachFontWithItsTypeAndHeight) {
   FontFolder folder;
   TempDir dir;
