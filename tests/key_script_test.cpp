@@ -44,6 +44,12 @@ ScriptStep Bytes(const std::string& bytes) {
   return step;
 }
 
+ScriptStep Ahead(const std::string& bytes) {
+  ScriptStep step = Bytes(bytes);
+  step.Kind = ScriptStepKind::BytesAhead;
+  return step;
+}
+
 ScriptStep Step(ScriptStepKind kind, KeyCode key = 0) {
   ScriptStep step;
   step.Kind = kind;
@@ -71,6 +77,7 @@ TEST(Script, ReadsTerminalWordsAsTheBytesATerminalSends) {
       {"Shift+press 1,1 Ctrl+Alt+drag 1,2", {Bytes("\x1B[<4;1;1M"), Bytes("\x1B[<56;2;1M")}},
       {"paste \"a\\nb\"", {Bytes("\x1B[200~a\nb\x1B[201~")}},
       {"bytes \"\\x1B\" wait bytes \"x\"", {Bytes("\x1B"), Step(ScriptStepKind::Wait), Bytes("x")}},
+      {"ahead \"ab\" bytes \"c\"", {Ahead("ab"), Bytes("c")}},
       {"resize 20x40 F1 hangup", {Resize(20, 40), Step(ScriptStepKind::Key, kKeyF1), Step(ScriptStepKind::Hangup)}},
   };
   for (const auto& c : cases) {
@@ -82,7 +89,7 @@ TEST(Script, ReadsTerminalWordsAsTheBytesATerminalSends) {
 }
 
 TEST(Script, NamesTheWordItCannotRead) {
-  for (const char* script : {"press", "press 5", "press 0,3", "press 5,x", "paste", "paste \"open", "bytes x",
+  for (const char* script : {"press", "press 5", "press 0,3", "press 5,x", "paste", "paste \"open", "bytes x", "ahead",
                              "resize 20", "resize 0x40", "resize 20x40x", "wheel 1,1", "Shift+wheel", "Shift+Tab 1,1"}) {
     std::vector<ScriptStep> steps;
     std::string error;

@@ -180,10 +180,10 @@ bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std:
     }
     std::string word;
     in >> word;
-    if (word == "paste" || word == "bytes") {
+    if (word == "paste" || word == "bytes" || word == "ahead") {
       std::string text;
       if (!quoted(text)) return false;
-      ScriptStep step = MakeStep(ScriptStepKind::Bytes);
+      ScriptStep step = MakeStep(word == "ahead" ? ScriptStepKind::BytesAhead : ScriptStepKind::Bytes);
       step.Bytes = word == "paste" ? "\x1B[200~" + text + "\x1B[201~" : text;
       steps.push_back(step);
       continue;

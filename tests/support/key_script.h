@@ -12,7 +12,11 @@
 //   Shift+, Alt+, Ctrl+     before any of these: the report carries them
 //   paste "text"            a bracketed paste of the text's bytes (UTF-8)
 //   bytes "text"            bytes as a terminal sends them, decoded by the
-//                           key decoder; each word arrives in one read
+//                           key reader; each word arrives in one read that
+//                           ends a wait, and every key of it is taken
+//   ahead "text"            bytes that came while the program was busy: read
+//                           at its next wait, their keys dropped (mouse
+//                           reports and pastes kept)
 //   wait                    the lone-Esc wait runs out: bytes still open a
 //                           key are decided as they stand
 //   resize RxC              the terminal is now R rows by C columns
@@ -24,11 +28,11 @@
 
 #include "console/program.h"
 
-enum class ScriptStepKind { Key, Bytes, Wait, Resize, Hangup };
+enum class ScriptStepKind { Key, Bytes, BytesAhead, Wait, Resize, Hangup };
 struct ScriptStep {
   ScriptStepKind Kind = ScriptStepKind::Key;
   KeyCode Key = 0;     // Key
-  std::string Bytes;   // Bytes: one read's worth
+  std::string Bytes;   // Bytes, BytesAhead: one read's worth
   int Rows = 0;        // Resize
   int Columns = 0;
   bool operator==(const ScriptStep&) const = default;
