@@ -79,6 +79,7 @@ TEST(Script, ReadsTerminalWordsAsTheBytesATerminalSends) {
       {"bytes \"\\x1B\" wait bytes \"x\"", {Bytes("\x1B"), Step(ScriptStepKind::Wait), Bytes("x")}},
       {"ahead \"ab\" bytes \"c\"", {Ahead("ab"), Bytes("c")}},
       {"resize 20x40 F1 hangup", {Resize(20, 40), Step(ScriptStepKind::Key, kKeyF1), Step(ScriptStepKind::Hangup)}},
+      {"cwd-removed hangup", {Step(ScriptStepKind::CwdRemoved), Step(ScriptStepKind::Hangup)}},
   };
   for (const auto& c : cases) {
     std::vector<ScriptStep> steps;

@@ -188,8 +188,10 @@ bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std:
       steps.push_back(step);
       continue;
     }
-    if (word == "wait" || word == "hangup") {
-      steps.push_back(MakeStep(word == "wait" ? ScriptStepKind::Wait : ScriptStepKind::Hangup));
+    if (word == "wait" || word == "hangup" || word == "cwd-removed") {
+      steps.push_back(MakeStep(word == "wait"     ? ScriptStepKind::Wait
+                               : word == "hangup" ? ScriptStepKind::Hangup
+                                                  : ScriptStepKind::CwdRemoved));
       continue;
     }
     if (word == "resize") {

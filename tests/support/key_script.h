@@ -21,6 +21,10 @@
 //                           key are decided as they stand
 //   resize RxC              the terminal is now R rows by C columns
 //   hangup                  the terminal goes away
+//   cwd-removed             the directory the program runs in is removed
+//                           under it: no file can be made there, not even
+//                           by root (the files already in it stay, as
+//                           they do for a program that holds them open)
 #pragma once
 
 #include <string>
@@ -28,7 +32,7 @@
 
 #include "console/program.h"
 
-enum class ScriptStepKind { Key, Bytes, BytesAhead, Wait, Resize, Hangup };
+enum class ScriptStepKind { Key, Bytes, BytesAhead, Wait, Resize, Hangup, CwdRemoved };
 struct ScriptStep {
   ScriptStepKind Kind = ScriptStepKind::Key;
   KeyCode Key = 0;     // Key

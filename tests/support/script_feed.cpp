@@ -1,6 +1,9 @@
 #include "support/script_feed.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "console/headless.h"
@@ -77,6 +80,20 @@ void TakeBytes(const std::shared_ptr<ScriptTerminal>& t, KeyReader& reader, cons
   QueueDecided(t, reader, !keepKeys);
 }
 
+// The program is left in a directory that is then removed: the directory it
+// ran in is gone for it, and the files there stay for the case to read.
+void LeaveForARemovedDirectory() {
+  const std::filesystem::path gone = std::filesystem::current_path() / ".removed-directory";
+  std::error_code error;
+  std::filesystem::create_directory(gone, error);
+  if (!error) std::filesystem::current_path(gone, error);
+  if (!error) std::filesystem::remove(gone, error);
+  if (error) {
+    std::fprintf(stderr, "cwd-removed: %s: %s\n", gone.c_str(), error.message().c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 void QueueScript(const std::vector<ScriptStep>& steps) {
@@ -110,6 +127,9 @@ void QueueScript(const std::vector<ScriptStep>& steps) {
         break;
       case ScriptStepKind::Hangup:
         HeadlessPushHangup();
+        break;
+      case ScriptStepKind::CwdRemoved:
+        HeadlessPushProbe(LeaveForARemovedDirectory);
         break;
       case ScriptStepKind::Bytes:
       case ScriptStepKind::BytesAhead:
