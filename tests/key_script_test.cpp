@@ -18,6 +18,7 @@ TEST(KeyScript, ReadsNamesCharactersTextsAndRepeats) {
       {"\"Ab \\\"\" Space", {'A', 'b', ' ', '"', ' '}},
       {"\"\\xC4\"*2 *", {0xC4, 0xC4, '*'}},
       {"Alt+x Alt+F1 Ctrl+Home  # the rest is a comment F1\nEsc", {AltLetterKey('X'), kKeyAltF1, kKeyCtrlHome, kKeyEsc}},
+      {"Alt+Backspace Alt+B", {kKeyAltBackspace, AltLetterKey('B')}},
       {"", {}},
   };
   for (const auto& c : cases) {
