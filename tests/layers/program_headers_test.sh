@@ -1,13 +1,14 @@
 #!/bin/sh
 # The programs see the console only through the headers made for them: no
 # file in editor/ or display/ reads the back-end interface, the headless
-# back-end, the renderer or the key decoder, directly or through a header
+# back-end, the renderer, the key decoder or the terminal front's own state,
+# directly or through a header
 # it reads. A file that does is printed with the way it gets there.
 #   program_headers_test.sh SOURCE_DIR
 set -eu
 export LC_ALL=C
 cd "$1"
-forbidden="console/backend.h console/headless.h console/terminal_output.h console/key_decoder.h"
+forbidden="console/backend.h console/headless.h console/terminal_output.h console/key_decoder.h console/terminal_state.h"
 # Includes still on their way out, each as "header included": allowed
 # until then, and a failure once they are gone, so that the list is emptied.
 # display/display.h takes ColourDepth from the renderer's header.
