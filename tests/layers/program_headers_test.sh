@@ -2,8 +2,8 @@
 # The programs see the console only through the headers made for them: no
 # file in editor/ or display/ reads the back-end interface, the headless
 # back-end, the renderer, the key decoder or the terminal front's own state,
-# directly or through a header
-# it reads. A file that does is printed with the way it gets there.
+# directly or through a header it reads. A file that does is printed with
+# the way it gets there.
 #   program_headers_test.sh SOURCE_DIR
 set -eu
 export LC_ALL=C
