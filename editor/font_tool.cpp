@@ -50,9 +50,13 @@ Text Padded(Text text, std::size_t width) {
 
 Text EntryText(const FoundFont& found) {
   const TheDrawFont& font = found.Font;
-  return Padded(" " + Padded(font.Name, 13) + Padded(FontTypeName(font.Type), 8) + IntToText(FontHeight(font)) +
-                    " rows",
-                kPanelColumns);
+  // Appended in steps: GCC 12 at -O3 reads `" " + Text` as an overlapping copy (-Wrestrict).
+  Text line = " ";
+  line += Padded(font.Name, 13);
+  line += Padded(FontTypeName(font.Type), 8);
+  line += IntToText(FontHeight(font));
+  line += " rows";
+  return Padded(line, kPanelColumns);
 }
 
 // Draws the laid-out text's cells on the screen at (top, left), within the
