@@ -106,7 +106,6 @@ bool RenderAnsiFile(const Text& name, int rows, std::vector<Cell>& cells) {
   // interpreter may be given more rows than any screen form has.
   auto display = std::make_unique<VirtualDisplay>();
   display->TextLines = std::clamp(rows, 1, kImportRowsMost);
-  display->TextMemory.fill(MakeCell(' ', kAttrNormal));
   AnsiReset();
   AnsiSetTextForm(form.Utf8, form.LineWidth);
   // The text goes through in pieces: the interpreter keeps its place
@@ -138,7 +137,6 @@ void StartAnsiRendering(AnsiRendering& rendering, bool utf8, int width, int rows
   rendering.AskedBlink = false;
   rendering.Screen = std::make_shared<VirtualDisplay>();
   rendering.Screen->TextLines = rendering.RowsMost;
-  rendering.Screen->TextMemory.fill(MakeCell(' ', kAttrNormal));
   AnsiReset();
   AnsiSetTextForm(utf8, width);
 }
