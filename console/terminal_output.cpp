@@ -404,10 +404,14 @@ void AppendUtf8(char32_t glyph, std::string& out) {
   }
 }
 
-TerminalCell TerminalCellFor(const ShownCell& shown) {
-  char32_t glyph = Cp437ToUnicode(shown.Character);
+char32_t ShownGlyph(std::uint8_t code) {
+  const char32_t glyph = Cp437ToUnicode(code);
   // Whatever the table says, nothing from a cell may act as a control.
-  if (IsControlGlyph(glyph)) glyph = U' ';
+  return IsControlGlyph(glyph) ? U' ' : glyph;
+}
+
+TerminalCell TerminalCellFor(const ShownCell& shown) {
+  const char32_t glyph = ShownGlyph(shown.Character);
   return TerminalCell{glyph, static_cast<std::uint8_t>(shown.Foreground & 15),
                       static_cast<std::uint8_t>(shown.Background & 15), shown.Blink};
 }

@@ -1,6 +1,6 @@
 // The viewer: checks the display, cuts its command line, sets the screen form,
-// reads one block file and draws it where asked. It never waits for a key and
-// never writes a file; what it drew stays on the screen.
+// reads one block or art file and draws it where asked. It never waits for a
+// key and never writes a file; what it drew stays on the screen.
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -136,6 +136,23 @@ int RunZenview() {
 
   // A missing file is no error for a batch file: nothing is shown.
   if (!FileExists(name)) return 0;
+
+  // Art is drawn as a block of its cells; a block is read as it always was.
+  if (const FileFormat format = DetectFileFormat(name); format != FileFormat::Block) {
+    Picture picture;
+    PictureRead pictureRead;
+    Text error;
+    if (!ReadPictureFile(name, &format, picture, pictureRead, error)) {
+      PrintLine("ERROR! " + error);
+      return 1;
+    }
+    ScreenBlock art;
+    art.Words.reserve(picture.Cells.size() + 1);
+    art.Words.push_back(0);
+    art.Words.insert(art.Words.end(), picture.Cells.begin(), picture.Cells.end());
+    DrawBlock(art, row, column, picture.Height, picture.Width, lineCount, textScreen);
+    return 0;
+  }
 
   ScreenBlock block;
   const ViewResult read = ResultOfRead(ReadBlockFile(name, block));

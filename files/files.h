@@ -83,6 +83,14 @@ enum class WholeFileResult {
 // Writes the bytes beside the file and moves them over it once all are
 // written. No byte need be written: an empty string gives an empty file.
 WholeFileResult WriteWholeFile(const std::string& name, const std::uint8_t* bytes, std::size_t count);
+// Whether the name is a device, a FIFO, a socket or a terminal rather than a
+// file: something that exists but is neither a regular file nor a directory,
+// or a link under /dev/ or /proc/ (/dev/stdout may stand for a file the
+// shell opened). Such a thing is written into, never replaced.
+bool IsStreamTarget(const std::string& name);
+// Writes the bytes into what the name opens, as it is: no file is created,
+// truncated or replaced.
+WholeFileResult WriteStraightThrough(const std::string& name, const std::uint8_t* bytes, std::size_t count);
 
 // ---------------------------------------------------------------------------
 // file_names.cpp: DOS names on a case-sensitive file system

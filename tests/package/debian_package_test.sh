@@ -27,12 +27,16 @@ fi
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [ "$recommends" = "console-data" ] || { echo "Recommends is not console-data: $recommends"; exit 1; }
-for library in libc6 libstdc++6 libtinfo6 libpng16-16 zlib1g; do
+for library in libc6 libstdc++6 libtinfo6 zlib1g; do
   case "$depends" in
     *"$library"*) ;;
     *) echo "Depends lacks $library: $depends"; exit 1 ;;
   esac
 done
+# The PNG pictures are packed with zlib alone; libpng is the tests' reader.
+case "$depends" in
+  *libpng*) echo "Depends names libpng, which no program links: $depends"; exit 1 ;;
+esac
 for program in zentile zenview; do
   mode=$(dpkg-deb -c "$deb" | awk -v f="./usr/bin/$program" '$6 == f { print $1 }')
   [ "$mode" = "-rwxr-xr-x" ] || { echo "$program is installed as $mode"; exit 1; }

@@ -240,15 +240,16 @@ void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
 // reads it, to the same cells; the UTF-8 text of it is made without fault.
 void FuzzExport(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
-  ExportPicture picture{1 + data[0] % kColumns, 1 + data[1] % 50, {}};
+  Picture picture = PictureOf(1 + data[0] % kColumns, 1 + data[1] % 50, {});
+  picture.Ice = (data[0] & 1) != 0;
   const std::size_t cells = static_cast<std::size_t>(picture.Width) * picture.Height;
   for (std::size_t i = 0; i < cells; ++i) {
     const std::size_t at = 2 + 2 * i;
     picture.Cells.push_back(at + 1 < size ? static_cast<Cell>(data[at] | data[at + 1] << 8) : Cell{0});
   }
   for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour})
-    if (ExportUtf8(picture, depth, (data[0] & 1) != 0).empty()) std::abort();
-  const std::string ansi = ExportAnsi(picture, SauceFields{});
+    if (WriteUtf8(picture, depth).empty()) std::abort();
+  const std::string ansi = WriteAnsi(picture, true);
   const std::string path = WriteScratch("FUZZ.ANS", reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size());
   InstallHeadless();
   std::vector<Cell> shown;
@@ -258,10 +259,110 @@ void FuzzExport(const std::uint8_t* data, std::size_t size) {
       Cell expected = MakeCell(' ', kAttrNormal);
       if (row < picture.Height && column < picture.Width) {
         expected = picture.Cells[static_cast<std::size_t>(row) * picture.Width + column];
-        if (IsAnsiControlCode(CellCharacter(expected))) expected = MakeCell(' ', CellAttribute(expected));
+        if (IsAnsiControlCode(CellCharacter(expected)) || CellCharacter(expected) == 0)
+          expected = MakeCell(' ', CellAttribute(expected));
       }
       if (shown[static_cast<std::size_t>(row) * kColumns + column] != expected) std::abort();
     }
+}
+
+// A SAUCE record read from any bytes stays inside them, and what it says
+// reads back the same once written.
+void FuzzSauce(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Sauce sauce;
+  std::size_t end = 0;
+  Text error;
+  if (!ReadSauce(bytes, sauce, end, error)) {
+    if (error.empty()) std::abort();
+    return;
+  }
+  if (end > size) std::abort();
+  if (!sauce.Present) return;
+  const std::string again = std::string(bytes.substr(0, end)) + SauceTail(sauce, end);
+  Sauce read;
+  std::size_t readEnd = 0;
+  // Control codes are written as '?', which no reader's screen acts on.
+  Text title = sauce.Title;
+  for (char& code : title)
+    if (static_cast<std::uint8_t>(code) < 0x20 || code == 0x7F) code = '?';
+  if (!ReadSauce(again, read, readEnd, error) || readEnd != end || read.Title != title ||
+      read.Comments.size() != std::min<std::size_t>(sauce.Comments.size(), 255) || read.Flags != sauce.Flags)
+    std::abort();
+}
+
+namespace {
+
+// A picture written back in its own format reads as the same cells.
+void CheckSameCells(const Picture& a, const Picture& b) {
+  if (a.Width != b.Width || a.Height != b.Height || a.Cells != b.Cells) std::abort();
+}
+
+}  // namespace
+
+void FuzzXbin(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Picture picture;
+  bool cut = false;
+  Text error;
+  if (!ReadXbin(bytes, picture, cut, error)) return;
+  if (picture.Cells.size() != static_cast<std::size_t>(picture.Width) * picture.Height) std::abort();
+  Picture back;
+  if (!ReadXbin(WriteXbin(picture, (data[0] & 1) != 0), back, cut, error)) std::abort();
+  CheckSameCells(picture, back);
+}
+
+void FuzzBinaryText(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Picture picture;
+  bool cut = false;
+  Text error;
+  if (!ReadBinaryText(bytes, picture, cut, error)) return;
+  std::string written;
+  if (!WriteBinaryText(picture, true, written, error)) std::abort();
+  Picture back;
+  if (!ReadBinaryText(written, back, cut, error)) std::abort();
+  CheckSameCells(picture, back);
+}
+
+// The ANSI reader on a file: a picture of the cells the rendering gave,
+// never more rows than a picture keeps.
+void FuzzAnsiArt(const std::uint8_t* data, std::size_t size) {
+  size = std::min<std::size_t>(size, 8192);  // many runs a second, not a few large ones
+  const std::string path = WriteScratch("FUZZ.ANS", data, size);
+  InstallHeadless();
+  Picture picture;
+  bool cut = false;
+  Text error;
+  if (!ReadAnsi(path, std::string_view(reinterpret_cast<const char*>(data), size), picture, cut, error)) return;
+  if (picture.Height > kPictureRowsMost || picture.Cells.size() != static_cast<std::size_t>(picture.Width) * picture.Height)
+    std::abort();
+  const std::string ansi = WriteAnsi(picture, true);
+  if (ansi.size() < 129) std::abort();
+}
+
+// Any file by any name through the detection and its reader, then every
+// writer but the PNG's.
+void FuzzPictureFile(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  size = std::min<std::size_t>(size, 8192);
+  static const char* const kNames[] = {"FUZZ.BIN", "FUZZ.ANS", "FUZZ.XB", "FUZZ.TXT"};
+  const std::string path = WriteScratch(kNames[data[0] % 4], data + 1, size - 1);
+  InstallHeadless();
+  Picture picture;
+  PictureRead read;
+  Text error;
+  const FileFormat forced = static_cast<FileFormat>(data[0] / 4 % 5);
+  if (!ReadPictureFile(path, data[0] >= 20 ? nullptr : &forced, picture, read, error)) {
+    if (error.empty()) std::abort();
+    return;
+  }
+  std::string out;
+  (void)WriteAnsi(picture, true);
+  (void)WriteUtf8(picture, ColourDepth::Sixteen);
+  (void)WriteXbin(picture, true);
+  (void)WriteBinaryText(picture, true, out, error);
+  (void)WriteBlockPicture(picture, out, error);
 }
 
 namespace {
@@ -275,7 +376,8 @@ struct NamedTarget {
 constexpr NamedTarget kTargets[] = {
     {"block_file", FuzzBlockFile},     {"read_line", FuzzReadLine},     {"ansi", FuzzAnsi},
     {"key_decoder", FuzzKeyDecoder},   {"command_line", FuzzCommandLine}, {"text_import", FuzzTextImport},
-    {"export", FuzzExport},
+    {"export", FuzzExport},            {"sauce", FuzzSauce},            {"xbin", FuzzXbin},
+    {"binary_text", FuzzBinaryText},   {"ansi_art", FuzzAnsiArt},       {"picture_file", FuzzPictureFile},
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "console/cp437.h"
-#include "display/display.h"
+#include "formats/formats.h"
 
 namespace {
 

@@ -6,13 +6,18 @@
 // as the DOS driver and our own import do: a row that fills column 80 needs
 // no line end. The next row then starts with a character, never a cursor
 // move or a line end, so a terminal that waits to wrap shows it alike. The
-// very last cell, and the last cell of each row of a narrower picture, is
-// written with the wrap off (ESC[=7l, ESC[=7h).
+// very last cell of an 80-column picture is written with the wrap off
+// (ESC[=7l, ESC[=7h). A reader that wraps at the SAUCE width instead knows
+// no such switch: the last cell of each row of a narrower picture stands
+// between a cursor save and restore, so that the line end after it starts
+// the next row in either reader.
 #include <algorithm>
 #include <array>
 
+#include "console/ansi.h"
 #include "console/cp437.h"
-#include "display/display.h"
+#include "console/program.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -20,10 +25,10 @@ constexpr Cell kConsoleBlank = MakeCell(' ', kAttrNormal);  // what a fresh cons
 constexpr std::uint8_t kCtrlZ = 0x1A;
 constexpr char kWrapOff[] = "\x1b[=7l";
 constexpr char kWrapOn[] = "\x1b[=7h";
+constexpr char kSaveCursor[] = "\x1b[s";
+constexpr char kRestoreCursor[] = "\x1b[u";
 constexpr char kFontName[] = "IBM VGA";
-constexpr std::uint8_t kDataTypeCharacter = 1;
-constexpr std::uint8_t kFileTypeAnsi = 1;
-constexpr std::uint8_t kFlagIce = 0x01;
+constexpr std::size_t kFeedBytes = 1 << 20;
 
 // The console's SGR state as far as our own bytes set it.
 struct Pen {
@@ -75,36 +80,6 @@ std::string CursorForward(int count) {
   return count == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(count) + "C";
 }
 
-void AppendWord(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-void AppendField(std::string& out, const Text& text, std::size_t length, char fill) {
-  Text field = text.substr(0, length);
-  field.resize(length, fill);
-  out += field;
-}
-
-// SAUCE 00: 128 bytes, little-endian numbers, texts padded with blanks.
-std::string SauceRecord(const ExportPicture& picture, const SauceFields& sauce, std::size_t fileSize) {
-  std::string record = "SAUCE00";
-  AppendField(record, SauceText(sauce.Title, 35), 35, ' ');
-  AppendField(record, SauceText(sauce.Author, 20), 20, ' ');
-  AppendField(record, SauceText(sauce.Group, 20), 20, ' ');
-  AppendField(record, sauce.Date, 8, ' ');
-  AppendWord(record, static_cast<std::uint32_t>(std::min<std::size_t>(fileSize, UINT32_MAX)), 4);
-  record += static_cast<char>(kDataTypeCharacter);
-  record += static_cast<char>(kFileTypeAnsi);
-  AppendWord(record, static_cast<std::uint32_t>(picture.Width), 2);
-  AppendWord(record, static_cast<std::uint32_t>(picture.Height), 2);
-  AppendWord(record, 0, 2);  // TInfo3
-  AppendWord(record, 0, 2);  // TInfo4
-  record += '\0';            // no comment block
-  record += static_cast<char>(sauce.Ice ? kFlagIce : 0);
-  AppendField(record, kFontName, 22, '\0');
-  return record;
-}
-
 }  // namespace
 
 bool IsAnsiControlCode(std::uint8_t code) {
@@ -112,34 +87,12 @@ bool IsAnsiControlCode(std::uint8_t code) {
          code == 0x1B;
 }
 
-Text SauceText(const Text& text, std::size_t length) {
-  // Read as the import reads a text file: UTF-8 when all of it is.
-  Utf8Check check;
-  Utf8CheckBytes(check, text.data(), text.size());
-  const bool utf8 = Utf8CheckPassed(check);
-  Text codes;
-  Utf8Reader reader;
-  for (const char c : text) {
-    if (!utf8) {
-      codes += c;
-      continue;
-    }
-    int cells[2];
-    const int count = Utf8ImportByte(reader, static_cast<std::uint8_t>(c), cells);
-    for (int i = 0; i < count; ++i) codes += static_cast<char>(cells[i]);
-  }
-  if (codes.size() > length) codes.resize(length);
-  for (char& code : codes)
-    if (static_cast<std::uint8_t>(code) < 0x20 || code == 0x7F) code = '?';
-  return codes;
-}
-
 namespace {
 
 // The picture's rows as the console draws them. With breakUtf8 the first
 // byte past 7Fh is followed by a sequence that changes nothing, so that an
 // import never takes the bytes for UTF-8.
-std::string AnsiPicture(const ExportPicture& picture, bool breakUtf8) {
+std::string AnsiPicture(const Picture& picture, bool breakUtf8) {
   std::string out;
   Pen pen;
   bool wrapped = false;  // the row before filled column 80: the console is on this row's first cell
@@ -172,14 +125,16 @@ std::string AnsiPicture(const ExportPicture& picture, bool breakUtf8) {
       out += SgrChange(pen, wanted);
       pen = wanted;
       const std::uint8_t character = CellCharacter(cell);
-      // A reader that knows the SAUCE width wraps a narrower picture at
-      // once after its last column, and column 80 of the last row would
-      // wrap and scroll a screen as tall as the picture: the DOS driver's
-      // wrap is off for those cells.
+      // Column 80 of the last row would wrap and scroll a screen as tall
+      // as the picture: the DOS driver's wrap is off for that cell.
       const bool lastColumn = column + 1 == picture.Width;
-      const bool wrapOff = lastColumn && (picture.Width < kColumns || row + 1 == picture.Height);
+      const bool narrow = lastColumn && picture.Width < kColumns;
+      const bool wrapOff = lastColumn && !narrow && row + 1 == picture.Height;
       if (wrapOff) out += kWrapOff;
-      out += static_cast<char>(IsAnsiControlCode(character) ? ' ' : character);
+      if (narrow) out += kSaveCursor;
+      // Code 0 is a blank glyph; as a byte many readers drop it.
+      out += static_cast<char>(IsAnsiControlCode(character) || character == 0 ? ' ' : character);
+      if (narrow) out += kRestoreCursor;
       if (wrapOff) out += kWrapOn;
       if (breakUtf8 && character >= 0x80) {
         out += "\x1b[" + Colour(pen.Foreground, false) + "m";
@@ -187,7 +142,8 @@ std::string AnsiPicture(const ExportPicture& picture, bool breakUtf8) {
       }
       ++column;
     }
-    wrapped = end == kColumns;
+    // A wider picture's reader wraps at its SAUCE width.
+    wrapped = end == std::max(picture.Width, kColumns);
     // The last row ends without a line end, so that a picture as tall as
     // the screen does not scroll it.
     if (!wrapped && row + 1 < picture.Height) out += "\r\n";
@@ -204,12 +160,60 @@ bool ReadsAsUtf8(const std::string& text) {
 
 }  // namespace
 
-std::string ExportAnsi(const ExportPicture& picture, const SauceFields& sauce) {
+std::string WriteAnsi(const Picture& picture, bool withSauce) {
   std::string out = AnsiPicture(picture, false);
   // CP437 art that happens to be valid UTF-8 would be read as its characters.
   if (ReadsAsUtf8(out)) out = AnsiPicture(picture, true);
-  const std::size_t size = out.size();
-  out += static_cast<char>(kCtrlZ);
-  out += SauceRecord(picture, sauce, size);
+  if (!withSauce) return out;
+  Sauce sauce = picture.Sauce;
+  sauce.DataType = kSauceCharacter;
+  sauce.FileType = kSauceFileTypeAnsi;
+  sauce.TInfo1 = static_cast<std::uint16_t>(std::min(picture.Width, 0xFFFF));
+  sauce.TInfo2 = static_cast<std::uint16_t>(std::min(picture.Height, 0xFFFF));
+  sauce.TInfo3 = sauce.TInfo4 = 0;
+  sauce.Flags = static_cast<std::uint8_t>((sauce.Flags & ~kSauceIce) | (picture.Ice ? kSauceIce : 0));
+  if (sauce.FontName.empty()) sauce.FontName = kFontName;
+  out += SauceTail(sauce, out.size());
   return out;
+}
+
+bool ReadAnsi(const Text& name, std::string_view bytes, Picture& picture, bool& cut, Text& error) {
+  picture = Picture{};
+  cut = false;
+  std::size_t contentEnd = 0;
+  if (!ReadSauce(bytes, picture.Sauce, contentEnd, error)) return false;
+  const Sauce& sauce = picture.Sauce;
+  const bool character = sauce.Present && sauce.DataType == kSauceCharacter;
+  const bool sized = character && sauce.FileType <= kSauceFileTypeAnsimation;
+  const int width = sized && sauce.TInfo1 > 0 ? sauce.TInfo1 : kColumns;
+  // The examination knows whether the text is UTF-8.
+  const TextFileForm form = ExamineTextFile(name, static_cast<std::int64_t>(bytes.size()), true);
+  const std::size_t text = std::min(contentEnd, static_cast<std::size_t>(std::max<std::int64_t>(form.TextBytes, 0)));
+  AnsiRendering rendering;
+  StartAnsiRendering(rendering, form.Utf8, width, kPictureRowsMost);
+  for (std::size_t at = 0; at < text; at += kFeedBytes)
+    FeedAnsiRendering(rendering, bytes.substr(at, std::min(kFeedBytes, text - at)));
+  FinishAnsiRendering(rendering);
+  // A reader at 80 columns gives a narrower picture's cells at its left.
+  const int shownWidth = std::min(width, rendering.Width);
+  int height = rendering.Height;
+  if (sized && sauce.TInfo2 > 0) {
+    height = std::min<int>(sauce.TInfo2, kPictureRowsMost);
+  } else {
+    // Without a height, the rows the text drew on.
+    const auto blankRow = [&](int row) {
+      const auto first = rendering.Cells.begin() + static_cast<std::ptrdiff_t>(row) * rendering.Width;
+      return std::all_of(first, first + shownWidth, [](Cell cell) { return cell == kConsoleBlank; });
+    };
+    while (height > 0 && blankRow(height - 1)) --height;
+  }
+  SizePicture(picture, shownWidth, height);
+  std::fill(picture.Cells.begin(), picture.Cells.end(), kConsoleBlank);
+  for (int row = 0; row < std::min(height, rendering.Height); ++row)
+    std::copy_n(rendering.Cells.begin() + static_cast<std::ptrdiff_t>(row) * rendering.Width, shownWidth,
+                picture.Cells.begin() + static_cast<std::ptrdiff_t>(row) * shownWidth);
+  picture.Ice = (character && (sauce.Flags & kSauceIce)) ||
+                (rendering.AskedBrightBackground && !rendering.AskedBlink);
+  cut = rendering.Cut;
+  return true;
 }
