@@ -38,6 +38,8 @@ constexpr std::string_view kSaveCursor = "\x1b" "7";
 constexpr std::string_view kRestoreCursor = "\x1b" "8";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kPushTitle = "\x1b[22t";
+constexpr std::string_view kPopTitle = "\x1b[23t";
 
 // The private modes the editor sets once its screen is up; every way out
 // (an end, a signal, a stop, a crash) resets them, in the reverse order.
@@ -108,6 +110,8 @@ struct Front {
   int StallTimeout = kStallMilliseconds;  // milliseconds output waits on a terminal that takes none
   std::string Refusal;             // why Detect refused the terminal, for stderr at the end
   bool XtermLike = false;          // TERM names xterm or a terminal that copies it
+  bool Titles = false;             // the editor's terminal shows a title we may set, and keeps the user's
+  std::string TitleSent;           // the title as last sent since the screen was entered
   bool ClearBeforeLines = false;   // cleared before the alternate screen was up: lines start on a clear screen
   // Milliseconds a lone Esc waits for more: long enough for the halves of a
   // key split by a slow link, short enough that no one notices.
@@ -416,6 +420,13 @@ void PresentFullScreen(std::string& out) {
     out += kEnterFullScreen;
     out += gFront.ModesOn;
     gFront.NeedEnter = false;
+    gFront.TitleSent.clear();
+  }
+  const VirtualDisplay& shown = Screen();
+  if (gFront.Titles && !shown.Title.empty() && shown.Title != gFront.TitleSent) {
+    // No byte of a name may end the string or start a sequence of its own.
+    out += "\x1b]2;" + EscapeControls(shown.Title) + "\x07";
+    gFront.TitleSent = shown.Title;
   }
   if (gFront.NeedClear) {
     out += kClearAll;
@@ -657,11 +668,14 @@ bool ModeWanted(const PrivateMode& mode) {
 void SetEditorModes() {
   gFront.ModesOn.clear();
   std::string off;
+  // The user's title is pushed first and popped last, on every way out.
+  if (gFront.Titles) gFront.ModesOn += kPushTitle;
   for (const PrivateMode& mode : kEditorModes) {
     if (!ModeWanted(mode)) continue;
     gFront.ModesOn += "\x1b[?" + std::to_string(mode.Number) + 'h';
     off.insert(0, "\x1b[?" + std::to_string(mode.Number) + 'l');
   }
+  if (gFront.Titles) off += kPopTitle;
   gModesOffLength = 0;
   if (off.size() > sizeof gModesOff) {
     gFront.ModesOn.clear();  // nothing is set that we could not reset
@@ -814,6 +828,8 @@ void InstallTerminalFront(TerminalUse use) {
                                   : ColourDepth::Sixteen;
 
   gFront.Mouse = use == TerminalUse::FullScreen && TerminalReportsMouse(gFront.Tty);
+  gFront.Titles = use == TerminalUse::FullScreen && gFront.Tty >= 0 &&
+                  (gFront.XtermLike || TerminfoHasStatusLine(gFront.Tty));
   SetEditorModes();
 
   InstallBackEnd(ConsoleBackEnd{FrontDetect, FrontReadInput, FrontPresent, FrontCleared, FrontBell,

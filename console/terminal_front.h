@@ -29,6 +29,8 @@ bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMillisec
 int TerminfoColours(int fd);
 // Whether TERM's entry names the key a mouse report starts with.
 bool TerminfoHasMouse(int fd);
+// Whether TERM's entry has a status line (hs, or a tsl string): a title to set.
+bool TerminfoHasStatusLine(int fd);
 // For a TERM that terminfo has no entry for: the colours of the family the
 // name belongs to, or 0 when it is not known or known to lack colour.
 int ColoursOfTerminalName(std::string_view term);

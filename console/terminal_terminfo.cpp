@@ -21,3 +21,13 @@ bool TerminfoHasMouse(int fd) {
   del_curterm(cur_term);
   return has;
 }
+
+bool TerminfoHasStatusLine(int fd) {
+  int error = 0;
+  if (setupterm(nullptr, fd, &error) != 0) return false;
+  const char* tsl = tigetstr(const_cast<char*>("tsl"));
+  const bool has = tigetflag(const_cast<char*>("hs")) > 0 ||
+                   (tsl != nullptr && tsl != reinterpret_cast<const char*>(-1) && *tsl != '\0');
+  del_curterm(cur_term);
+  return has;
+}

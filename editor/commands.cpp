@@ -39,6 +39,8 @@ constexpr NamedCommand kCommands[] = {
     {"row-end", "To the row's last column", MoveToRowEnd},
     {"page-start", "To the page's top-left cell", MoveToPageStart},
     {"page-end", "To the last column of the last row the cursor may reach", MoveToPageEnd},
+    {"screen-up", "The view and the cursor a screenful up the canvas", ScreenUp},
+    {"screen-down", "The view and the cursor a screenful down the canvas", ScreenDown},
     {"pick-character", "The cursor cell's character becomes the current character", PickCharacter},
     {"pick-color", "The cursor cell's colour becomes the current colour", PickColor},
     {"character-chart", "Choose the current character from a chart of all 256", CharacterChart},
@@ -67,6 +69,12 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyEnd, "row-end"},
     {kKeyCtrlHome, "page-start"},
     {kKeyCtrlEnd, "page-end"},
+    // Alt and a letter is what every terminal sends, the Linux console's
+    // too; Alt with PgUp and PgDn where the terminal tells them apart.
+    {kKeyAltU, "screen-up"},
+    {kKeyAltD, "screen-down"},
+    {kKeyAltPgUp, "screen-up"},
+    {kKeyAltPgDn, "screen-down"},
     {kKeyAltX, "pick-character"},
     {kKeyAltC, "pick-color"},
     {kKeyF1, "character-chart"},
@@ -100,12 +108,14 @@ void MoveToRowStart(EditorState& s) { MoveCursor(s, kKeyHome); }
 void MoveToRowEnd(EditorState& s) { MoveCursor(s, kKeyEnd); }
 void MoveToPageStart(EditorState& s) { MoveCursor(s, kKeyCtrlHome); }
 void MoveToPageEnd(EditorState& s) { MoveCursor(s, kKeyCtrlEnd); }
+void ScreenUp(EditorState& s) { MoveCursor(s, kKeyAltPgUp); }
+void ScreenDown(EditorState& s) { MoveCursor(s, kKeyAltPgDn); }
 
 void PickCharacter(EditorState& s) { s.CurrentCharacter = CellCharacter(PageCell(s, s.CursorRow, s.CursorColumn)); }
 
 void PickColor(EditorState& s) {
   s.CurrentAttribute = CellAttribute(PageCell(s, s.CursorRow, s.CursorColumn));
-  SplitAttribute(s.CurrentAttribute, s.Foreground, s.Background);
+  SplitColour(s, s.CurrentAttribute, s.Foreground, s.Background);
 }
 
 void InsertCharacter(EditorState& s) {

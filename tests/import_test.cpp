@@ -208,7 +208,7 @@ namespace {
 
 // A SAUCE record for character data of the file type and width given, with
 // comment lines before it and the Ctrl-Z that ends the text.
-std::string Sauce(int fileType, int width, int comments = 0) {
+std::string SauceRecordOf(int fileType, int width, int comments = 0) {
   std::string tail = "\x1a";
   if (comments > 0) {
     tail += "COMNT";
@@ -271,9 +271,9 @@ TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
       {"a character cut between two buffers", "A" + Repeat("\xe2\x94\x80", 60) + "\r\nNEXT\r\n",
        {"A" + std::string(60, '\xc4'), "NEXT"}},
       {"a SAUCE record and its comments never show",
-       "\xe2\x96\x88 art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
-      {"nor in a CP437 file", "\xdb art\r\n" + Sauce(1, 132, 1), {"\xdb art"}},
-      {"a record without its Ctrl-Z", "line\r\n" + Sauce(0, 80).substr(1), {"line"}},
+       "\xe2\x96\x88 art\r\nlast" + SauceRecordOf(0, 80, 2), {"\xdb art", "last"}},
+      {"nor in a CP437 file", "\xdb art\r\n" + SauceRecordOf(1, 132, 1), {"\xdb art"}},
+      {"a record without its Ctrl-Z", "line\r\n" + SauceRecordOf(0, 80).substr(1), {"line"}},
   };
   for (const AsciiCase& c : cases) {
     auto s = Run(c.Bytes, "/A");
@@ -335,18 +335,18 @@ TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
   for (int row = 1; row <= 2; ++row)
     for (int column = 1; column <= 80; ++column) twoRows.push_back({row, {column, MakeCell('a', 0x07)}});
   const AnsiCase cases[] = {
-      {"132 columns", wide + wide + Sauce(1, 132, 1), twoRows},
-      {"132 columns in UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
+      {"132 columns", wide + wide + SauceRecordOf(1, 132, 1), twoRows},
+      {"132 columns in UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + SauceRecordOf(1, 132),
        [&] {
          Cells cells = twoRows;
          cells.push_back({3, {1, MakeCell(0xDB, 0x07)}});
          return cells;
        }()},
-      {"a record without its Ctrl-Z is no text", "AB" + Sauce(1, 80).substr(1),
+      {"a record without its Ctrl-Z is no text", "AB" + SauceRecordOf(1, 80).substr(1),
        {{1, {1, MakeCell('A', 0x07)}}, {1, {2, MakeCell('B', 0x07)}}}},
       {"a width for data that is no character data is not taken",
        wide + [] {
-         std::string record = Sauce(1, 132);
+         std::string record = SauceRecordOf(1, 132);
          record[1 + 94] = 5;  // binary text
          return record;
        }(),
