@@ -152,6 +152,7 @@ struct EditorState {
   Sauce PageSauce;             // the art's record, kept for its save; F9 F4 edits three fields
   Picture ArtExtras;           // an XBin's own palette and font, cells none, written back with it
   Text SavedName;              // the file the page was opened from or last saved whole to
+  bool SauceEdited = false;    // F9 F4 changed the record since the last save
   Text TitleShown;             // the terminal title last asked for
   Text Notice;                 // a line for the bottom line at the first frame (a cut file)
   Text ExitLine;               // a line for stderr after the quit (a file that could not be read)
@@ -530,12 +531,41 @@ extern const std::array<ArmWeightList, 4> ArmWeightLists;
 int ArmWeight(NeighbourSide side, std::uint8_t character);
 
 // ---------------------------------------------------------------------------
+// art_file.cpp: art files on a canvas, and the page as a file's bytes
+// ---------------------------------------------------------------------------
+
+// ANSI, text with a record, XBin or BinaryText: what opens on a canvas.
+bool IsArtFormat(FileFormat format);
+// A canvas of that many columns and rows (at least LineCount; both cut to
+// the most a canvas holds), every cell empty, the view at its top left.
+void SizeCanvas(EditorState& s, int width, int rows);
+// Reads s.FileName in the format on a canvas of its size, SAUCE, iCE, palette
+// and font kept, and the file is the page's. False, the page left as it was
+// and s.ExitLine saying why, for a file the reader refuses.
+bool OpenArtFile(EditorState& s, FileFormat format);
+// The whole page as a picture: every row and column of the screen's page;
+// a canvas's rows to the picture's own height, or further where something
+// was put on them. Its SAUCE, iCE, palette and font.
+Picture PagePicture(const EditorState& s);
+// What F9 F3 writes a name in: a block for the screen's page; for art the
+// format the name's extension tells, else the one the page was read in.
+PageFormat SaveFormatFor(const EditorState& s, const Text& name);
+// The file's bytes; false with the error line the writer gives.
+bool PageFileBytes(const EditorState& s, PageFormat format, std::string& bytes, Text& error);
+
+// ---------------------------------------------------------------------------
 // file_menu.cpp: save and load
 // ---------------------------------------------------------------------------
 
 void FileMenu(EditorState& s);  // F9
 bool PromptFileName(EditorState& s);
-void SaveBlock(EditorState& s, int top, int left, int bottom, int right);
+// A field of `length` characters after the label on the bottom line, holding
+// the value; Enter takes it (trimmed), Esc leaves it. Printable ASCII is
+// typed, and with cp437 the characters above 7Fh too.
+bool PromptField(EditorState& s, const Text& label, Text& value, int length, bool cp437);
+// The rectangle as a block file named s.FileName, with the message that
+// says how it went; true when it was written.
+bool SaveBlock(EditorState& s, int top, int left, int bottom, int right);
 void LoadBlock(EditorState& s);
 
 // ---------------------------------------------------------------------------

@@ -43,7 +43,7 @@ void ShowNotice(EditorState& s) {
 Text TitleText(const EditorState& s) {
   Text title = "zentile";
   if (!s.FileName.empty()) title += " - " + s.FileName;
-  if (HistoryUnsaved(s.History)) title += kUnsavedMark;
+  if (HistoryUnsaved(s.History) || s.SauceEdited) title += kUnsavedMark;
   return title;
 }
 
