@@ -73,15 +73,15 @@ bool OpenArtFile(EditorState& s, FileFormat format) {
   s.ArtExtras.Height = rows;
   s.SavedName = s.FileName;
   if (wide || tall) {
-    s.Notice = "Cut to " + IntToText(g.Width) + "W X " + IntToText(PageRows(g)) + "H: the canvas holds " +
-               IntToText(kCanvasColumnsMost) + " columns and " + IntToText(kCanvasRowsMost) + " rows.";
+    s.Notice = "Cut to fit the canvas: at most " + IntToText(kCanvasColumnsMost) + " columns and " +
+               IntToText(kCanvasRowsMost) + " rows.";
   }
   return true;
 }
 
-Picture PagePicture(const EditorState& s) {
+Picture PagePicture(const EditorState& s, bool wholeCanvas) {
   const PageGeometry& g = s.Geometry;
-  const int rows = IsCanvas(g) ? RowsToWrite(s) : g.LineCount;
+  const int rows = !IsCanvas(g) ? g.LineCount : wholeCanvas ? PageRows(g) : RowsToWrite(s);
   Picture picture = s.ArtExtras;
   picture.Width = g.Width;
   picture.Height = rows;
@@ -102,7 +102,7 @@ PageFormat SaveFormatFor(const EditorState& s, const Text& name) {
 }
 
 bool PageFileBytes(const EditorState& s, PageFormat format, std::string& bytes, Text& error) {
-  const Picture picture = PagePicture(s);
+  const Picture picture = PagePicture(s, false);
   // A record is written where the file had one, where its fields were set,
   // and where the format cannot tell the width without one.
   const bool withSauce = picture.Sauce.Present || (format == PageFormat::Ansi && picture.Width != kColumns) ||

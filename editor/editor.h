@@ -545,8 +545,9 @@ void SizeCanvas(EditorState& s, int width, int rows);
 bool OpenArtFile(EditorState& s, FileFormat format);
 // The whole page as a picture: every row and column of the screen's page;
 // a canvas's rows to the picture's own height, or further where something
-// was put on them. Its SAUCE, iCE, palette and font.
-Picture PagePicture(const EditorState& s);
+// was put on them (all of them with wholeCanvas). Its SAUCE, iCE, palette
+// and font.
+Picture PagePicture(const EditorState& s, bool wholeCanvas);
 // What F9 F3 writes a name in: a block for the screen's page; for art the
 // format the name's extension tells, else the one the page was read in.
 PageFormat SaveFormatFor(const EditorState& s, const Text& name);
@@ -581,6 +582,7 @@ void ImportAnsi(EditorState& s);
 
 // Registers the page's recovery save as the console's hangup handler.
 void InstallRecovery(EditorState& s);
-// Writes the page as a block file when it changed since start-up; returns the
-// line for stderr, or an empty text when nothing needed saving.
+// Writes the page as a block file (a canvas whole as an XBin) when it
+// changed since start-up; returns the line for stderr, or an empty text when
+// nothing needed saving.
 Text SaveRecoveryFile(EditorState& s);

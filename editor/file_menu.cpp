@@ -33,11 +33,14 @@ void ConfirmReplace(EditorState&) {}
 constexpr MenuItem kReplaceItems[] = {{"", 'Y', ConfirmReplace}, {"", 'y', ConfirmReplace}};
 
 // Whether the file is one of ours: a block by its name and contents that
-// the block reader takes. Replacing one is what a save always did.
+// the block reader takes, exactly as long as its header says (any two bytes
+// make a header, a line of text too). Replacing one is what a save always did.
 bool IsBlockFile(const Text& name) {
   if (DetectFileFormat(name) != FileFormat::Block) return false;
   ScreenBlock block;
-  return ReadBlockFile(name, block) == BlockReadResult::Ok;
+  if (ReadBlockFile(name, block) != BlockReadResult::Ok) return false;
+  const std::int64_t cells = static_cast<std::int64_t>(BlockWidth(block)) * BlockHeight(block);
+  return FileSize(name) == 2 + 2 * cells;
 }
 
 // True when the save may go ahead: the name is free, a block file of ours,
@@ -104,7 +107,7 @@ void SavePage(EditorState& s) {
     PageSaved(s);
     s.Format = format;
   }
-  const Picture written = PagePicture(s);
+  const Picture written = PagePicture(s, false);
   ShowSaveResult(s, result, written.Width, written.Height);
 }
 
