@@ -20,7 +20,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"PgUp", kKeyPgUp},     {"PgDn", kKeyPgDn},       {"Insert", kKeyInsert}, {"Delete", kKeyDelete},
     {"Enter", kKeyEnter},   {"Esc", kKeyEsc},         {"Backspace", kKeyBackspace},
     {"Tab", kKeyTab},       {"Space", ' '},           {"Ctrl+Home", kKeyCtrlHome},
-    {"Ctrl+End", kKeyCtrlEnd}, {"Alt+F1", kKeyAltF1},
+    {"Ctrl+End", kKeyCtrlEnd}, {"Alt+F1", kKeyAltF1}, {"Alt+PgUp", kKeyAltPgUp}, {"Alt+PgDn", kKeyAltPgDn},
 };
 
 bool NamedKeyCode(const std::string& word, KeyCode& key) {
