@@ -96,7 +96,6 @@ Picture PagePicture(const EditorState& s, bool wholeCanvas) {
 }
 
 PageFormat SaveFormatFor(const EditorState& s, const Text& name) {
-  if (s.Format == PageFormat::Block) return PageFormat::Block;
   const PageFormat byName = PageFormatOf(DetectFormat(name, std::string_view()));
   return byName != PageFormat::Block ? byName : s.Format;
 }

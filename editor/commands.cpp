@@ -140,6 +140,14 @@ void PenUp(EditorState& s) {
 }
 
 void ToggleStatusLine(EditorState& s) {
+  if (IsCanvas(s.Geometry)) {
+    // The status line covers no row of a canvas: only the view's height
+    // changes, and every row stays the cursor's.
+    s.StatusShown = !s.StatusShown;
+    FollowCursor(s);
+    DrawView(s);
+    return;
+  }
   if (s.StatusShown) {
     s.StatusShown = false;
     s.LastRow = s.Geometry.LineCount;

@@ -69,7 +69,7 @@ struct HistoryStep {
   std::uint16_t ColumnAfter;
 };
 
-// Some 300,000 typed characters, or 145 pastes of a full 80 x 60 page, while
+// Some 200,000 typed characters, or 109 pastes of a full 80 x 60 page, while
 // the whole editor stays under 8 MiB.
 constexpr std::size_t kHistoryByteLimit = std::size_t{4} << 20;
 
@@ -153,6 +153,7 @@ struct EditorState {
   Picture ArtExtras;           // an XBin's own palette and font, cells none, written back with it
   Text SavedName;              // the file the page was opened from or last saved whole to
   bool SauceEdited = false;    // F9 F4 changed the record since the last save
+  bool BottomLineBorrowed = false;  // a menu's prompt is on a canvas's bottom row, out of the view
   Text TitleShown;             // the terminal title last asked for
   Text Notice;                 // a line for the bottom line at the first frame (a cut file)
   Text ExitLine;               // a line for stderr after the quit (a file that could not be read)
@@ -548,8 +549,9 @@ bool OpenArtFile(EditorState& s, FileFormat format);
 // was put on them (all of them with wholeCanvas). Its SAUCE, iCE, palette
 // and font.
 Picture PagePicture(const EditorState& s, bool wholeCanvas);
-// What F9 F3 writes a name in: a block for the screen's page; for art the
-// format the name's extension tells, else the one the page was read in.
+// What F9 F3 writes a name in: the format the name's extension tells (.ANS
+// and its kin, .XB), else the one the page was read in (a block for the
+// screen's page).
 PageFormat SaveFormatFor(const EditorState& s, const Text& name);
 // The file's bytes; false with the error line the writer gives.
 bool PageFileBytes(const EditorState& s, PageFormat format, std::string& bytes, Text& error);

@@ -63,7 +63,7 @@ bool OnCursorRows(const EditorState& s, int row, int column) {
 
 int ViewRows(const EditorState& s) {
   const int lines = s.Geometry.LineCount;
-  return IsCanvas(s.Geometry) && s.StatusShown ? lines - 1 : lines;
+  return IsCanvas(s.Geometry) && (s.StatusShown || s.BottomLineBorrowed) ? lines - 1 : lines;
 }
 
 bool ScreenOfCell(const EditorState& s, int row, int column, int& screenRow, int& screenColumn) {

@@ -78,7 +78,13 @@ void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, StatusRow(s.Geo
 void OnBottomLine(EditorState& s, void (*menu)(EditorState&)) {
   const bool covered = !s.StatusShown;
   if (covered) SaveBottomRow(s);
+  // On a canvas the view gives the row up while the menu runs, so that a
+  // corner or a highlight never lands under its prompt.
+  const bool borrowed = covered && IsCanvas(s.Geometry);
+  s.BottomLineBorrowed = borrowed;
   menu(s);
+  s.BottomLineBorrowed = false;
+  if (borrowed && !s.Quit) FollowCursor(s);
   // After a confirmed quit nothing is drawn again, and the row stays as it is.
   if (covered && !s.Quit) RestoreBottomRow(s);
 }

@@ -91,17 +91,21 @@ TEST_F(Import, TheFirstSaveKeepsTheImportedText) {
     EXPECT_EQ(dir.Read("FILE.TXT"), text);
     EXPECT_EQ(dir.Read("FILE.BIN").size(), 4u);
   }
-  dir.Write("FILE.TXT", text);
-  auto replaced = RunEditorScript(
-      [] {
-        PushKeys({kKeyF9, kKeyF1});
-        PushRepeat(kKeyBackspace, 20);
-        PushText("FILE.TXT");
-        PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, 'x', kKeyF10, 'y'});
-      },
-      "FILE.TXT /A");
-  EXPECT_EQ(replaced->FileName, "FILE.TXT");
-  EXPECT_EQ(dir.Read("FILE.TXT").size(), 4u);
+  // Typing the text's own name asks before the text is replaced: N keeps
+  // it, Y replaces it.
+  for (const KeyCode answer : {'n', 'y'}) {
+    dir.Write("FILE.TXT", text);
+    auto replaced = RunEditorScript(
+        [answer] {
+          PushKeys({kKeyF9, kKeyF1});
+          PushRepeat(kKeyBackspace, 20);
+          PushText("FILE.TXT");
+          PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, answer, 'x', kKeyF10, 'y'});
+        },
+        "FILE.TXT /A");
+    EXPECT_EQ(replaced->FileName, "FILE.TXT");
+    EXPECT_EQ(dir.Read("FILE.TXT").size(), answer == 'y' ? 4u : text.size());
+  }
 }
 
 TEST_F(Import, AsciiFillsTheBottomRowUnderTheStatusLine) {
