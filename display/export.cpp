@@ -31,23 +31,18 @@ struct ExportOptions {
 
 constexpr const char* kChooseOne = "Choose one of --ansi, --utf8, --png, --xbin, --bin and --block.";
 
+// Ten lines, so that the syntax text and they fit a 25-line screen.
 constexpr const char* kExportHelpLines[] = {
     "",
-    "Export  : ZENView --ansi|--xbin|--bin|--block filename [-o out]",
-    "          ZENView --utf8 filename [-o out] [--colors=16|256|24bit]",
-    "          ZENView --png filename -o out.png [--font-width=8|9]",
-    "          ZENView --info filename",
-    "",
-    "          The input's format is told by its header, its SAUCE record",
-    "          and its extension (.ANS .ASC .NFO .DIZ .ICE .XB); else a block.",
-    "          --from=block|ansi|text|xbin|bin = read the input as that format",
-    "          --lines=N        = at least N rows for --from=ansi|text:",
-    "                             25, 30, 43, 50 or 60; files keep up to 10000 rows",
-    "          --ice, --no-ice  = bit 7 is a bright background, or blink",
-    "          --font-width=8|9 = the letter spacing the SAUCE record gives",
-    "          --title=T --author=A --group=G = set a SAUCE field",
-    "          --no-sauce       = write no SAUCE record",
-    "          -o out           = write to out instead of standard output",
+    "Export  : ZENView --ansi|--utf8|--png|--xbin|--bin|--block|--info filename",
+    "          -o out          = write to out instead of standard output",
+    "          --from=ansi|text|xbin|bin|block = read filename as that format",
+    "          --title=T --author=A --group=G = set a SAUCE field; --no-sauce",
+    "          --colors=16|256|24bit = --utf8 colours; --font-width=8|9 = cells",
+    "          --ice, --no-ice = bit 7 is a bright background, or blink",
+    "          --lines=N       = at least N rows of ANSI or text: 25 30 43 50 60",
+    "          The format is told by header, SAUCE and extension (.ANS .ASC .NFO",
+    "          .DIZ .ICE .XB); anything else is a block file. See man zenview.",
 };
 
 // The options that take a value, as --name=value or --name value.

@@ -196,17 +196,15 @@ bool ReadAnsi(const Text& name, std::string_view bytes, Picture& picture, bool& 
   FinishAnsiRendering(rendering);
   // A reader at 80 columns gives a narrower picture's cells at its left.
   const int shownWidth = std::min(width, rendering.Width);
+  // The rows the text drew on, and as many more blank ones as its record
+  // gives it: many records give too few, and no row drawn is dropped.
   int height = rendering.Height;
-  if (sized && sauce.TInfo2 > 0) {
-    height = std::min<int>(sauce.TInfo2, kPictureRowsMost);
-  } else {
-    // Without a height, the rows the text drew on.
-    const auto blankRow = [&](int row) {
-      const auto first = rendering.Cells.begin() + static_cast<std::ptrdiff_t>(row) * rendering.Width;
-      return std::all_of(first, first + shownWidth, [](Cell cell) { return cell == kConsoleBlank; });
-    };
-    while (height > 0 && blankRow(height - 1)) --height;
-  }
+  const auto blankRow = [&](int row) {
+    const auto first = rendering.Cells.begin() + static_cast<std::ptrdiff_t>(row) * rendering.Width;
+    return std::all_of(first, first + shownWidth, [](Cell cell) { return cell == kConsoleBlank; });
+  };
+  while (height > 0 && blankRow(height - 1)) --height;
+  if (sized) height = std::max(height, std::min<int>(sauce.TInfo2, kPictureRowsMost));
   SizePicture(picture, shownWidth, height);
   std::fill(picture.Cells.begin(), picture.Cells.end(), kConsoleBlank);
   for (int row = 0; row < std::min(height, rendering.Height); ++row)

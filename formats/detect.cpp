@@ -69,9 +69,10 @@ FileFormat DetectFormat(const Text& name, std::string_view bytes) {
   Sauce sauce;
   std::size_t contentEnd = 0;
   Text ignored;
+  // A broken record still tells the format, whose reader then refuses it.
   // A .BIN is ours unless its record says BinaryText, the other .BIN.
-  if (ReadSauce(bytes, sauce, contentEnd, ignored) && sauce.Present &&
-      (extension != ".BIN" || sauce.DataType == kSauceBinaryText)) {
+  ReadSauce(bytes, sauce, contentEnd, ignored);
+  if (sauce.Present && (extension != ".BIN" || sauce.DataType == kSauceBinaryText)) {
     if (sauce.DataType == kSauceXbin) return FileFormat::Xbin;
     if (sauce.DataType == kSauceBinaryText) return FileFormat::BinaryText;
     if (sauce.DataType == kSauceCharacter)

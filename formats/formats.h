@@ -17,6 +17,8 @@
 
 // The tallest picture any reader keeps; taller ones are cut here.
 constexpr int kPictureRowsMost = 10000;
+// The most cells any reader takes: 10,000 rows of 6,710 columns.
+constexpr std::size_t kPictureCellsMost = std::size_t{1} << 26;
 
 // The SAUCE record's fields, as read or to be written. Text fields are CP437
 // without their padding.
@@ -133,8 +135,8 @@ bool WriteBlockPicture(const Picture& picture, std::string& out, Text& error);
 // Ctrl-Z, ESC); an ANSI file shows a blank in their place.
 bool IsAnsiControlCode(std::uint8_t code);
 // Renders the file's text (its bytes given; the name for the text form),
-// as wide as its SAUCE says or 80, as tall as the text goes or its SAUCE
-// says. `cut` tells whether rows past kPictureRowsMost were dropped.
+// as wide as its SAUCE says or 80, as tall as the rows it draws on or as its
+// SAUCE says, whichever is more. `cut` tells whether rows past kPictureRowsMost were dropped.
 bool ReadAnsi(const Text& name, std::string_view bytes, Picture& picture, bool& cut, Text& error);
 // The whole file: the picture, ESC[0m, then Ctrl-Z and a SAUCE record
 // unless withSauce is false.

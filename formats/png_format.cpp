@@ -24,6 +24,7 @@ constexpr int kWindowBits = 15;
 constexpr std::size_t kWindow = std::size_t{1} << kWindowBits;
 constexpr std::size_t kPieceLeast = 1 << 18;  // below this a thread costs more than it saves
 constexpr unsigned kThreadsMost = 8;
+constexpr long long kRawBytesMost = 1LL << 31;
 constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool RepeatsEighthColumn(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
@@ -133,7 +134,8 @@ bool ExportPng(const Picture& picture, const ConsoleFont& font, int cellWidth, s
   }
   const long long width = static_cast<long long>(picture.Width) * cellWidth;
   const long long lines = static_cast<long long>(picture.Height) * d.FontHeight;
-  if (width > 0x7FFFFFFF || lines > 0x7FFFFFFF) {
+  // zlib takes a piece in one call, and no picture of art needs more.
+  if (width > 0x7FFFFFFF || lines > 0x7FFFFFFF || (width / 2 + 1) * lines > kRawBytesMost) {
     error = "The picture is too large for a PNG.";
     return false;
   }

@@ -153,6 +153,7 @@ bool ParseXbin(std::string_view data, Picture& picture, bool& cut, Text& error) 
   // be there, and is refused before its memory is taken.
   if ((flags & kFlagCompressed) ? cells > left / 3 * kRunMost + kRunMost : cells > left / 2)
     return Invalid(error, "the image is cut off.");
+  if (cells > kPictureCellsMost) return Invalid(error, "the picture is too large.");
   SizePicture(picture, width, rows);
   if (flags & kFlagCompressed) {
     for (int row = 0; row < rows; ++row)
@@ -188,6 +189,7 @@ bool ReadXbin(std::string_view bytes, Picture& picture, bool& cut, Text& error) 
   }
   // An XBin without a record whose last cells happen to read as one.
   Text ignored;
+  picture = Picture{};
   if (sauce.Present && ParseXbin(bytes, picture, cut, ignored)) return true;
   picture = Picture{};
   return false;

@@ -161,3 +161,35 @@ TEST(ConsoleFont, SaysWhichFontIsMissingOrBroken) {
   EXPECT_EQ(error, std::string("Font unreadable: ") + path + ".");
   unlink(path);
 }
+
+// An XBin's own palette and font are what its PNG shows: every pixel of a
+// glyph drawn from the file's bits, in the file's colours.
+TEST(ExportPng, DrawsAPicturesOwnPaletteAndFont) {
+  Picture picture;
+  SizePicture(picture, 3, 2);
+  for (int i = 0; i < 6; ++i) picture.Cells[i] = MakeCell(static_cast<std::uint8_t>(i * 40), static_cast<Attribute>(i * 0x23 + 1));
+  picture.HasPalette = true;
+  for (int i = 0; i < 48; ++i) picture.Palette[i] = static_cast<std::uint8_t>((i * 11) % 64);
+  picture.FontHeight = 10;
+  picture.Font.resize(256 * 10);
+  for (std::size_t i = 0; i < picture.Font.size(); ++i) picture.Font[i] = static_cast<std::uint8_t>(i * 37 + i / 10);
+  std::string png;
+  Text error;
+  ASSERT_TRUE(ExportPng(picture, ConsoleFont{}, 8, png, error)) << error;
+  Rgb decoded;
+  ASSERT_TRUE(DecodePng(png, decoded));
+  ASSERT_EQ(decoded.Width, 24);
+  ASSERT_EQ(decoded.Height, 20);
+  const auto colour = [&picture](int index) {
+    const auto level = [&](int part) { return static_cast<std::uint32_t>(picture.Palette[index * 3 + part] * 255 / 63); };
+    return level(0) << 16 | level(1) << 8 | level(2);
+  };
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const Cell cell = picture.Cells[(y / 10) * 3 + x / 8];
+      const std::uint8_t bits = picture.Font[CellCharacter(cell) * 10 + y % 10];
+      const Attribute attribute = CellAttribute(cell);
+      const int index = bits & (0x80 >> (x % 8)) ? attribute & 15 : (attribute >> 4) & 7;
+      ASSERT_EQ(decoded.Pixels[y * 24 + x], colour(index)) << x << "," << y;
+    }
+}

@@ -197,6 +197,19 @@ TEST(Sauce, ShortFilesBadCountsAndMissingBlocks) {
   fields.Comments = 3;
   EXPECT_FALSE(ReadSauce("tiny\x1a" + Record(fields), sauce, end, error));
   EXPECT_EQ(error, "Invalid file format: the SAUCE comments reach before the start of the file.");
+  // Through the converter and the viewer: one line, exit code 1, for every
+  // format that carries a record.
+  {
+    TempDir dir;
+    for (const char* name : {"BAD.ANS", "BAD.XB", "BAD.ART"}) {
+      RecordFields bad = fields;
+      bad.DataType = std::string(name) == "BAD.ART" ? kSauceBinaryText : std::string(name) == "BAD.XB" ? kSauceXbin : 1;
+      dir.Write(name, "tiny\x1a" + Record(bad));
+      const ViewerRun run = RunViewer({"--ansi", name});
+      EXPECT_EQ(run.ExitCode, 1) << name;
+      EXPECT_EQ(run.Stderr, "ERROR! " + error + "\n") << name;
+    }
+  }
   // A count with no comment block where it points: the bytes are content.
   fields.Comments = 1;
   const std::string noBlock = std::string(100, 'x') + "\x1a" + Record(fields);
@@ -594,7 +607,7 @@ TEST(RoundTrip, SauceFieldsSurviveEveryPair) {
   fields.Comments = 2;
   fields.Flags = 0x01 | 0x04 | 0x10;  // iCE, 9-pixel spacing, square pixels
   fields.FontName = "IBM VGA 437";
-  const std::string art = "\x1b[0;5;44mHello!\r\nWorld!";
+  const std::string art = "\x1b[0;5;44mHello\x1b[s!\x1b[u\r\nWorld\x1b[s!\x1b[u";
   dir.Write("SOURCE.ANS", art + "\x1a" + Comments({"made for the tests", "second line"}) + Record(fields));
   const Way* sauced[] = {&kWays[1], &kWays[2], &kWays[3]};
   for (const Way* first : sauced)
