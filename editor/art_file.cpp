@@ -62,8 +62,10 @@ bool OpenArtFile(EditorState& s, FileFormat format) {
   const PageGeometry& g = s.Geometry;
   const int rows = std::min(picture.Height, PageRows(g));
   const int columns = std::min(picture.Width, g.Width);
-  for (int row = 1; row <= rows; ++row)
-    WritePageCells(s, PageIndex(g, row, 1) + 1, &PictureCell(picture, row - 1, 0), columns);
+  // A picture of no columns or no rows has no cells to take.
+  for (int row = 1; columns > 0 && row <= rows; ++row)
+    WritePageCells(s, PageIndex(g, row, 1) + 1, picture.Cells.data() + static_cast<std::size_t>(row - 1) * picture.Width,
+                   columns);
   s.Format = PageFormatOf(read.Format);
   s.PageSauce = picture.Sauce;
   s.Ice = s.Ice || picture.Ice;
