@@ -111,23 +111,26 @@ void SavePage(EditorState& s) {
   ShowSaveResult(s, result, written.Width, written.Height);
 }
 
-// One SAUCE text field edited on the bottom line; false for Esc.
+// One SAUCE text field edited on the bottom line; false for Esc. A changed
+// field makes the page's record one to write.
 bool PromptSauceField(EditorState& s, const Text& label, Text& value, int length) {
   Text field = value;
   if (!PromptField(s, label, field, length, true)) return false;
-  value = field;
-  s.SauceEdited = true;
+  if (field != value) {
+    value = field;
+    s.SauceEdited = true;
+    s.PageSauce.Present = true;
+  }
   return true;
 }
 
-// F9 F4: title, author and group, written with the next save.
+// F9 F4: title, author and group, written with the next save; Esc at one
+// keeps the fields before it.
 void EditSauce(EditorState& s) {
   Sauce& sauce = s.PageSauce;
-  if (PromptSauceField(s, "Title: ", sauce.Title, kTitleLength) &&
-      PromptSauceField(s, "Author: ", sauce.Author, kAuthorLength) &&
-      PromptSauceField(s, "Group: ", sauce.Group, kGroupLength)) {
-  }
-  if (s.SauceEdited) sauce.Present = true;
+  if (!PromptSauceField(s, "Title: ", sauce.Title, kTitleLength)) return;
+  if (!PromptSauceField(s, "Author: ", sauce.Author, kAuthorLength)) return;
+  PromptSauceField(s, "Group: ", sauce.Group, kGroupLength);
 }
 
 void Save(EditorState& s) {

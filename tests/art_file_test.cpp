@@ -112,6 +112,40 @@ TEST(ArtFile, ACanvasHasNoCoveredRow) {
   EXPECT_EQ(s->View.Top, 2);
 }
 
+TEST(ArtFile, IceShowsBitSevenAsABrightBackgroundAndNeverAsBlink) {
+  TempDir directory;
+  // An XBin whose header says iCE (flag bit 3).
+  std::string ice = Xbin(4, 2);
+  ice[10] = 0x08;
+  WriteFile("ICE.XB", ice);
+  const struct {
+    const char* Tail;
+    bool Ice;
+  } cases[] = {{"PAGE.BIN", false}, {"PAGE.BIN /ICE", true}, {"ICE.XB", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Tail);
+    ShownCell shown;
+    auto s = RunEditorScript(
+        [&] {
+          // The same attribute C7 either way: background 12 where there are
+          // sixteen, else foreground 23 (7, blinking) on 4.
+          if (c.Ice) {
+            PushKeys({kKeyF2, kKeyF2, '1', '2', kKeyEnter});
+          } else {
+            PushKeys({kKeyF2, kKeyF1, '2', '3', kKeyEnter, kKeyF2, kKeyF2, '4', kKeyEnter});
+          }
+          PushKeys({'A'});
+          HeadlessPushProbe([&] { shown = ShownCellAt(1, 1); });
+          PushKeys({kKeyF10, 'y'});
+        },
+        c.Tail);
+    EXPECT_EQ(s->Ice, c.Ice);
+    EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('A', 0xC7));
+    EXPECT_EQ(shown.Blink, !c.Ice);
+    EXPECT_EQ(shown.Background, c.Ice ? 12 : 4);
+  }
+}
+
 TEST(ArtFile, SizeCanvasKeepsToTheMostACanvasHolds) {
   EditorState s;
   const struct {
