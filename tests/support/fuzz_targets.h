@@ -18,6 +18,7 @@ void FuzzXbin(const std::uint8_t* data, std::size_t size);
 void FuzzBinaryText(const std::uint8_t* data, std::size_t size);
 void FuzzAnsiArt(const std::uint8_t* data, std::size_t size);
 void FuzzPictureFile(const std::uint8_t* data, std::size_t size);
+void FuzzEditorArt(const std::uint8_t* data, std::size_t size);
 
 // The target of that name, or nullptr; and how many there are.
 using FuzzTarget = void (*)(const std::uint8_t* data, std::size_t size);
