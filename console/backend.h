@@ -44,6 +44,8 @@ struct DisplayState {
   int FocusColumn = 1;
   int FocusTop = 1, FocusLeft = 1, FocusBottom = 1, FocusRight = 1;  // the dialogue around it
   bool FocusOnPage = false;   // the focus is the page's cursor with the status line below
+  bool Ice = false;           // bit 7 is a bright background in the text forms (SetIceDisplay)
+  Text Title;                 // what SetTitle asked for, as given
 };
 
 struct VirtualDisplay : DisplayState {
@@ -59,7 +61,7 @@ struct ShownCell {
   std::uint8_t Character = 0;
   std::uint8_t Foreground = 7;  // 0-15
   std::uint8_t Background = 0;  // 0-15
-  bool Blink = false;           // text forms only
+  bool Blink = false;           // text forms without iCE only
   bool operator==(const ShownCell&) const = default;
 };
 

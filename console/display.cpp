@@ -143,8 +143,8 @@ ShownCell ShownCellAt(int row, int column) {
     const Attribute attribute = CellAttribute(cell);
     shown.Character = CellCharacter(cell);
     shown.Foreground = attribute & 15;
-    shown.Background = (attribute >> 4) & 7;
-    shown.Blink = (attribute & 0x80) != 0;
+    shown.Background = (attribute >> 4) & (gDisplay.Ice ? 15 : 7);
+    shown.Blink = !gDisplay.Ice && (attribute & 0x80) != 0;
   }
   return shown;
 }
@@ -299,6 +299,10 @@ void SetPageFocus(int row, int column) {
   SetFocus(row, column);
   gDisplay.FocusOnPage = true;
 }
+
+void SetTitle(const Text& title) { gDisplay.Title = title; }
+
+void SetIceDisplay(bool ice) { gDisplay.Ice = ice; }
 
 void SetHangupHandler(HangupHandler handler, void* context) {
   gHangupHandler = handler;

@@ -81,6 +81,8 @@ constexpr KeySequence kTable[] = {
     {"\033[3~", kKeyDelete},
     {"\033[5~", kKeyPgUp},
     {"\033[6~", kKeyPgDn},
+    {"\033[5;3~", kKeyAltPgUp},  // xterm's Alt parameter; the Linux console sends no such key
+    {"\033[6;3~", kKeyAltPgDn},
     {"\033[1;5H", kKeyCtrlHome},
     {"\033[1;5F", kKeyCtrlEnd},
     {"\033[Z", kKeyShiftTab},  // back tab

@@ -27,6 +27,8 @@ constexpr KeyCode kKeyAltX = -45;
 constexpr KeyCode kKeyAltC = -46;
 constexpr KeyCode kKeyAltS = -31;
 constexpr KeyCode kKeyAltT = -20;
+constexpr KeyCode kKeyAltD = -32;
+constexpr KeyCode kKeyAltU = -22;
 constexpr KeyCode kKeyF1 = -59;
 constexpr KeyCode kKeyF2 = -60;
 constexpr KeyCode kKeyF3 = -61;
@@ -48,6 +50,8 @@ constexpr KeyCode kKeyPgDn = -81;
 constexpr KeyCode kKeyInsert = -82;
 constexpr KeyCode kKeyDelete = -83;
 constexpr KeyCode kKeyAltF1 = -104;
+constexpr KeyCode kKeyAltPgUp = -153;
+constexpr KeyCode kKeyAltPgDn = -161;
 constexpr KeyCode kKeyCtrlEnd = -117;
 constexpr KeyCode kKeyCtrlHome = -119;
 
@@ -119,6 +123,14 @@ void SetFocusArea(int row, int column, int top, int left, int bottom, int right)
 // line: a terminal narrower than the screen shows the status line's right
 // end (the pen and the position) whatever part of the page is in view.
 void SetPageFocus(int row, int column);
+
+// The title the terminal shows while the program runs, where the terminal
+// has one (the user's own comes back at the end). Any bytes: the console
+// makes them safe to show.
+void SetTitle(const Text& title);
+// Whether bit 7 of an attribute is a bright background (iCE colours) rather
+// than blink on the text forms; the graphics forms always show 16.
+void SetIceDisplay(bool ice);
 
 // When the terminal goes away (SIGHUP, SIGTERM, input gone) the console calls
 // this in the normal flow of the program, restores the terminal, writes the

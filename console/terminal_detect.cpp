@@ -83,11 +83,14 @@ bool ModeWanted(const PrivateMode& mode) {
 void SetEditorModes() {
   gFront.ModesOn.clear();
   std::string off;
+  // The user's title is pushed first and popped last, on every way out.
+  if (gFront.Titles) gFront.ModesOn += kPushTitle;
   for (const PrivateMode& mode : kEditorModes) {
     if (!ModeWanted(mode)) continue;
     gFront.ModesOn += "\x1b[?" + std::to_string(mode.Number) + 'h';
     off.insert(0, "\x1b[?" + std::to_string(mode.Number) + 'l');
   }
+  if (gFront.Titles) off += kPopTitle;
   gModesOffLength = 0;
   if (off.size() > sizeof gModesOff) {
     gFront.ModesOn.clear();  // nothing is set that we could not reset

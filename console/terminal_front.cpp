@@ -94,6 +94,8 @@ void InstallTerminalFront(TerminalUse use, const TerminalWaits& waits) {
                                   : ColourDepth::Sixteen;
 
   gFront.Mouse = use == TerminalUse::FullScreen && TerminalReportsMouse(gFront.Tty);
+  gFront.Titles = use == TerminalUse::FullScreen && gFront.Tty >= 0 &&
+                  (gFront.XtermLike || gFront.Terminfo.StatusLine);
   SetEditorModes();
 
   InstallBackEnd(ConsoleBackEnd{FrontDetect, FrontReadInput, FrontPresent, FrontCleared, FrontBell,

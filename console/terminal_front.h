@@ -37,6 +37,8 @@ struct TerminfoFacts {
   bool Mouse = false;
   // bce: an erase fills with the current background colour.
   bool ErasesInBackground = false;
+  // A status line (hs, or a tsl string): a title we may set.
+  bool StatusLine = false;
 };
 TerminfoFacts ReadTerminfo(int fd);
 // For a TERM that terminfo has no entry for: the colours of the family the

@@ -39,6 +39,13 @@ void PresentFullScreen(std::string& out) {
     out += kEnterFullScreen;
     out += gFront.ModesOn;
     gFront.NeedEnter = false;
+    gFront.TitleSent.clear();
+  }
+  const VirtualDisplay& shown = Screen();
+  if (gFront.Titles && !shown.Title.empty() && shown.Title != gFront.TitleSent) {
+    // No byte of a name may end the string or start a sequence of its own.
+    out += "\x1b]2;" + EscapeControls(shown.Title) + "\x07";
+    gFront.TitleSent = shown.Title;
   }
   if (gFront.NeedClear) {
     out += kClearAll;

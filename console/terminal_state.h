@@ -29,6 +29,8 @@ constexpr std::string_view kSaveCursor = "\x1b" "7";
 constexpr std::string_view kRestoreCursor = "\x1b" "8";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kPushTitle = "\x1b[22t";
+constexpr std::string_view kPopTitle = "\x1b[23t";
 
 // The size we assume when the terminal will not say.
 constexpr int kFallbackRows = 24;
@@ -61,6 +63,8 @@ struct Front {
   int StallTimeout = kStallMilliseconds;  // milliseconds output waits on a terminal that takes none
   std::string Refusal;             // why Detect refused the terminal, for stderr at the end
   bool XtermLike = false;          // TERM names xterm or a terminal that copies it
+  bool Titles = false;             // the editor's terminal shows a title we may set, and keeps the user's
+  std::string TitleSent;           // the title as last sent since the screen was entered
   bool ClearBeforeLines = false;   // cleared before the alternate screen was up: lines start on a clear screen
   int EscTimeout = TerminalWaits{}.LoneEsc;  // milliseconds a lone Esc waits for more
 };

@@ -14,6 +14,9 @@ TerminfoFacts ReadTerminfo(int fd) {
   const char* mouse = tigetstr(const_cast<char*>("kmous"));
   facts.Mouse = mouse != nullptr && mouse != reinterpret_cast<const char*>(-1) && *mouse != '\0';
   facts.ErasesInBackground = tigetflag(const_cast<char*>("bce")) > 0;
+  const char* tsl = tigetstr(const_cast<char*>("tsl"));
+  facts.StatusLine = tigetflag(const_cast<char*>("hs")) > 0 ||
+                     (tsl != nullptr && tsl != reinterpret_cast<const char*>(-1) && *tsl != '\0');
   del_curterm(cur_term);
   return facts;
 }

@@ -81,5 +81,6 @@ void CharacterChart(EditorState& s) {
     if (i < before) leading = 0;
   } while (key != kKeyEsc && key != kKeyEnter);
 
-  RedrawRect(s, 1, 1, kChartRows, kChartColumns);
+  // What it covered comes back from the page, in view as it was.
+  RedrawScreenRect(s, 1, 1, kChartRows, kChartColumns);
 }

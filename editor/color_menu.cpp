@@ -9,25 +9,27 @@ namespace {
 constexpr int kForegroundLimit = 31;          // 16-31 blink
 constexpr int kGraphicsForegroundLimit = 15;  // the graphics forms have no blink
 constexpr int kBackgroundLimit = 7;
+constexpr int kBrightBackgroundLimit = 15;    // iCE, and the graphics forms' second colour
 constexpr int kColorLabelColumn = 68;
 constexpr int kColorFieldColumn = 77;
 
 const Text kColorLabel = "Color ?:   ";
 
 void ChooseForeground(EditorState& s) {
-  const int limit = s.GraphicsMode ? kGraphicsForegroundLimit : kForegroundLimit;
+  const int limit = SixteenBackgrounds(s) ? kGraphicsForegroundLimit : kForegroundLimit;
   const int value = ColorChooser(s, ColorField::Foreground, limit);
   if (value >= 0 && value <= limit) {
     s.Foreground = value;
-    s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
+    s.CurrentAttribute = ColourAttribute(s, s.Foreground, s.Background);
   }
 }
 
 void ChooseBackground(EditorState& s) {
-  const int value = ColorChooser(s, ColorField::Background, kBackgroundLimit);
-  if (value >= 0 && value <= kBackgroundLimit) {
+  const int limit = SixteenBackgrounds(s) ? kBrightBackgroundLimit : kBackgroundLimit;
+  const int value = ColorChooser(s, ColorField::Background, limit);
+  if (value >= 0 && value <= limit) {
     s.Background = value;
-    s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
+    s.CurrentAttribute = ColourAttribute(s, s.Foreground, s.Background);
   }
 }
 
@@ -50,6 +52,22 @@ void AskColor(EditorState& s) {
 
 const Menu kColorMenu = {"", kColorItems, ", ", ""};
 
+bool SixteenBackgrounds(const EditorState& s) { return s.Ice || s.GraphicsMode; }
+
+Attribute ColourAttribute(const EditorState& s, int foreground, int background) {
+  if (!SixteenBackgrounds(s)) return MakeAttribute(foreground, background);
+  return static_cast<Attribute>((background & 15) << 4 | (foreground & 15));
+}
+
+void SplitColour(const EditorState& s, Attribute attribute, int& foreground, int& background) {
+  if (!SixteenBackgrounds(s)) {
+    SplitAttribute(attribute, foreground, background);
+    return;
+  }
+  foreground = attribute & 15;
+  background = attribute >> 4;
+}
+
 void ColorMenu(EditorState& s) { OnBottomLine(s, AskColor); }
 
 int ColorChooser(EditorState& s, ColorField which, int limit) {
@@ -58,7 +76,8 @@ int ColorChooser(EditorState& s, ColorField which, int limit) {
   for (int v = 0; v <= limit; ++v) {
     Text number = IntToText(v);
     if (v < 10) number += ' ';
-    const Attribute colour = background ? MakeAttribute(s.Foreground, v) : MakeAttribute(v, s.Background);
+    const Attribute colour =
+        background ? ColourAttribute(s, s.Foreground, v) : ColourAttribute(s, v, s.Background);
     PrintAt(number, StatusRow(s.Geometry), 1 + 2 * v, colour);
   }
   PrintAt(kColorLabel, StatusRow(s.Geometry), kColorLabelColumn, s.CurrentAttribute);

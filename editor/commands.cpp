@@ -39,6 +39,8 @@ constexpr NamedCommand kCommands[] = {
     {"row-end", "To the row's last column", MoveToRowEnd},
     {"page-start", "To the page's top-left cell", MoveToPageStart},
     {"page-end", "To the last column of the last row the cursor may reach", MoveToPageEnd},
+    {"screen-up", "The view and the cursor a screenful up the canvas", ScreenUp},
+    {"screen-down", "The view and the cursor a screenful down the canvas", ScreenDown},
     {"insert-character", "Place the current character again and advance", InsertCharacter},
     {"delete-character", "Empty the cursor cell", DeleteCharacter},
     {"pen-down", "Put the pen down: moves recolour each cell left", PenDown},
@@ -53,7 +55,7 @@ constexpr NamedCommand kCommands[] = {
     {"color-menu", "Choose the foreground or the background colour", ColorMenu},
     {"block-menu", "Paint, cut, copy or paste a rectangle", BlockMenu},
     {"draw-menu", "Choose a line style, the eraser or drag; again to switch it off", DrawMenu},
-    {"file-menu", "Save a rectangle as a block file, or load one at the cursor", FileMenu},
+    {"file-menu", "Save a rectangle or the whole page, load a block at the cursor, or edit the SAUCE record", FileMenu},
     {"quit", "Ask whether to end the editor", QuitQuestion},
 };
 
@@ -68,6 +70,12 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyEnd, "row-end"},
     {kKeyCtrlHome, "page-start"},
     {kKeyCtrlEnd, "page-end"},
+    // Alt and a letter is what every terminal sends, the Linux console's
+    // too; Alt with PgUp and PgDn where the terminal tells them apart.
+    {kKeyAltU, "screen-up"},
+    {kKeyAltD, "screen-down"},
+    {kKeyAltPgUp, "screen-up"},
+    {kKeyAltPgDn, "screen-down"},
     {kKeyAltX, "pick-character"},
     {kKeyAltC, "pick-color"},
     {kKeyF1, "character-chart"},
@@ -102,12 +110,14 @@ void MoveToRowStart(EditorState& s) { MoveCursor(s, kKeyHome); }
 void MoveToRowEnd(EditorState& s) { MoveCursor(s, kKeyEnd); }
 void MoveToPageStart(EditorState& s) { MoveCursor(s, kKeyCtrlHome); }
 void MoveToPageEnd(EditorState& s) { MoveCursor(s, kKeyCtrlEnd); }
+void ScreenUp(EditorState& s) { MoveCursor(s, kKeyAltPgUp); }
+void ScreenDown(EditorState& s) { MoveCursor(s, kKeyAltPgDn); }
 
 void PickCharacter(EditorState& s) { s.CurrentCharacter = CellCharacter(PageCell(s, s.CursorRow, s.CursorColumn)); }
 
 void PickColor(EditorState& s) {
   s.CurrentAttribute = CellAttribute(PageCell(s, s.CursorRow, s.CursorColumn));
-  SplitAttribute(s.CurrentAttribute, s.Foreground, s.Background);
+  SplitColour(s, s.CurrentAttribute, s.Foreground, s.Background);
 }
 
 void InsertCharacter(EditorState& s) {
@@ -132,6 +142,14 @@ void PenUp(EditorState& s) {
 }
 
 void ToggleStatusLine(EditorState& s) {
+  if (IsCanvas(s.Geometry)) {
+    // The status line covers no row of a canvas: only the view's height
+    // changes, and every row stays the cursor's.
+    s.StatusShown = !s.StatusShown;
+    FollowCursor(s);
+    DrawView(s);
+    return;
+  }
   if (s.StatusShown) {
     s.StatusShown = false;
     s.LastRow = s.Geometry.LineCount;

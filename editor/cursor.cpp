@@ -26,11 +26,20 @@ KeyCode SelectionKey(EditorState& s, const MouseReport& m, const Menu& prompt, S
 }  // namespace
 
 KeyCode SelectionMouseKey(EditorState& s, const MouseReport& m, SelectionStroke& stroke) {
-  if (m.Button != MouseButton::Left || m.Shift) return 0;
-  const bool onPage = OnCursorRows(s, m.Row, m.Column);
+  if (m.Shift) return 0;
+  if (m.Action == MouseAction::WheelUp || m.Action == MouseAction::WheelDown) {
+    // The corner goes with the view, so a rectangle taller than the screen
+    // can be reached with the wheel as with the keys.
+    if (IsCanvas(s.Geometry)) ScrollView(s, m.Action == MouseAction::WheelUp ? -kWheelRows : kWheelRows);
+    return 0;
+  }
+  if (m.Button != MouseButton::Left) return 0;
+  int row = 0;
+  int column = 0;
+  const bool onPage = CellOfScreen(s, m.Row, m.Column, row, column) && OnCursorRows(s, row, column);
   if (onPage && (m.Action == MouseAction::Press || stroke.Pressed)) {
-    s.CursorRow = m.Row;
-    s.CursorColumn = m.Column;
+    s.CursorRow = row;
+    s.CursorColumn = column;
   }
   switch (m.Action) {
     case MouseAction::Press:
@@ -94,6 +103,14 @@ bool MoveCursor(EditorState& s, KeyCode key) {
       s.CursorRow = s.LastRow;
       s.CursorColumn = s.Geometry.Width;
       return true;
+    case kKeyAltU:
+    case kKeyAltPgUp:
+      ScrollView(s, -ViewRows(s));
+      return true;
+    case kKeyAltD:
+    case kKeyAltPgDn:
+      ScrollView(s, ViewRows(s));
+      return true;
     default:
       return false;
   }
@@ -110,16 +127,21 @@ bool SelectRectangle(EditorState& s) {
   Selection shown;
   SelectionStroke stroke;
   for (;;) {
+    if (r.Row1 != 0) UnhighlightRect(s, shown);
+    // The view follows the moving corner.
+    FollowCursor(s);
     if (r.Row1 != 0) {
-      UnhighlightRect(s, shown);
       shown = Selection{r.Row1, r.Column1, s.CursorRow, s.CursorColumn};
       HighlightRect(s, shown);
     }
     DrawPositionField(s);
-    PrintAt(s.SingleCorner ? "-" : "+", s.CursorRow, s.CursorColumn, kAttrMarker);
+    PrintOnPage(s, s.SingleCorner ? "-" : "+", s.CursorRow, s.CursorColumn, kAttrMarker);
     // The position field matters here as on the status line: a narrow
     // terminal shows the prompt's right end, cut at the left.
-    SetPageFocus(s.CursorRow, s.CursorColumn);
+    int screenRow = 1;
+    int screenColumn = 1;
+    ScreenOfCell(s, s.CursorRow, s.CursorColumn, screenRow, screenColumn);
+    SetPageFocus(screenRow, screenColumn);
     const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     const KeyCode key = event.Kind == InputKind::Key     ? event.Key

@@ -5,7 +5,7 @@
 namespace {
 
 void DrawCursorMarker(const EditorState& s) {
-  PrintAt(s.PenDown ? "*" : "+", s.CursorRow, s.CursorColumn, kAttrMarker);
+  PrintOnPage(s, s.PenDown ? "*" : "+", s.CursorRow, s.CursorColumn, kAttrMarker);
 }
 
 }  // namespace
@@ -22,13 +22,12 @@ void HandleLoopKey(EditorState& s, KeyCode key) {
 
 void EditingLoop(EditorState& s) {
   while (!s.Quit) {
+    FollowCursor(s);
     DrawCursorMarker(s);
     if (s.StatusShown) DrawStatusLine(s);
-    if (s.StatusShown) {
-      SetPageFocus(s.CursorRow, s.CursorColumn);
-    } else {
-      SetFocus(s.CursorRow, s.CursorColumn);
-    }
+    ShowNotice(s);
+    ShowTitle(s);
+    FocusOnCursor(s);
     const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     if (event.Kind == InputKind::Key) {

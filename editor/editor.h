@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "console/program.h"
+#include "formats/formats.h"
 #include "model/model.h"
 
 // ---------------------------------------------------------------------------
@@ -54,7 +56,7 @@ struct Selection {
 
 // One cell a step changed, as an index into the page from 0.
 struct CellChange {
-  std::uint16_t Index;  // 0 to kPageCells - 1
+  std::uint32_t Index;  // 0 to the storage's cells - 1: a canvas holds 255 x 10,000
   Cell Before;          // the value the step found
   Cell After;           // the value the step left
 };
@@ -62,13 +64,13 @@ struct CellChange {
 // One undoable step; its changes follow those of the step before it.
 struct HistoryStep {
   std::uint32_t Changes;       // how many of History::Changes are this step's
-  std::uint8_t RowBefore;      // the cursor when the step began
-  std::uint8_t ColumnBefore;
-  std::uint8_t RowAfter;       // the cursor when it ended
-  std::uint8_t ColumnAfter;
+  std::uint16_t RowBefore;     // the cursor when the step began
+  std::uint16_t ColumnBefore;
+  std::uint16_t RowAfter;      // the cursor when it ended
+  std::uint16_t ColumnAfter;
 };
 
-// Some 300,000 typed characters, or 145 pastes of a full 80 x 60 page, while
+// Some 200,000 typed characters, or 109 pastes of a full 80 x 60 page, while
 // the whole editor stays under 8 MiB.
 constexpr std::size_t kHistoryByteLimit = std::size_t{4} << 20;
 
@@ -80,17 +82,28 @@ struct History {
   std::size_t DoneChanges = 0;     // how many Changes the done steps hold
   std::vector<CellChange> Open;    // the open step's changes as they came
   int Depth = 0;                   // BeginHistoryStep calls not yet ended
-  std::uint8_t RowBefore = 0;      // the cursor when the open step began
-  std::uint8_t ColumnBefore = 0;
+  std::uint16_t RowBefore = 0;     // the cursor when the open step began
+  std::uint16_t ColumnBefore = 0;
   std::size_t ByteLimit = kHistoryByteLimit;  // Changes and Steps together; oldest steps go first
+  std::size_t Dropped = 0;         // steps dropped from the bottom so far
+  std::size_t Saved = 0;           // Dropped + Done when the page was what its file holds; kNeverSaved after that is lost
 };
+constexpr std::size_t kNeverSaved = static_cast<std::size_t>(-1);
+
+// The widest and tallest canvas an art file opens on.
+constexpr int kCanvasColumnsMost = 255;
+constexpr int kCanvasRowsMost = 10000;
 
 // The page's shape, the one record every index and bound of the page is
-// worked out from (page.cpp). The cells are stored kColumns to a row, for
-// kMaxRows rows, whatever the shape.
+// worked out from (page.cpp). Two kinds: the screen's page (block files, new
+// files, /A and /N), LineCount rows of 80 with the status line over its last
+// row, stored kColumns to a row for kMaxRows rows as it always was; and the
+// canvas of an art file, CanvasRows rows of Width, stored Width to a row,
+// which the screen shows through a view above the status line.
 struct PageGeometry {
   int Width = kColumns;  // columns of the page
-  int LineCount = 25;    // rows of the page and lines of the screen form; fixed after start-up
+  int LineCount = 25;    // lines of the screen form, and rows of the screen's page; fixed after start-up
+  int CanvasRows = 0;    // rows of an art canvas; 0 for the screen's page
 };
 
 // Where a crash may put the page: made ready in the normal flow, read by a
@@ -104,8 +117,18 @@ struct CrashRescue {
   unsigned Mode = 0600;  // the rescued file's permissions
 };
 
+// The canvas cell shown at the screen's top left; (1, 1) on the screen's page.
+struct PageView {
+  int Top = 1;
+  int Left = 1;
+};
+
+// The format the page was read in and is saved in by F9 F3.
+enum class PageFormat { Block, Ansi, Xbin, BinaryText };
+
 struct EditorState {
-  PageGeometry Geometry;       // the page's shape; the status line stands on its last row
+  PageGeometry Geometry;       // the page's shape; the status line stands on the screen's last row
+  PageView View;               // the part of the canvas the screen shows
   bool GraphicsMode = false;   // a VGA graphics form (/30, /60) is in use
   ::StartMode StartMode = ::StartMode::Load;  // how the page is filled at start
   Text FileName;               // block or text file; the file prompt edits it
@@ -115,7 +138,8 @@ struct EditorState {
   int LastRow = 24;            // last row the cursor may reach
   bool PenDown = false;        // arrows recolour the cell being left
   int Foreground = 7;          // 0-31 (16-31 blink)
-  int Background = 0;          // 0-7
+  int Background = 0;          // 0-7; 0-15 with Ice or in the graphics forms
+  bool Ice = false;            // bit 7 of an attribute is a bright background, not blink
   Attribute CurrentAttribute = 7;  // colour of placed and painted cells
   int CurrentCharacter = 0;    // what Insert places; 0 means none
   ::DrawStyle DrawStyle = ::DrawStyle::None;  // what the arrows draw
@@ -129,18 +153,33 @@ struct EditorState {
   // The WorkBuffer: the picture itself. Read it freely; change it only
   // through the work_buffer.cpp operations, the one road a change is
   // recorded on. Undo and redo alone put recorded values back directly.
-  std::array<Cell, kPageCells> Page{};
+  std::vector<Cell> Page = std::vector<Cell>(kPageCells);
   std::array<Cell, kColumns> BottomRowSave{};  // page row LineCount while covered
-  std::array<Cell, kPageCells> StartPage{};  // the page as start-up filled it
+  std::vector<Cell> StartPage = std::vector<Cell>(kPageCells);  // the page as start-up filled it
   bool Quit = false;           // the quit was confirmed
   ::History History;           // what undo and redo walk through
   CrashRescue Crash;           // where a crash writes the page
+
+  // The file the page belongs to, as F9 F3 writes it back.
+  ::PageFormat Format = ::PageFormat::Block;  // what the page was read in
+  Sauce PageSauce;             // the art's record, kept for its save; F9 F4 edits three fields
+  Picture ArtExtras;           // an XBin's own palette and font, cells none, written back with it
+  Text SavedName;              // the file the page was opened from or last saved whole to
+  bool SauceEdited = false;    // F9 F4 changed the record since the last save
+  bool BottomLineBorrowed = false;  // a menu's prompt is on a canvas's bottom row, out of the view
+  Text TitleShown;             // the terminal title last asked for
+  Text Notice;                 // a line for the bottom line at the first frame (a cut file)
+  Text ExitLine;               // a line for stderr after the quit (a file that could not be read)
 };
 
 // ---------------------------------------------------------------------------
 // page.cpp: the page's geometry, and the page as the screen shows it
 // ---------------------------------------------------------------------------
 
+// An art canvas, not the screen's page.
+bool IsCanvas(const PageGeometry& g);
+// Rows of the page: LineCount, or the canvas's.
+int PageRows(const PageGeometry& g);
 // The screen row of the status line, the menus and the prompts.
 int StatusRow(const PageGeometry& g);
 // Where (row, column), both from 1, is kept in EditorState::Page, counted
@@ -150,18 +189,47 @@ int PageIndex(const PageGeometry& g, int row, int column);
 int StorageCells(const PageGeometry& g);
 // The place of a storage index from 0; false outside the storage.
 bool PlaceOfIndex(const PageGeometry& g, int index, int& row, int& column);
-// Inside the stored rows (all kMaxRows of them) and the page's columns: what
-// the page's road may write, although only the page's own rows are shown.
+// Inside the stored rows (all kMaxRows of them on the screen's page) and the
+// page's columns: what the page's road may write, although only the page's
+// own rows are shown.
 bool InStorage(const PageGeometry& g, int row, int column);
 // On the page's own rows and columns.
 bool OnPageRows(const PageGeometry& g, int row, int column);
 // The index from 0 of the cell one step from `index` in the direction the
 // storage runs: a row's end leads into the next row. -1 off the storage.
 int StorageStep(const PageGeometry& g, int index, int rows, int columns);
-// Whether the screen cell is a page cell the cursor may reach.
+// Whether the page cell is one the cursor may reach.
 bool OnCursorRows(const EditorState& s, int row, int column);
-// The page cell at (row, column) printed where it stands; nothing off the page.
+
+// The screen rows the page is shown on: above the status line on a canvas
+// (all of them with it hidden); on the screen's page all LineCount, its last
+// one under the status line.
+int ViewRows(const EditorState& s);
+// The screen cell that shows the page cell; false when it is out of view.
+bool ScreenOfCell(const EditorState& s, int row, int column, int& screenRow, int& screenColumn);
+// The page cell a screen cell shows; false for none (the status line, the
+// view beside a narrow canvas). The mouse's reports go through here.
+bool CellOfScreen(const EditorState& s, int screenRow, int screenColumn, int& row, int& column);
+// A text printed on the screen where the page cell shows, if it is in view:
+// the markers and the highlight, which never enter the page.
+void PrintOnPage(const EditorState& s, const Text& text, int row, int column, Attribute attribute);
+// SetPageFocus (with the status line shown) or SetFocus on the cursor's
+// screen cell.
+void FocusOnCursor(const EditorState& s);
+// The page cell at (row, column) printed where it shows; nothing out of view.
 void DrawPageCell(const EditorState& s, int row, int column);
+// Screen cells drawn again from the page they show: what a dialogue covered.
+void RedrawScreenRect(const EditorState& s, int row1, int column1, int row2, int column2);
+// Every screen cell of the view drawn from the page.
+void DrawView(const EditorState& s);
+// Rows one notch of the mouse wheel scrolls.
+constexpr int kWheelRows = 3;
+// Moves a canvas's view the least that brings the cursor into it, and draws
+// it again when it moved; true then.
+bool FollowCursor(EditorState& s);
+// The cursor that many rows down (up when negative), the view with it as far
+// as the canvas goes: the screenful keys and the wheel.
+void ScrollView(EditorState& s, int rows);
 
 // The WorkBuffer cell at (row, column), both from 1; 0 outside the storage.
 inline Cell PageCell(const EditorState& s, int row, int column) {
@@ -228,8 +296,16 @@ extern const Text kPenDownHint;  // 80 characters, offers "PgUp-PenUp"
 extern const Text kBlankLine;    // 80 blanks
 
 void DrawStatusLine(EditorState& s);
-// "row,col" padded with blanks to 5 characters.
+// "row,col" padded with blanks to 5 characters; a canvas's longer ones whole.
 Text PositionText(int row, int column);
+// The notice waiting for the first frame (a file cut to fit) on the bottom
+// line in place of the status line, once.
+void ShowNotice(EditorState& s);
+// The terminal's title: the program, the file name, and a mark while the
+// page holds changes not saved.
+Text TitleText(const EditorState& s);
+// Asks the console for that title when it changed.
+void ShowTitle(EditorState& s);
 // The position field at the end of the bottom line, in the current colour.
 void DrawPositionField(const EditorState& s);
 // Keeps a text shown at the start of the bottom line in view while its
@@ -244,7 +320,7 @@ void BlankBottomLine(const EditorState& s);
 // Runs a menu that uses the bottom line. With the status line hidden that
 // line is the page's last row, so the row is saved before and put back after,
 // unless the menu ended the editor.
-void OnBottomLine(EditorState& s, void (*menu)(EditorState&));
+void OnBottomLine(EditorState& s, const std::function<void(EditorState&)>& menu);
 
 // ---------------------------------------------------------------------------
 // menu.cpp: the bottom-line menus, each one table of labels and keys
@@ -291,7 +367,8 @@ extern const Menu kFileMenu;   // file_menu.cpp
 // and Right within the row.
 void StepCursor(EditorState& s, Direction direction);
 // The wrap-around moves shared by the loop and the selection: Up, Down, Left,
-// Right, Home, End, Ctrl+Home, Ctrl+End. False for any other key.
+// Right, Home, End, Ctrl+Home, Ctrl+End, and the screenfuls (Alt+U, Alt+D,
+// Alt+PgUp, Alt+PgDn). False for any other key.
 bool MoveCursor(EditorState& s, KeyCode key);
 // True when confirmed with Enter; the corners are in s.Selection.
 bool SelectRectangle(EditorState& s);
@@ -320,6 +397,8 @@ void MoveToRowStart(EditorState& s);   // Home
 void MoveToRowEnd(EditorState& s);     // End
 void MoveToPageStart(EditorState& s);  // Ctrl+Home
 void MoveToPageEnd(EditorState& s);    // Ctrl+End
+void ScreenUp(EditorState& s);         // Alt+U, Alt+PgUp: the view and the cursor a screenful up
+void ScreenDown(EditorState& s);       // Alt+D, Alt+PgDn
 void PickCharacter(EditorState& s);    // Alt+X: the cursor cell's character
 void PickColor(EditorState& s);        // Alt+C: the cursor cell's colour
 void InsertCharacter(EditorState& s);  // Insert: places the current character
@@ -382,6 +461,10 @@ void RecordCellChange(History& h, int index, Cell before, Cell after);
 // before the step, or after it); false with nothing to undo or redo.
 bool UndoStep(EditorState& s);
 bool RedoStep(EditorState& s);
+// Whether the page differs from what its file held when opened or last saved.
+bool HistoryUnsaved(const History& h);
+// The page is now what its file holds.
+void MarkHistorySaved(History& h);
 // What the kept steps take, as the limit counts it.
 std::size_t HistoryBytes(const History& h);
 // Forgets every step, keeping the limit.
@@ -393,6 +476,12 @@ void ClearHistory(History& h);
 
 void CharacterChart(EditorState& s);  // F1
 void ColorMenu(EditorState& s);       // F2
+// Bit 7 is a bright background: an iCE page, or a graphics form.
+bool SixteenBackgrounds(const EditorState& s);
+// The attribute of the two halves: foreground 0-31 and background 0-7, or
+// both 0-15 where there are sixteen backgrounds; and back.
+Attribute ColourAttribute(const EditorState& s, int foreground, int background);
+void SplitColour(const EditorState& s, Attribute attribute, int& foreground, int& background);
 // A number 0 to limit typed into the field for the colour's half, or -1 for
 // none (Esc).
 int ColorChooser(EditorState& s, ColorField which, int limit);
@@ -457,12 +546,43 @@ extern const std::array<ArmWeightList, 4> ArmWeightLists;
 int ArmWeight(NeighbourSide side, std::uint8_t character);
 
 // ---------------------------------------------------------------------------
+// art_file.cpp: art files on a canvas, and the page as a file's bytes
+// ---------------------------------------------------------------------------
+
+// ANSI, text with a record, XBin or BinaryText: what opens on a canvas.
+bool IsArtFormat(FileFormat format);
+// A canvas of that many columns and rows (at least LineCount; both cut to
+// the most a canvas holds), every cell empty, the view at its top left.
+void SizeCanvas(EditorState& s, int width, int rows);
+// Reads s.FileName in the format on a canvas of its size, SAUCE, iCE, palette
+// and font kept, and the file is the page's. False, the page left as it was
+// and s.ExitLine saying why, for a file the reader refuses.
+bool OpenArtFile(EditorState& s, FileFormat format);
+// The whole page as a picture: every row and column of the screen's page;
+// a canvas's rows to the picture's own height, or further where something
+// was put on them (all of them with wholeCanvas). Its SAUCE, iCE, palette
+// and font.
+Picture PagePicture(const EditorState& s, bool wholeCanvas);
+// What F9 F3 writes a name in: the format the name's extension tells (.ANS
+// and its kin, .XB), else the one the page was read in (a block for the
+// screen's page).
+PageFormat SaveFormatFor(const EditorState& s, const Text& name);
+// The file's bytes; false with the error line the writer gives.
+bool PageFileBytes(const EditorState& s, PageFormat format, std::string& bytes, Text& error);
+
+// ---------------------------------------------------------------------------
 // file_menu.cpp: save and load
 // ---------------------------------------------------------------------------
 
 void FileMenu(EditorState& s);  // F9
 bool PromptFileName(EditorState& s);
-void SaveBlock(EditorState& s, int top, int left, int bottom, int right);
+// A field of `length` characters after the label on the bottom line, holding
+// the value; Enter takes it (trimmed), Esc leaves it. Printable ASCII is
+// typed, and with cp437 the characters above 7Fh too.
+bool PromptField(EditorState& s, const Text& label, Text& value, int length, bool cp437);
+// The rectangle as a block file named s.FileName, with the message that
+// says how it went; true when it was written.
+bool SaveBlock(EditorState& s, int top, int left, int bottom, int right);
 void LoadBlock(EditorState& s);
 
 // ---------------------------------------------------------------------------
@@ -486,10 +606,11 @@ void ImportAnsi(EditorState& s);
 
 // Registers the page's recovery save as the console's hangup handler.
 void InstallRecovery(EditorState& s);
-// Writes the page as a block file when it changed since start-up; returns the
-// line for stderr, or an empty text when nothing needed saving. The file
-// gets the edited file's permissions, or 0600 when there is none. Each place
-// is written by a child given 2 s; one that takes longer is passed over.
+// Writes the page as a block file (a canvas whole as an XBin) when it
+// changed since start-up; returns the line for stderr, or an empty text when
+// nothing needed saving. The file gets the edited file's permissions, or
+// 0600 when there is none. Each place is written by a child given 2 s; one
+// that takes longer is passed over.
 Text SaveRecoveryFile(EditorState& s);
 // Keeps the names a crash would write to, for the file now being edited.
 // Called at start-up and whenever the name changes.

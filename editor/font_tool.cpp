@@ -58,13 +58,12 @@ Text EntryText(const FoundFont& found) {
   return entry;
 }
 
-// Draws the laid-out text's cells on the screen at (top, left), within the
-// rectangle given; with drawBlanks the transparent cells show as blanks.
-void DrawPicture(const Picture& picture, int top, int left, int bottom, int right, bool drawBlanks) {
+// Draws the laid-out preview's cells on the screen at (top, left), within
+// the rectangle given, its transparent cells as blanks.
+void DrawPicture(const Picture& picture, int top, int left, int bottom, int right) {
   for (int r = 0; r < picture.Height && top + r <= bottom; ++r)
     for (int c = 0; c < picture.Width && left + c <= right; ++c) {
       const Cell cell = PictureCell(picture, r, c);
-      if (cell == 0 && !drawBlanks) continue;
       const Cell shown = cell == 0 ? MakeCell(' ', kPreviewBlank) : cell;
       PrintAt(Text(1, static_cast<char>(CellCharacter(shown))), top + r, left + c, CellAttribute(shown));
     }
@@ -81,7 +80,7 @@ void DrawList(const EditorState& s, const FontList& list, const PanelRows& rows)
   Picture preview;
   const TheDrawFont& font = list.Library.Fonts[static_cast<std::size_t>(list.Chosen)].Font;
   LayOutFontText(font, kPreviewText, s.CurrentAttribute, kPanelColumns, TextAlign::Left, preview);
-  DrawPicture(preview, rows.PreviewTop, 1, rows.PreviewTop + rows.PreviewRows - 1, kPanelColumns, true);
+  DrawPicture(preview, rows.PreviewTop, 1, rows.PreviewTop + rows.PreviewRows - 1, kPanelColumns);
   PrintAt(kListPrompt, rows.Prompt, 1, kListAttribute);
 }
 
@@ -121,7 +120,7 @@ ListAnswer ChooseFont(EditorState& s, FontList& list) {
     if (key == kKeyF9) answer = ListAnswer::OtherFile;
     if (key == kKeyEnter || key == kKeyEsc || key == kKeyF9) break;
   }
-  RedrawRect(s, 1, 1, rows.Prompt, kPanelColumns);
+  RedrawScreenRect(s, 1, 1, rows.Prompt, kPanelColumns);
   return answer;
 }
 
@@ -197,7 +196,7 @@ Selection Covered(const EditorState& s, const Picture& picture, int lastRow) {
 
 void PlaceText(EditorState& s, const Picture& picture) {
   RestoreBottomRow(s);
-  const Selection area = Covered(s, picture, s.Geometry.LineCount);
+  const Selection area = Covered(s, picture, PageRows(s.Geometry));
   for (int row = area.Row1; row <= area.Row2; ++row)
     for (int column = area.Column1; column <= area.Column2; ++column) {
       const Cell cell = PictureCell(picture, row - area.Row1, column - area.Column1);
@@ -220,17 +219,23 @@ void AskText(EditorState& s, const TheDrawFont& font) {
   const auto showPreview = [&] {
     picture = TextPicture(s, font, text);
     hidePreview();
-    // The bottom line is the prompt's: the preview stops above it.
-    shown = Covered(s, picture, StatusRow(s.Geometry) - 1);
+    // The screen's page has its last row under the prompt: the preview
+    // stops above it. A canvas shows what is in view.
+    shown = Covered(s, picture, IsCanvas(s.Geometry) ? PageRows(s.Geometry) : StatusRow(s.Geometry) - 1);
     showing = picture.Height > 0 && shown.Row2 >= shown.Row1;
-    if (showing) DrawPicture(picture, shown.Row1, shown.Column1, shown.Row2, shown.Column2, false);
+    for (int row = shown.Row1; showing && row <= shown.Row2; ++row)
+      for (int column = shown.Column1; column <= shown.Column2; ++column) {
+        const Cell cell = PictureCell(picture, row - shown.Row1, column - shown.Column1);
+        if (cell != 0) PrintOnPage(s, Text(1, static_cast<char>(CellCharacter(cell))), row, column, CellAttribute(cell));
+      }
   };
   // A click on the page moves the text there.
   const auto click = [&](const InputEvent& input) {
+    int row = 0, column = 0;
     if (input.Kind == InputKind::Mouse && IsLeftPress(input.Mouse) &&
-        OnCursorRows(s, input.Mouse.Row, input.Mouse.Column)) {
-      s.CursorRow = input.Mouse.Row;
-      s.CursorColumn = input.Mouse.Column;
+        CellOfScreen(s, input.Mouse.Row, input.Mouse.Column, row, column) && OnCursorRows(s, row, column)) {
+      s.CursorRow = row;
+      s.CursorColumn = column;
     }
   };
   const bool entered = EditLine(s, kTextLabel, text, kTextMost, showPreview, click);
@@ -241,18 +246,16 @@ void AskText(EditorState& s, const TheDrawFont& font) {
 }  // namespace
 
 void FontTool(EditorState& s) {
-  // The prompts cover the page's last row while the status line is hidden.
-  const bool covered = !s.StatusShown;
-  if (covered) SaveBottomRow(s);
-  FontList list;
-  list.Library = FindInstalledFonts();
-  bool chosen = !list.Library.Fonts.empty() || AskFontFile(s, list, kNoFontsLabel);
-  while (chosen) {
-    const ListAnswer answer = ChooseFont(s, list);
-    if (answer == ListAnswer::Taken) break;
-    chosen = answer == ListAnswer::OtherFile;
-    if (chosen) AskFontFile(s, list, kFileLabel);
-  }
-  if (chosen) AskText(s, list.Library.Fonts[static_cast<std::size_t>(list.Chosen)].Font);
-  if (covered) RestoreBottomRow(s);
+  OnBottomLine(s, [](EditorState& st) {
+    FontList list;
+    list.Library = FindInstalledFonts();
+    bool chosen = !list.Library.Fonts.empty() || AskFontFile(st, list, kNoFontsLabel);
+    while (chosen) {
+      const ListAnswer answer = ChooseFont(st, list);
+      if (answer == ListAnswer::Taken) break;
+      chosen = answer == ListAnswer::OtherFile;
+      if (chosen) AskFontFile(st, list, kFileLabel);
+    }
+    if (chosen) AskText(st, list.Library.Fonts[static_cast<std::size_t>(list.Chosen)].Font);
+  });
 }

@@ -11,7 +11,7 @@ namespace {
 // folded as it goes, so the open step never outgrows a few pages.
 constexpr std::size_t kFoldOpenAt = 4 * static_cast<std::size_t>(kPageCells);
 
-std::uint8_t Small(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+std::uint16_t Small(int value) { return static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF)); }
 
 // One change per cell, the first value before and the last after; a cell
 // that came back to where it started is no change at all.
@@ -36,6 +36,7 @@ void DropOldestSteps(History& h) {
     // the redo side.
     --h.Done;
     h.DoneChanges -= count;
+    ++h.Dropped;
   }
 }
 
@@ -44,6 +45,8 @@ void SealOpenStep(EditorState& s) {
   History& h = s.History;
   FoldChanges(h.Open);
   if (h.Open.empty()) return;
+  // A save on the redo side that goes now can never be reached again.
+  if (h.Saved != kNeverSaved && h.Saved > h.Dropped + h.Done) h.Saved = kNeverSaved;
   h.Steps.resize(h.Done);
   h.Changes.resize(h.DoneChanges);
   h.Changes.insert(h.Changes.end(), h.Open.begin(), h.Open.end());
@@ -58,11 +61,16 @@ void SealOpenStep(EditorState& s) {
 // Puts a value back into the page. On the status line's row the saved copy of the
 // bottom row follows, so that hiding or showing the status line later shows
 // the same row; under a shown status line the cell is not drawn.
-void WriteBack(EditorState& s, std::uint16_t index, Cell value) {
+void WriteBack(EditorState& s, std::uint32_t index, Cell value) {
   int row = 0;
   int column = 0;
-  if (!PlaceOfIndex(s.Geometry, index, row, column)) return;
+  if (!PlaceOfIndex(s.Geometry, static_cast<int>(index), row, column)) return;
   s.Page[index] = value;
+  // A canvas has no covered row: what is in view is drawn.
+  if (IsCanvas(s.Geometry)) {
+    DrawPageCell(s, row, column);
+    return;
+  }
   const int covered = StatusRow(s.Geometry);
   if (row == covered) s.BottomRowSave[column - 1] = value;
   if (!OnPageRows(s.Geometry, row, column) || (row == covered && s.StatusShown)) return;
@@ -101,8 +109,8 @@ void EndHistoryStep(EditorState& s) {
 }
 
 void RecordCellChange(History& h, int index, Cell before, Cell after) {
-  if (h.Depth == 0 || before == after || index < 0 || index >= kPageCells) return;
-  h.Open.push_back(CellChange{static_cast<std::uint16_t>(index), before, after});
+  if (h.Depth == 0 || before == after || index < 0) return;
+  h.Open.push_back(CellChange{static_cast<std::uint32_t>(index), before, after});
   if (h.Open.size() >= kFoldOpenAt) FoldChanges(h.Open);
 }
 
@@ -135,6 +143,10 @@ bool RedoStep(EditorState& s) {
 std::size_t HistoryBytes(const History& h) {
   return h.Changes.size() * sizeof(CellChange) + h.Steps.size() * sizeof(HistoryStep);
 }
+
+bool HistoryUnsaved(const History& h) { return h.Saved != h.Dropped + h.Done || !h.Open.empty(); }
+
+void MarkHistorySaved(History& h) { h.Saved = h.Dropped + h.Done; }
 
 void ClearHistory(History& h) {
   const std::size_t limit = h.ByteLimit;

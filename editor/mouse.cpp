@@ -40,7 +40,14 @@ void HandleLoopMouse(EditorState& s, const MouseReport& m) {
   // With Shift the mouse is the terminal's own text selection, where a
   // terminal passes it on at all.
   if (m.Shift) return;
-  const bool onPage = OnCursorRows(s, m.Row, m.Column);
+  if (IsCanvas(s.Geometry) && (m.Action == MouseAction::WheelUp || m.Action == MouseAction::WheelDown)) {
+    ScrollView(s, m.Action == MouseAction::WheelUp ? -kWheelRows : kWheelRows);
+    return;
+  }
+  // The report names a screen cell; the page cell it shows is the place.
+  int row = 0;
+  int column = 0;
+  const bool onPage = CellOfScreen(s, m.Row, m.Column, row, column) && OnCursorRows(s, row, column);
   if (m.Button == MouseButton::Left) {
     switch (m.Action) {
       case MouseAction::Press:
@@ -51,17 +58,17 @@ void HandleLoopMouse(EditorState& s, const MouseReport& m) {
           // whole stroke and puts the cursor where it was before the press.
           BeginHistoryStep(s);
           s.MouseStroke = true;
-          s.CursorRow = m.Row;
-          s.CursorColumn = m.Column;
+          s.CursorRow = row;
+          s.CursorColumn = column;
         }
         return;
       case MouseAction::Drag:
         // Off the page (on the status line, outside the terminal) the stroke
         // waits for the pointer to come back.
-        if (s.MouseStroke && onPage) WalkTo(s, m.Row, m.Column);
+        if (s.MouseStroke && onPage) WalkTo(s, row, column);
         return;
       case MouseAction::Release:
-        if (s.MouseStroke && onPage) WalkTo(s, m.Row, m.Column);
+        if (s.MouseStroke && onPage) WalkTo(s, row, column);
         EndMouseStroke(s);
         return;
       default:
@@ -69,13 +76,13 @@ void HandleLoopMouse(EditorState& s, const MouseReport& m) {
     }
   }
   if (m.Button == MouseButton::Right && m.Action == MouseAction::Press && onPage) {
-    const int row = s.CursorRow;
-    const int column = s.CursorColumn;
-    s.CursorRow = m.Row;
-    s.CursorColumn = m.Column;
-    PickCharacter(s);
-    PickColor(s);
+    const int cursorRow = s.CursorRow;
+    const int cursorColumn = s.CursorColumn;
     s.CursorRow = row;
     s.CursorColumn = column;
+    PickCharacter(s);
+    PickColor(s);
+    s.CursorRow = cursorRow;
+    s.CursorColumn = cursorColumn;
   }
 }

@@ -51,6 +51,7 @@ Text RecoveryHandler(void* context) { return SaveRecoveryFile(*static_cast<Edito
 const char* RecoveryCrashHandler(void* context) { return WriteCrashRescue(*static_cast<EditorState*>(context)); }
 
 bool PageChanged(const EditorState& s) {
+  if (IsCanvas(s.Geometry)) return s.Page != s.StartPage;
   for (int row = 1; row <= s.Geometry.LineCount; ++row) {
     const int first = PageIndex(s.Geometry, row, 1);
     if (!std::equal(s.Page.begin() + first, s.Page.begin() + first + s.Geometry.Width, s.StartPage.begin() + first))
@@ -220,18 +221,25 @@ void SetStalledRescuePlace(int place) { gStalledPlace = place; }
 
 Text SaveRecoveryFile(EditorState& s) {
   const PageGeometry& g = s.Geometry;
-  if (!InStorage(g, g.LineCount, g.Width) || !PageChanged(s)) return {};
+  if (!InStorage(g, PageRows(g), g.Width) || !PageChanged(s)) return {};
   std::vector<std::uint8_t> bytes;
   std::vector<RecoveryPlace> places;
   try {
-    // The whole page, status line row included: the page itself is never covered.
-    ScreenBlock block;
-    SizeBlock(block, g.Width, g.LineCount);
-    for (int row = 1; row <= g.LineCount; ++row) {
-      const int first = PageIndex(g, row, 1);
-      std::copy_n(s.Page.begin() + first, g.Width, block.Words.begin() + 1 + (row - 1) * g.Width);
+    if (IsCanvas(g)) {
+      // A canvas no block holds goes whole into an XBin, which zentile
+      // opens again by its first bytes whatever the name.
+      const std::string xbin = WriteXbin(PagePicture(s, true), true);
+      bytes.assign(xbin.begin(), xbin.end());
+    } else {
+      // The whole page, status line row included: the page itself is never covered.
+      ScreenBlock block;
+      SizeBlock(block, g.Width, g.LineCount);
+      for (int row = 1; row <= g.LineCount; ++row) {
+        const int first = PageIndex(g, row, 1);
+        std::copy_n(s.Page.begin() + first, g.Width, block.Words.begin() + 1 + (row - 1) * g.Width);
+      }
+      bytes = BlockFileBytes(block, g.Width, g.LineCount);
     }
-    bytes = BlockFileBytes(block, g.Width, g.LineCount);
     places = RecoveryPlaces(s);
   } catch (const std::bad_alloc&) {
     return "zentile: the page could not be saved: out of memory";

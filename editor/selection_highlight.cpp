@@ -8,12 +8,20 @@
 namespace {
 
 // The rectangle's rows and columns in order, cut to the rows above the
-// bottom line.
+// bottom line (a canvas's view is above it already).
 bool Ordered(const EditorState& s, const Selection& r, int& row1, int& column1, int& row2, int& column2) {
+  const int lastRow = IsCanvas(s.Geometry) ? PageRows(s.Geometry) : StatusRow(s.Geometry) - 1;
   row1 = std::max(std::min(r.Row1, r.Row2), 1);
-  row2 = std::min(std::max(r.Row1, r.Row2), StatusRow(s.Geometry) - 1);
+  row2 = std::min(std::max(r.Row1, r.Row2), lastRow);
   column1 = std::max(std::min(r.Column1, r.Column2), 1);
   column2 = std::min(std::max(r.Column1, r.Column2), s.Geometry.Width);
+  if (IsCanvas(s.Geometry)) {
+    // Only what is in view is drawn, however tall the rectangle.
+    row1 = std::max(row1, s.View.Top);
+    row2 = std::min(row2, s.View.Top + ViewRows(s) - 1);
+    column1 = std::max(column1, s.View.Left);
+    column2 = std::min(column2, s.View.Left + kColumns - 1);
+  }
   return row1 <= row2 && column1 <= column2;
 }
 
@@ -35,7 +43,8 @@ void HighlightRect(EditorState& s, const Selection& rectangle) {
   for (int row = row1; row <= row2; ++row)
     for (int column = column1; column <= column2; ++column) {
       const Cell cell = PageCell(s, row, column);
-      PrintAt(Text(1, static_cast<char>(CellCharacter(cell))), row, column, HighlightAttribute(CellAttribute(cell)));
+      PrintOnPage(s, Text(1, static_cast<char>(CellCharacter(cell))), row, column,
+                  HighlightAttribute(CellAttribute(cell)));
     }
 }
 

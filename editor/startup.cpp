@@ -70,10 +70,11 @@ void SetFirstValues(EditorState& s) {
   s.SingleCorner = false;
   s.Selection = Selection{};
   s.Quit = false;
+  s.Ice = false;
 }
 
 // The editor's options beside the screen forms': they choose the start mode.
-constexpr std::string_view kStartModeOptions[] = {"/A", "/N"};
+constexpr std::string_view kStartModeOptions[] = {"/A", "/N", "/ICE"};
 
 // File name and options from the arguments of a non-empty command line. The
 // name keeps the case it was typed in; words that are not options are one
@@ -91,6 +92,7 @@ void ReadArguments(EditorState& s, const std::vector<Text>& arguments) {
 
   if (Contains(options, "/A")) s.StartMode = StartMode::ImportAscii;
   if (Contains(options, "/N")) s.StartMode = StartMode::ImportAnsi;
+  if (Contains(options, "/ICE")) s.Ice = true;
 
   if (const ScreenForm* form = FormInOptions(options)) {
     s.Geometry.LineCount = form->Lines;
@@ -107,9 +109,18 @@ void FillPage(EditorState& s) {
     case StartMode::ImportAnsi:
       ImportAnsi(s);
       break;
-    case StartMode::Load:
-      LoadBlock(s);
+    case StartMode::Load: {
+      // An art file opens on its canvas; anything else is a block, read
+      // as it always was.
+      const FileFormat format = s.FileName.empty() ? FileFormat::Block : DetectFileFormat(s.FileName);
+      if (IsArtFormat(format)) {
+        OpenArtFile(s, format);
+      } else {
+        LoadBlock(s);
+        s.SavedName = s.FileName;
+      }
       return;
+    }
   }
   // A save with the name offered must not turn the text into a block file.
   s.FileName = WithBlockExtension(s.FileName);
@@ -178,6 +189,8 @@ int RunZentile(EditorState& s) {
   FillPage(s);
   SaveBottomRow(s);
   s.StartPage = s.Page;
+  SetIceDisplay(s.Ice);
+  if (IsCanvas(s.Geometry)) DrawView(s);
   InstallRecovery(s);
 
   EditingLoop(s);
@@ -187,7 +200,9 @@ int RunZentile(EditorState& s) {
 
   ResetTextMode();
   SetTextLines(25);
+  SetIceDisplay(false);
   PrintAtDirect(UnscrambleBanner(), 1, 1, kAttrNormal);
   ShowCursor();
+  if (!s.ExitLine.empty()) WriteStream(OutputStream::Stderr, s.ExitLine + "\n");
   return 0;
 }

@@ -14,16 +14,44 @@ namespace {
 constexpr int kPositionColumn = 76;  // the position field ends the bottom line
 constexpr int kPositionWidth = 5;
 
+// The mark the title carries while the page holds changes not saved.
+constexpr std::string_view kUnsavedMark = " *";
+
 }  // namespace
 
 Text PositionText(int row, int column) {
   Text field = IntToText(row) + "," + IntToText(column);
-  field.resize(kPositionWidth, ' ');
+  if (field.size() < kPositionWidth) field.resize(kPositionWidth, ' ');
   return field;
 }
 
 void DrawPositionField(const EditorState& s) {
-  PrintAt(PositionText(s.CursorRow, s.CursorColumn), StatusRow(s.Geometry), kPositionColumn, s.CurrentAttribute);
+  const Text field = PositionText(s.CursorRow, s.CursorColumn);
+  // A canvas's rows and columns run longer, and the field then starts sooner.
+  const int column = std::min(kPositionColumn, kColumns + 1 - static_cast<int>(field.size()));
+  PrintAt(field, StatusRow(s.Geometry), column, s.CurrentAttribute);
+}
+
+void ShowNotice(EditorState& s) {
+  if (s.Notice.empty()) return;
+  Text line = s.Notice;
+  line.resize(kColumns, ' ');
+  PrintAt(line, StatusRow(s.Geometry), 1, kAttrPrompt);
+  s.Notice.clear();
+}
+
+Text TitleText(const EditorState& s) {
+  Text title = "zentile";
+  if (!s.FileName.empty()) title += " - " + s.FileName;
+  if (HistoryUnsaved(s.History) || s.SauceEdited) title += kUnsavedMark;
+  return title;
+}
+
+void ShowTitle(EditorState& s) {
+  const Text title = TitleText(s);
+  if (title == s.TitleShown) return;
+  s.TitleShown = title;
+  SetTitle(title);
 }
 
 void DrawStatusLine(EditorState& s) {
@@ -47,10 +75,16 @@ void FocusOnPromptStart(const EditorState& s, const Text& text) {
 
 void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, StatusRow(s.Geometry), 1, kAttrBlank); }
 
-void OnBottomLine(EditorState& s, void (*menu)(EditorState&)) {
+void OnBottomLine(EditorState& s, const std::function<void(EditorState&)>& menu) {
   const bool covered = !s.StatusShown;
   if (covered) SaveBottomRow(s);
+  // On a canvas the view gives the row up while the menu runs, so that a
+  // corner or a highlight never lands under its prompt.
+  const bool borrowed = covered && IsCanvas(s.Geometry);
+  s.BottomLineBorrowed = borrowed;
   menu(s);
+  s.BottomLineBorrowed = false;
+  if (borrowed && !s.Quit) FollowCursor(s);
   // After a confirmed quit nothing is drawn again, and the row stays as it is.
   if (covered && !s.Quit) RestoreBottomRow(s);
 }

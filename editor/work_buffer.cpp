@@ -34,8 +34,8 @@ void SetPageCell(EditorState& s, int row, int column, Cell cell) {
 }
 
 void ClearPage(EditorState& s) {
-  static constexpr std::array<Cell, kPageCells> kEmpty{};
-  WritePageCells(s, 1, kEmpty.data(), kPageCells);
+  const std::vector<Cell> empty(static_cast<std::size_t>(StorageCells(s.Geometry)), 0);
+  WritePageCells(s, 1, empty.data(), static_cast<int>(empty.size()));
 }
 
 void RedrawRect(EditorState& s, int row1, int column1, int row2, int column2) {
@@ -70,7 +70,7 @@ void CopyRectOut(EditorState& s, int row1, int column1, int row2, int column2, C
 void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, const Cell* source) {
   // The source keeps its own row length even where the page cuts it short.
   const int stride = column2 - column1 + 1;
-  if (row2 > s.Geometry.LineCount) row2 = s.Geometry.LineCount;
+  if (row2 > PageRows(s.Geometry)) row2 = PageRows(s.Geometry);
   int count = stride;
   if (column2 > s.Geometry.Width) {
     column2 = s.Geometry.Width;
@@ -86,11 +86,19 @@ void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, 
 }
 
 void SaveBottomRow(EditorState& s) {
+  // A canvas is never covered: the status line has a screen row of its own.
+  if (IsCanvas(s.Geometry)) return;
   const int row = StatusRow(s.Geometry);
   CopyRectOut(s, row, 1, row, s.Geometry.Width, s.BottomRowSave.data());
 }
 
 void RestoreBottomRow(EditorState& s) {
+  if (IsCanvas(s.Geometry)) {
+    // What a menu printed on the bottom line, where the view shows there.
+    const int row = StatusRow(s.Geometry);
+    if (ViewRows(s) >= row) RedrawScreenRect(s, row, 1, row, kColumns);
+    return;
+  }
   int row2 = StatusRow(s.Geometry);
   int column2 = s.Geometry.Width;
   CopyRectIn(s, row2, 1, row2, column2, s.BottomRowSave.data());

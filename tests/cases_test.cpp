@@ -14,12 +14,18 @@
 // bytes are lines each holding one quoted text (\r \n \t \e \xNN \" \\, and
 // \D for the day of the run as CCYYMMDD, which a SAUCE record holds), joined
 // as they stand:
-//   page              the editor's whole page: the cells listed, all others empty
+//   page [WxH]        the editor's whole page: the cells listed, all others
+//                     empty; with WxH the page (an art canvas) is that size
 //   screen            the cells listed, as the screen shows them
 //   drawn             the cells printed since the screen was last cleared:
 //                     those listed and no others
 //   file NAME WxH     a block file the run wrote, as cells
 //   file NAME bytes   any file the run wrote, as bytes
+//   file NAME art WxH an art file (its format detected as both programs do)
+//                     of W x H cells, as cells; also recovery NAME art WxH
+//   sauce NAME        lines "Field: value" (Title, Author, Group, Date, Flags,
+//                     DataType, FileType, TInfo1, TInfo2, Comment, one a
+//                     line): each as the file's SAUCE record holds it
 //   file NAME png WxH a PNG image of W x H pixels the run wrote, with lines
 //                     "X,Y RRGGBB": the pixel at X,Y (from 0) in that colour
 //   clipboard WxH [words N]
@@ -330,6 +336,8 @@ struct Section {
   std::string Name;  // file and recovery
   bool Bytes = false;
   bool Png = false;
+  bool Art = false;   // file or recovery NAME art WxH
+  bool Sized = false;  // page WxH
   bool None = false;  // recovery none
   int Width = 0, Height = 0;
   int Number = 0;  // exit, beeps; clipboard words, -1 when not given
@@ -343,7 +351,22 @@ bool ReadSections(const std::string& text, std::vector<Section>& sections, std::
     words >> head;
     Section section;
     section.Kind = head;
-    if (head == "page" || head == "screen" || head == "drawn" || head == "stdout" || head == "stderr") {
+    if (head == "page" && line != head) {
+      std::string shape;
+      words >> shape;
+      char rest = 0;
+      section.Sized = true;
+      if (std::sscanf(shape.c_str(), "%dx%d%c", &section.Width, &section.Height, &rest) != 2) {
+        error = "page wants nothing or WxH: " + line;
+        return false;
+      }
+    } else if (head == "sauce") {
+      words >> section.Name;
+      if (section.Name.empty()) {
+        error = "sauce wants a file name: " + line;
+        return false;
+      }
+    } else if (head == "page" || head == "screen" || head == "drawn" || head == "stdout" || head == "stderr") {
       if (line != head) {
         error = "nothing follows " + head + " on its line: " + line;
         return false;
@@ -380,6 +403,14 @@ bool ReadSections(const std::string& text, std::vector<Section>& sections, std::
       char rest = 0;
       if (head == "recovery" && section.Name == "none" && shape.empty()) {
         section.None = true;
+      } else if (shape == "art") {
+        section.Art = true;
+        std::string size;
+        words >> size;
+        if (std::sscanf(size.c_str(), "%dx%d%c", &section.Width, &section.Height, &rest) != 2) {
+          error = "expected " + head + " NAME art WxH: " + line;
+          return false;
+        }
       } else if (head == "file" && shape == "bytes") {
         section.Bytes = true;
       } else if (head == "file" && shape == "png") {
@@ -453,11 +484,40 @@ bool FillGrid(const std::vector<std::string>& lines, CellGrid& grid, std::string
 }
 
 // What one section finds wrong, or its own error.
+// Each "Field: value" line against the record; what differs, or nothing.
+std::string SauceDifference(const std::string& what, const std::vector<std::string>& lines, const Sauce& sauce) {
+  std::string out;
+  std::size_t comment = 0;
+  for (const std::string& line : lines) {
+    const std::size_t colon = line.find(": ");
+    const std::string field = line.substr(0, colon);
+    const std::string want = colon == std::string::npos ? "" : line.substr(colon + 2);
+    std::string found;
+    if (field == "Title") found = sauce.Title;
+    else if (field == "Author") found = sauce.Author;
+    else if (field == "Group") found = sauce.Group;
+    else if (field == "Date") found = sauce.Date;
+    else if (field == "Flags") found = std::to_string(sauce.Flags);
+    else if (field == "DataType") found = std::to_string(sauce.DataType);
+    else if (field == "FileType") found = std::to_string(sauce.FileType);
+    else if (field == "TInfo1") found = std::to_string(sauce.TInfo1);
+    else if (field == "TInfo2") found = std::to_string(sauce.TInfo2);
+    else if (field == "Comment") found = comment < sauce.Comments.size() ? sauce.Comments[comment++] : "(none)";
+    else return what + ": no such field: " + line + "\n";
+    if (found != want) out += what + ": " + field + " is \"" + found + "\", not \"" + want + "\"\n";
+  }
+  if (comment != 0 && comment != sauce.Comments.size()) out += what + ": more comment lines than listed\n";
+  return out;
+}
+
 std::string Check(const Section& section, const Outcome& run, std::set<std::string>& named) {
   std::string error;
   if (section.Kind == "page") {
     if (!run.Editor) return "page: only the editor has a page\n";
-    CellGrid want = MakeGrid(kColumns, run.Page.Height);
+    if (section.Sized && (section.Width != run.Page.Width || section.Height != run.Page.Height))
+      return "page: " + std::to_string(run.Page.Width) + "x" + std::to_string(run.Page.Height) + " instead of " +
+             std::to_string(section.Width) + "x" + std::to_string(section.Height) + "\n";
+    CellGrid want = MakeGrid(run.Page.Width, run.Page.Height);
     if (!FillGrid(section.Lines, want, error)) return "page: " + error + "\n";
     return GridDifference("page", want, run.Page);
   }
@@ -527,6 +587,19 @@ std::string Check(const Section& section, const Outcome& run, std::set<std::stri
     return diff.empty() ? out : out + what + ":\n" + diff;
   }
   if (section.Png) return out + PngDifference(what, section, found->second);
+  if (section.Art || section.Kind == "sauce") {
+    Picture picture;
+    PictureRead read;
+    Text readError;
+    if (!ReadPictureFile(run.Folder + "/" + section.Name, nullptr, picture, read, readError))
+      return out + what + ": " + readError + "\n";
+    if (section.Kind == "sauce") return out + SauceDifference(what, section.Lines, picture.Sauce);
+    CellGrid want = MakeGrid(section.Width, section.Height);
+    if (!FillGrid(section.Lines, want, error)) return what + ": " + error + "\n";
+    CellGrid found = MakeGrid(picture.Width, picture.Height);
+    found.Cells = picture.Cells;
+    return out + GridDifference(what, want, found);
+  }
   CellGrid want = MakeGrid(section.Width, section.Height);
   if (!FillGrid(section.Lines, want, error)) return what + ": " + error + "\n";
   return out + GridDifference(what, want, GridFromBlock(found->second));
@@ -587,8 +660,11 @@ void RunCase(const fs::path& folder, std::string& differences) {
   const auto look = [&] {
     looked = true;
     if (run.Editor) {
-      run.Page = MakeGrid(kColumns, state->Geometry.LineCount);
-      std::copy(state->Page.begin(), state->Page.begin() + kColumns * state->Geometry.LineCount, run.Page.Cells.begin());
+      const PageGeometry& g = state->Geometry;
+      run.Page = MakeGrid(g.Width, PageRows(g));
+      for (int row = 1; row <= PageRows(g); ++row)
+        for (int column = 1; column <= g.Width; ++column)
+          run.Page.Cells[static_cast<std::size_t>(row - 1) * g.Width + column - 1] = PageCell(*state, row, column);
       const Clipboard& clipboard = state->Clipboard;
       run.Clipboard = MakeGrid(clipboard.Width, clipboard.Height);
       run.ClipboardWords = clipboard.Block.Words.size();

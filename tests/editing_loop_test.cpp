@@ -568,7 +568,7 @@ TEST_F(EditingLoopTest, AMenusPromptOfLabelsIsFocusedFromItsFirstColumn) {
   const struct {
     KeyCode Key;
     int Right;
-  } menus[] = {{kKeyF2, 44}, {kKeyF3, 44}, {kKeyF4, 50}, {kKeyF9, 16}};
+  } menus[] = {{kKeyF2, 44}, {kKeyF3, 44}, {kKeyF4, 50}, {kKeyF9, 40}};
   for (const auto& menu : menus) {
     Keys({menu.Key});
     Probe([&] {

@@ -428,10 +428,10 @@ TEST_F(FileMenuTest, EscAndOtherKeysDoNothing) {
     HeadlessPushKey(kKeyAltF1);
     HeadlessPushKey(kKeyF9);
     HeadlessPushProbe([] {
-      EXPECT_EQ(ScreenRowText(25), "F1-Save  F2-Load" + std::string(64, ' '));
+      EXPECT_EQ(ScreenRowText(25), "F1-Save  F2-Load  F3-Save Page  F4-SAUCE" + std::string(40, ' '));
       EXPECT_EQ(ShownCellAt(25, 1).Foreground, 15);
     });
-    HeadlessPushKey(kKeyF3);
+    HeadlessPushKey(kKeyF5);
     PushKeys({kKeyF9, kKeyF1, 'X', kKeyEsc});                       // Esc at the name
     PushKeys({kKeyF9, kKeyF1, kKeyEnter, kKeyEnter, kKeyEsc});      // Esc at the second corner
     PushKeys({kKeyF9, kKeyF2, kKeyEsc});

@@ -92,17 +92,21 @@ TEST_F(Import, TheFirstSaveKeepsTheImportedText) {
     EXPECT_EQ(dir.Read("FILE.TXT"), text);
     EXPECT_EQ(dir.Read("FILE.BIN").size(), 4u);
   }
-  dir.Write("FILE.TXT", text);
-  auto replaced = RunEditorScript(
-      [] {
-        PushKeys({kKeyF9, kKeyF1});
-        PushRepeat(kKeyBackspace, 20);
-        PushText("FILE.TXT");
-        PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, 'x', kKeyF10, 'y'});
-      },
-      "FILE.TXT /A");
-  EXPECT_EQ(replaced->FileName, "FILE.TXT");
-  EXPECT_EQ(dir.Read("FILE.TXT").size(), 4u);
+  // Typing the text's own name asks before the text is replaced: N keeps
+  // it, Y replaces it.
+  for (const KeyCode answer : {'n', 'y'}) {
+    dir.Write("FILE.TXT", text);
+    auto replaced = RunEditorScript(
+        [answer] {
+          PushKeys({kKeyF9, kKeyF1});
+          PushRepeat(kKeyBackspace, 20);
+          PushText("FILE.TXT");
+          PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, answer, 'x', kKeyF10, 'y'});
+        },
+        "FILE.TXT /A");
+    EXPECT_EQ(replaced->FileName, "FILE.TXT");
+    EXPECT_EQ(dir.Read("FILE.TXT").size(), answer == 'y' ? 4u : text.size());
+  }
 }
 
 TEST_F(Import, AsciiFillsTheBottomRowUnderTheStatusLine) {
@@ -209,7 +213,7 @@ namespace {
 
 // A SAUCE record for character data of the file type and width given, with
 // comment lines before it and the Ctrl-Z that ends the text.
-std::string Sauce(int fileType, int width, int comments = 0) {
+std::string SauceRecordOf(int fileType, int width, int comments = 0) {
   std::string tail = "\x1a";
   if (comments > 0) {
     tail += "COMNT";
@@ -276,12 +280,12 @@ TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
       {"a character cut between two buffers", "A" + Repeat("\xe2\x94\x80", 60) + "\r\nNEXT\r\n",
        {"A" + std::string(60, '\xc4'), "NEXT"}},
       {"a SAUCE record and its comments never show",
-       "\xdb art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
+       "\xdb art\r\nlast" + SauceRecordOf(0, 80, 2), {"\xdb art", "last"}},
       // The scene's record says CP437, however valid the bytes are as UTF-8.
       {"a file with a record is CP437: \xc2\xb4 is two corners, no accent",
-       "\xc2\xb4\xc2\xb4 \xe2\x96\x88\r\n" + Sauce(0, 80), {"\xc2\xb4\xc2\xb4 \xe2\x96\x88"}},
-      {"nor in a CP437 file", "\xdb art\r\n" + Sauce(1, 132, 1), {"\xdb art"}},
-      {"a record without its Ctrl-Z", "line\r\n" + Sauce(0, 80).substr(1), {"line"}},
+       "\xc2\xb4\xc2\xb4 \xe2\x96\x88\r\n" + SauceRecordOf(0, 80), {"\xc2\xb4\xc2\xb4 \xe2\x96\x88"}},
+      {"nor in a CP437 file", "\xdb art\r\n" + SauceRecordOf(1, 132, 1), {"\xdb art"}},
+      {"a record without its Ctrl-Z", "line\r\n" + SauceRecordOf(0, 80).substr(1), {"line"}},
   };
   for (const AsciiCase& c : cases) {
     auto s = Run(c.Bytes, "/A");
@@ -331,7 +335,7 @@ TEST_F(Import, AnsiReadsUtf8ArtAndTodaysColours) {
       {"close glyphs and composed accents in colour", "\x1b[1;34m\u2586\u259D\x1b[0mCafe\xcc\x81",
        {{1, {1, MakeCell(0xDB, 0x09)}}, {1, {2, MakeCell(0xDE, 0x09)}}, {1, {3, MakeCell('C', 0x07)}},
         {1, {4, MakeCell('a', 0x07)}}, {1, {5, MakeCell('f', 0x07)}}, {1, {6, MakeCell(0x82, 0x07)}}}},
-      {"a file with a SAUCE record is CP437: \xc2\xb4 is two corners", "\x1b[1m\xc2\xb4\xc2\xb4" + Sauce(1, 80),
+      {"a file with a SAUCE record is CP437: \xc2\xb4 is two corners", "\x1b[1m\xc2\xb4\xc2\xb4" + SauceRecordOf(1, 80),
        {{1, {1, MakeCell(0xC2, 0x0F)}}, {1, {2, MakeCell(0xB4, 0x0F)}}, {1, {3, MakeCell(0xC2, 0x0F)}},
         {1, {4, MakeCell(0xB4, 0x0F)}}}},
   };
@@ -349,10 +353,10 @@ TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
   for (int row = 1; row <= 2; ++row)
     for (int column = 1; column <= 80; ++column) twoRows.push_back({row, {column, MakeCell('a', 0x07)}});
   const AnsiCase cases[] = {
-      {"132 columns", wide + wide + Sauce(1, 132, 1), twoRows},
+      {"132 columns", wide + wide + SauceRecordOf(1, 132, 1), twoRows},
       // Valid UTF-8, but the record makes it CP437: the wrap at once leaves
       // a row after each full line, and the block's bytes are three cells.
-      {"132 columns of what reads as UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
+      {"132 columns of what reads as UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + SauceRecordOf(1, 132),
        [&] {
          Cells cells;
          for (const int row : {1, 3})
@@ -362,11 +366,11 @@ TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
          cells.push_back({5, {3, MakeCell(0x88, 0x07)}});
          return cells;
        }()},
-      {"a record without its Ctrl-Z is no text", "AB" + Sauce(1, 80).substr(1),
+      {"a record without its Ctrl-Z is no text", "AB" + SauceRecordOf(1, 80).substr(1),
        {{1, {1, MakeCell('A', 0x07)}}, {1, {2, MakeCell('B', 0x07)}}}},
       {"a width for data that is no character data is not taken",
        wide + [] {
-         std::string record = Sauce(1, 132);
+         std::string record = SauceRecordOf(1, 132);
          record[1 + 94] = 5;  // binary text
          return record;
        }(),

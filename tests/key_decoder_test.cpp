@@ -58,6 +58,9 @@ TEST(DecodeKey, XtermVteAndKitty) {
       {"\033OF", kKeyEnd},     {"\033[2~", kKeyInsert}, {"\033[3~", kKeyDelete},
       {"\033[5~", kKeyPgUp},   {"\033[6~", kKeyPgDn},   {"\033[1;5H", kKeyCtrlHome},
       {"\033[1;5F", kKeyCtrlEnd}, {"\033[1;3P", kKeyAltF1},
+      // Alt with PgUp and PgDn (the canvas's screenfuls), the PC's codes;
+      // Alt and a letter are the ESC-prefixed letters
+      {"\033[5;3~", kKeyAltPgUp}, {"\033[6;3~", kKeyAltPgDn}, {"\033u", kKeyAltU}, {"\033d", kKeyAltD},
       // kitty's own forms of F1-F4
       {"\033[P", kKeyF1},      {"\033[Q", kKeyF2},      {"\033[13~", kKeyF3},
       {"\033[S", kKeyF4},

@@ -2,6 +2,7 @@
 // form, checking after each key what must always hold.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -111,5 +112,104 @@ TEST(KeyStorm, EveryFormWithTheStatusLineShownAndHidden) {
         EXPECT_GE(result.ProbesRun, 20000) << "the editor stopped reading keys early, seed " << seed;
       }
     }
+  }
+}
+
+namespace {
+
+// The canvas's own keys besides those of every page.
+const KeyCode kCanvasKeys[] = {kKeyAltU, kKeyAltD, kKeyAltPgUp, kKeyAltPgDn, kKeyAltS};
+
+// An uncompressed XBin of width x rows cells, letters in colours.
+std::string CanvasFile(int width, int rows) {
+  std::string bytes = "XBIN\x1a";
+  bytes += static_cast<char>(width & 0xFF);
+  bytes += static_cast<char>(width >> 8);
+  bytes += static_cast<char>(rows & 0xFF);
+  bytes += static_cast<char>(rows >> 8);
+  bytes += static_cast<char>(16);
+  bytes += '\0';
+  for (int i = 0; i < width * rows; ++i) {
+    bytes += static_cast<char>('a' + i % 26);
+    bytes += static_cast<char>(1 + i % 0x7F);
+  }
+  return bytes;
+}
+
+// Every cell of the view as the page holds it, the cursor's marker passed over.
+bool ViewShowsPage(const EditorState& s) {
+  for (int screenRow = 1; screenRow <= ViewRows(s); ++screenRow) {
+    for (int screenColumn = 1; screenColumn <= kColumns; ++screenColumn) {
+      int row = 0;
+      int column = 0;
+      if (!CellOfScreen(s, screenRow, screenColumn, row, column)) continue;
+      if (row == s.CursorRow && column == s.CursorColumn) continue;
+      const Cell cell = PageCell(s, row, column);
+      const ShownCell shown = ShownCellAt(screenRow, screenColumn);
+      if (shown.Character != CellCharacter(cell) || shown.Foreground != (CellAttribute(cell) & 15)) return false;
+    }
+  }
+  return true;
+}
+
+StormResult RunCanvasStorm(unsigned seed, int keys) {
+  TempDir directory;
+  {
+    const std::string bytes = CanvasFile(130, 70);
+    std::FILE* file = std::fopen("WIDE.XB", "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  auto state = std::make_unique<EditorState>();
+  EditorState& s = *state;
+  StormResult result;
+  InstallHeadless();
+  SetCommandTail("WIDE.XB");
+  std::mt19937 random(seed);
+  KeyCode previous = 0;
+  for (int i = 0; i < keys; ++i) {
+    // Now and then the dialogues are left (three Escs leave any of them;
+    // in the loop an Esc only places a character) and the screen is looked
+    // at: a dialogue covers the view while it waits.
+    const bool look = i % 500 == 499;
+    if (look) {
+      for (int j = 0; j < 3; ++j) HeadlessPushKey(kKeyEsc);
+    }
+    HeadlessPushProbe([&s, &result, look] {
+      ++result.ProbesRun;
+      const PageGeometry& g = s.Geometry;
+      Check(result, IsCanvas(g) && g.Width == 130 && PageRows(g) == 70, "the canvas changed its shape");
+      Check(result, s.CursorColumn >= 1 && s.CursorColumn <= g.Width, "cursor column outside the canvas");
+      Check(result, s.CursorRow >= 1 && s.CursorRow <= PageRows(g), "cursor row outside the canvas");
+      Check(result, s.LastRow == PageRows(g), "a canvas row the cursor may not reach");
+      int row = 0;
+      int column = 0;
+      // A prompt that borrows the bottom row may cover the cursor's cell
+      // while it waits; back in the loop the view has it again.
+      if (look) Check(result, ScreenOfCell(s, s.CursorRow, s.CursorColumn, row, column), "the cursor out of view");
+      if (look) Check(result, ViewShowsPage(s), "the view does not show the page");
+    });
+    KeyCode key = random() % 8 == 0 ? kCanvasKeys[random() % std::size(kCanvasKeys)] : RandomKey(random);
+    while (previous == kKeyF10 && (key == 'y' || key == 'Y')) key = RandomKey(random);
+    HeadlessPushKey(key);
+    previous = key;
+  }
+  for (int i = 0; i < 3; ++i) HeadlessPushKey(kKeyEsc);
+  HeadlessPushKey(kKeyF10);
+  HeadlessPushKey('y');
+  EndProgram(RunZentile(s));
+  Check(result, HeadlessExitCode() == 0, "F10 y did not end the program with code 0");
+  return result;
+}
+
+}  // namespace
+
+TEST(KeyStorm, ACanvasWiderAndTallerThanTheScreen) {
+  const StormSeeds seeds = ChooseStormSeeds("KeyStorm canvas", 20270103);
+  for (const unsigned base : seeds.Bases) {
+    const unsigned seed = StormSeed(seeds, base, 0);
+    const StormResult result = RunCanvasStorm(seed, 20000);
+    EXPECT_EQ(result.Violations, 0) << "seed " << seed << ": " << result.FirstViolation;
+    EXPECT_GE(result.ProbesRun, 20000) << "the editor stopped reading keys early, seed " << seed;
   }
 }

@@ -284,7 +284,7 @@ TEST(MenuTable, EachMenuMakesItsPromptAndItsLabelsActAsTheirKeys) {
   const Text colour = "F1 - Foreground, F2 - Background, ESC = Exit";
   const Text draw = Text(" F1-" "\xDA\xC4\xBF" "  F2-" "\xC9\xCD\xBB" "  F3-" "\xD6\xC4\xB7"
                          "  F4-" "\xD5\xCD\xB8" "  F5-Erase  F6-Drag") + Text(30, ' ');
-  const Text file = "F1-Save  F2-Load";
+  const Text file = "F1-Save  F2-Load  F3-Save Page  F4-SAUCE";
   EXPECT_EQ(MenuPrompt(kBlockMenu), block);
   EXPECT_EQ(MenuPrompt(kColorMenu), colour);
   EXPECT_EQ(MenuPrompt(kDrawMenu), draw);
@@ -303,7 +303,8 @@ TEST(MenuTable, EachMenuMakesItsPromptAndItsLabelsActAsTheirKeys) {
       {&kDrawMenu, 41, kKeyF5},  {&kDrawMenu, 44, kKeyF6},  {&kDrawMenu, 50, kKeyF6},  {&kDrawMenu, 51, 0},
       {&kDrawMenu, 80, 0},       {&kFileMenu, 1, kKeyF1},   {&kFileMenu, 7, kKeyF1},   {&kFileMenu, 10, kKeyF2},
       {&kFileMenu, 17, 0},       {&kFileMenu, 0, 0},        {&kFileMenu, -3, 0},       {&kQuitMenu, 3, 0},
-      {&kQuitMenu, 7, 0},
+      {&kQuitMenu, 7, 0},        {&kFileMenu, 19, kKeyF3},  {&kFileMenu, 30, kKeyF3},  {&kFileMenu, 31, 0},
+      {&kFileMenu, 33, kKeyF4},  {&kFileMenu, 40, kKeyF4},  {&kFileMenu, 41, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MenuKeyAt(*c.Shown, c.Column), c.Key) << MenuPrompt(*c.Shown) << " column " << c.Column;

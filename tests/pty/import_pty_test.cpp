@@ -50,7 +50,12 @@ TEST(ImportPty, AnsiArtShowsRenderedAndNeverReachesTheTerminal) {
   const std::string screen = editor.ScreenText();
   for (const char* absent : {"PWNED", "TITLE", "SAUCE", "$q"})
     EXPECT_EQ(screen.find(absent), std::string::npos) << absent << " drawn:\n" << screen;
-  const std::string& raw = editor.RawOutput();
+  // The one operating system command is our own title, which names the file
+  // a save offers.
+  std::string raw = editor.RawOutput();
+  for (std::size_t at = raw.find("\x1b]2;zentile - ART.BIN\x07"); at != std::string::npos;
+       at = raw.find("\x1b]2;zentile - ART.BIN\x07"))
+    raw.erase(at, std::string("\x1b]2;zentile - ART.BIN\x07").size());
   for (const char* absent : {"\x1b]", "\x1b[6n", "\x1b[c", "\x1b[>c", "\x1bP", "PWNED", "TITLE", "SAUCE"})
     EXPECT_EQ(raw.find(absent), std::string::npos) << "the terminal was sent a part of the art";
 

@@ -86,6 +86,10 @@ class AsNobody : public ::testing::Test {
     Press(*editor, xterm::kEnter);
     if (!editor->WaitForText(25, 1, "Move to the Diagonally Opposite corner")) return "no corner: " + editor->ScreenText();
     Press(*editor, xterm::kEnter);
+    // The old bytes are no block file, so the save asks before it replaces them.
+    editor->WaitFor([&] { return editor->RowText(25).find("Any key") != std::string::npos ||
+                                 editor->RowText(25).find("(Y/N)?") != std::string::npos; });
+    if (editor->TrimmedRowText(25) == "Replace " + name + " (Y/N)?") Press(*editor, "y");
     editor->WaitFor([&] { return editor->RowText(25).find("Any key") != std::string::npos; });
     const std::string message = editor->TrimmedRowText(25);
     Press(*editor, "x");

@@ -186,7 +186,15 @@ TEST_F(PlantedLink, TheEditorSavesThroughALinkOnlyWhereTheKernelWould) {
       Press(editor, xterm::kEnter);
       ASSERT_TRUE(editor.WaitForText(25, 1, "Move to the Diagonally Opposite corner")) << editor.ScreenText();
       Press(editor, xterm::kEnter);
-      editor.WaitFor([&] { return editor.RowText(25).find("Any key") != std::string::npos; });
+      // Root's file holds no block: the editor asks before it replaces it.
+      editor.WaitFor([&] {
+        const std::string row = editor.RowText(25);
+        return row.find("Any key") != std::string::npos || row.find("(Y/N)?") != std::string::npos;
+      });
+      if (editor.RowText(25).find("(Y/N)?") != std::string::npos) {
+        Press(editor, "y");
+        editor.WaitFor([&] { return editor.RowText(25).find("Any key") != std::string::npos; });
+      }
       const std::string message = editor.TrimmedRowText(25);
       const bool saved = message == std::string(c.Name) + " saved. Size = 1W X 1H.  Any key . . .";
       if (!c.Followed) {

@@ -413,6 +413,28 @@ void FuzzPictureFile(const std::uint8_t* data, std::size_t size) {
   (void)WriteBlockPicture(picture, out, error);
 }
 
+// Any file by an art name opened in the editor on its canvas, walked, drawn
+// on, saved back in its own format, undone, and made into the bytes a
+// hangup's rescue writes (not written: the numbered names would pile up).
+void FuzzEditorArt(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  size = std::min<std::size_t>(size, 8192);
+  static const char* const kNames[] = {"FUZZ.ANS", "FUZZ.XB", "FUZZ.BIN"};
+  const std::string path = WriteScratch(kNames[data[0] % 3], data + 1, size - 1);
+  InstallHeadless();
+  for (const KeyCode key : {kKeyCtrlEnd, static_cast<KeyCode>('x'), kKeyAltD, kKeyAltU, kKeyF4, kKeyF1, kKeyDown,
+                            kKeyRight, kKeyF4, kKeyF9, kKeyF3, kKeyEnter, kKeyEsc, kKeyAltZ})
+    HeadlessPushKey(key);
+  auto state = std::make_unique<EditorState>();
+  HeadlessPushProbe([&state] {
+    if (IsCanvas(state->Geometry)) (void)WriteXbin(PagePicture(*state, true), true);
+  });
+  HeadlessPushKey(kKeyF10);
+  HeadlessPushKey('y');
+  SetCommandTail(path);
+  EndProgram(RunZentile(*state));
+}
+
 namespace {
 
 // The functions behind the names of tests/fuzz/targets.txt, the list that the

@@ -23,6 +23,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Enter", kKeyEnter},   {"Esc", kKeyEsc},         {"Backspace", kKeyBackspace},
     {"Tab", kKeyTab},       {"Space", ' '},           {"Ctrl+Home", kKeyCtrlHome},
     {"Ctrl+End", kKeyCtrlEnd}, {"Alt+F1", kKeyAltF1}, {"Alt+Backspace", kKeyAltBackspace},
+    {"Alt+PgUp", kKeyAltPgUp}, {"Alt+PgDn", kKeyAltPgDn},
 };
 
 bool NamedKeyCode(const std::string& word, KeyCode& key) {
