@@ -48,6 +48,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyF2, ColorMenu},
     {kKeyF3, BlockMenu},
     {kKeyF4, DrawMenu},
+    {kKeyF6, FillMenu},
     {kKeyF9, FileMenu},
     {kKeyF10, QuitQuestion},
     {kKeyInsert, InsertCharacter},

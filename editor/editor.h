@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -105,6 +106,8 @@ struct EditorState {
   bool SingleCorner = false;   // the next selection ends at its first corner
   ::Selection Selection;       // the corners of the latest selection
   bool MouseStroke = false;    // a left press on the page whose button is still held; its history step is open
+  bool MirrorColumns = false;  // symmetry: changes are mirrored across the vertical axis
+  bool MirrorRows = false;     // symmetry: changes are mirrored across the horizontal axis
 
   // The WorkBuffer: the picture itself. Read it freely; change it only
   // through the work_buffer.cpp operations, the one road a change is
@@ -361,6 +364,50 @@ extern const std::array<ArmWeightList, 4> ArmWeightLists;
 // 0 (no line), 1 (single) or 2 (double) reaching toward the cursor cell from
 // a neighbour on that side holding the character.
 int ArmWeight(NeighbourSide side, std::uint8_t character);
+
+// ---------------------------------------------------------------------------
+// page_view.cpp: the page as the drawing tools see it, and the road their
+// changes take
+// ---------------------------------------------------------------------------
+
+// A rectangle of cells a tool reads, rows 1 to Height and columns 1 to Width.
+// Tools know nothing of the page's size but this.
+struct PageView {
+  int Width = 0;
+  int Height = 0;
+  std::function<Cell(int row, int column)> At;  // only called inside the view
+};
+// One cell a tool wants changed.
+struct CellWrite {
+  int Row;
+  int Column;
+  Cell Value;
+};
+using CellWrites = std::vector<CellWrite>;
+
+// The rows the cursor may reach, 80 columns: what the user sees of the page.
+// The row under a shown status line is left out, since the next put-back of
+// the saved bottom row would undo a change there.
+PageView ToolView(const EditorState& s);
+// A view of a row-by-row array of width x height cells.
+PageView ArrayView(const Cell* cells, int width, int height);
+// Each write through the page's road (so undo records it and symmetry
+// mirrors it), drawn. A changed bottom row is saved again, so that a menu
+// putting the saved row back keeps the change.
+void ApplyCellWrites(EditorState& s, const CellWrites& writes);
+
+// ---------------------------------------------------------------------------
+// flood_fill.cpp: F6, the fill of the region under the cursor
+// ---------------------------------------------------------------------------
+
+enum class FillMode { CharacterAndColor, ColorOnly, CharacterOnly };
+// The 4-connected region of cells equal (character and colour) to the one at
+// (row, column), each given the character, the attribute or both. Iterative,
+// so a canvas of any height is filled without deep calls. Empty when the
+// fill would change nothing or the start lies outside the view.
+CellWrites FloodFill(const PageView& view, int row, int column, FillMode mode, std::uint8_t character,
+                     Attribute attribute);
+void FillMenu(EditorState& s);  // F6
 
 // ---------------------------------------------------------------------------
 // file_menu.cpp: save and load

@@ -130,6 +130,7 @@ const Command kCommands[] = {
        PushName("BLOCK.BIN", 12);
      }},
     {"colour menu pen paint", [] { PushKeys({kKeyPgDn}); }, [] { PushKeys({kKeyF2, kKeyF2, '5', kKeyEnter}); }},
+    {"fill", [] { PushKeys({kKeyF2, kKeyF1, '1', '4', kKeyEnter}); }, [] { PushKeys({kKeyF6, kKeyF2}); }},
 };
 
 TEST_F(UndoTest, EveryCommandIsUndoneToThePageBeforeAndRedoneToThePageAfter) {
