@@ -410,6 +410,37 @@ CellWrites FloodFill(const PageView& view, int row, int column, FillMode mode, s
 void FillMenu(EditorState& s);  // F6
 
 // ---------------------------------------------------------------------------
+// transforms.cpp: F8, the clipboard's flips, the recolour of a rectangle and
+// the symmetry switches
+// ---------------------------------------------------------------------------
+
+// Horizontal swaps left and right, Vertical top and bottom, Rotate both: a
+// turn by 180 degrees.
+enum class Flip { Horizontal, Vertical, Rotate };
+// Pairs of characters that are each other's mirror image across one axis.
+struct MirrorPair {
+  std::uint8_t A, B;
+};
+extern const std::array<MirrorPair, 23> kLeftRightMirrors;  // Flip::Horizontal
+extern const std::array<MirrorPair, 17> kTopBottomMirrors;  // Flip::Vertical
+// The character's mirror image; a character without one is its own.
+std::uint8_t MirrorCharacter(std::uint8_t character, Flip flip);
+// The view's cells flipped, row by row, Width * Height of them, each
+// character mirrored too.
+std::vector<Cell> FlipCells(const PageView& view, Flip flip);
+enum class RecolorPart { Foreground, Background, Both };
+// In the rectangle (any two opposite corners), every cell whose foreground
+// (0-31, blink included), background (0-7) or both are the `from` colours
+// takes the `to` colours in that part; characters stay.
+struct Recoloring {
+  RecolorPart Part = RecolorPart::Foreground;
+  int FromForeground = 0, FromBackground = 0;
+  int ToForeground = 0, ToBackground = 0;
+};
+CellWrites Recolor(const PageView& view, const Selection& rectangle, const Recoloring& recoloring);
+void TransformMenu(EditorState& s);  // F8
+
+// ---------------------------------------------------------------------------
 // file_menu.cpp: save and load
 // ---------------------------------------------------------------------------
 
