@@ -49,6 +49,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyF3, BlockMenu},
     {kKeyF4, DrawMenu},
     {kKeyF6, FillMenu},
+    {kKeyF7, HalfBlockBrush},
     {kKeyF8, TransformMenu},
     {kKeyF9, FileMenu},
     {kKeyF10, QuitQuestion},

@@ -410,6 +410,42 @@ CellWrites FloodFill(const PageView& view, int row, int column, FillMode mode, s
 void FillMenu(EditorState& s);  // F6
 
 // ---------------------------------------------------------------------------
+// half_block.cpp: F7, the half-block brush
+// ---------------------------------------------------------------------------
+
+// Each cell is two pixels, top and bottom, of the 16 colours: pixel row p
+// (from 1) is the top of cell row (p + 1) / 2 when odd, its bottom when even.
+enum class Half { Top, Bottom };
+struct CellPixels {
+  int Top = 0;
+  int Bottom = 0;
+};
+// The highest background a cell can show: 7 in the text forms, 15 in the
+// graphics forms.
+int BackgroundLimit(const EditorState& s);
+// What a cell shows as pixels: ▀ is foreground over background, ▄ the other
+// way, █ foreground twice; any other character (blank, 0, a glyph) shows as
+// its background twice.
+CellPixels PixelsOf(Cell cell, int backgroundLimit);
+// The cell with one pixel set to the colour (0-15) and the other kept, by
+// the colour rule:
+//  1. both pixels alike: █ in that colour, the background kept;
+//  2. else the pixel set is the foreground (▀ for the top, ▄ for the
+//     bottom) over the other as background, when that one can be a
+//     background;
+//  3. else the other way round (▄ or ▀ with the kept pixel as foreground),
+//     when the colour set can be a background;
+//  4. else (two bright colours in a text form) the pixel set wins and the
+//     other shows as the same colour without its bright bit.
+Cell SetPixel(Cell cell, Half half, int colour, int backgroundLimit);
+// The pixels along a straight line (Bresenham, in pixel rows and columns)
+// set to the colour, as changes to the view's cells; a cell both of whose
+// pixels the line crosses is written once with both.
+CellWrites PixelLine(const PageView& view, int pixelRow1, int column1, int pixelRow2, int column2, int colour,
+                     int backgroundLimit);
+void HalfBlockBrush(EditorState& s);  // F7
+
+// ---------------------------------------------------------------------------
 // transforms.cpp: F8, the clipboard's flips, the recolour of a rectangle and
 // the symmetry switches
 // ---------------------------------------------------------------------------
