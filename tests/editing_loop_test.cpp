@@ -96,10 +96,11 @@ TEST(CommandTable, EachKeyRunsItsNamedCommandAndCharacterKeysNone) {
       {kKeyF3, BlockMenu},        {kKeyF4, DrawMenu},            {kKeyF9, FileMenu},
       {kKeyF10, QuitQuestion},    {kKeyInsert, InsertCharacter}, {kKeyPgDn, PenDown},
       {kKeyPgUp, PenUp},          {kKeyDelete, DeleteCharacter}, {kKeyAltF1, ToggleStatusLine},
+      {kKeyF6, FillMenu},         {kKeyF7, HalfBlockBrush},      {kKeyF8, TransformMenu},
   };
   for (const auto& b : bound) EXPECT_EQ(CommandForKey(b.Key), b.Command) << b.Key;
-  // Character keys type through TypeCharacter; F5-F8 and the other Alt keys do nothing.
-  for (KeyCode key : {KeyCode{1}, KeyCode{'a'}, kKeyEnter, kKeyEsc, KeyCode{255}, kKeyF5, kKeyF8,
+  // Character keys type through TypeCharacter; keys without a tool do nothing.
+  for (KeyCode key : {KeyCode{1}, KeyCode{'a'}, kKeyEnter, kKeyEsc, KeyCode{255}, kKeyF5,
                       AltLetterKey('Q'), KeyCode{0}})
     EXPECT_EQ(CommandForKey(key), nullptr) << key;
 }
