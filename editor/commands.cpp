@@ -48,6 +48,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyF2, ColorMenu},
     {kKeyF3, BlockMenu},
     {kKeyF4, DrawMenu},
+    {kKeyF5, ShapeMenu},
     {kKeyF6, FillMenu},
     {kKeyF7, HalfBlockBrush},
     {kKeyF8, TransformMenu},

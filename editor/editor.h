@@ -338,6 +338,8 @@ bool OnCursorRows(const EditorState& s, int row, int column);
 // A press of the left button without Shift: what picks a place in a menu.
 bool IsLeftPress(const MouseReport& mouse);
 
+struct PageView;
+
 // ---------------------------------------------------------------------------
 // line_drawing.cpp and junction_table.cpp: line drawing
 // ---------------------------------------------------------------------------
@@ -345,6 +347,9 @@ bool IsLeftPress(const MouseReport& mouse);
 void DrawMenu(EditorState& s);  // F4
 // What the draw style lays on the cursor cell before a step in the direction.
 void DrawStep(EditorState& s, Direction direction);
+// The character a line step in the direction lays on the cell, in the line
+// style (1-4), from the neighbours the view holds.
+std::uint8_t LineCharacter(const PageView& view, int row, int column, Direction direction, DrawStyle style);
 
 // Entry 25 * direction + index; character k-1 is the one for DrawStyle k.
 extern const std::array<std::array<std::uint8_t, 4>, 100> JunctionTable;
@@ -389,6 +394,9 @@ using CellWrites = std::vector<CellWrite>;
 // The row under a shown status line is left out, since the next put-back of
 // the saved bottom row would undo a change there.
 PageView ToolView(const EditorState& s);
+// Every row of the page, the one under a shown status line included: what
+// a line step reads its neighbours from.
+PageView PageRowsView(const EditorState& s);
 // A view of a row-by-row array of width x height cells.
 PageView ArrayView(const Cell* cells, int width, int height);
 // Each write through the page's road (so undo records it and symmetry
@@ -408,6 +416,34 @@ enum class FillMode { CharacterAndColor, ColorOnly, CharacterOnly };
 CellWrites FloodFill(const PageView& view, int row, int column, FillMode mode, std::uint8_t character,
                      Attribute attribute);
 void FillMenu(EditorState& s);  // F6
+
+// ---------------------------------------------------------------------------
+// shapes.cpp: F5, lines, rectangles and ellipses between two points
+// ---------------------------------------------------------------------------
+
+enum class ShapeKind {
+  Line,                // any slope, in the current character
+  BoxLine,             // along the first point's row, then the second's column, in a line style
+  Rectangle,           // the outline in a line style, joined as the arrows join it
+  FilledRectangle,     // in the current character
+  Ellipse,             // the outline, in the current character
+  FilledEllipse,
+  HalfBlockEllipse,    // the outline in pixels of the current foreground
+  HalfBlockFilledEllipse,
+};
+struct ShapeSpec {
+  ShapeKind Kind = ShapeKind::Line;
+  int Row1 = 1, Column1 = 1;  // the first point
+  int Row2 = 1, Column2 = 1;  // the second; rectangles and ellipses take any two opposite corners
+  std::uint8_t Character = 0;
+  ::Attribute Attribute = 7;
+  ::DrawStyle Style = DrawStyle::Single;  // box lines and rectangles: 1-4
+  int BackgroundLimit = 7;                // half blocks: the colour is Attribute's foreground
+};
+// The cells the shape changes, read from the view: box lines are laid step
+// by step exactly as the arrows lay them, each step seeing the ones before.
+CellWrites ShapeCells(const PageView& view, const ShapeSpec& spec);
+void ShapeMenu(EditorState& s);  // F5
 
 // ---------------------------------------------------------------------------
 // half_block.cpp: F7, the half-block brush

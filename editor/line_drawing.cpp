@@ -1,5 +1,7 @@
 // Line drawing: the draw menu (F4) and the step each arrow key takes while a
 // style is in force. The step always rewrites the cell the cursor is leaving.
+#include <algorithm>
+
 #include "editor/editor.h"
 
 namespace {
@@ -21,37 +23,14 @@ const Text kStyleHints[6] = {
 };
 
 // The weight of the neighbour at (row, column) on the given side; a place off
-// the page weighs 0 and is not read.
-int NeighbourWeight(const EditorState& s, NeighbourSide side, int row, int column) {
-  if (row < 1 || row > s.LineCount || column < 1 || column > kColumns) return 0;
-  return ArmWeight(side, CellCharacter(s.Page[CellIndex(row, column) - 1]));
+// the view weighs 0 and is not read.
+int NeighbourWeight(const PageView& view, NeighbourSide side, int row, int column) {
+  if (row < 1 || row > view.Height || column < 1 || column > view.Width) return 0;
+  return ArmWeight(side, CellCharacter(view.At(row, column)));
 }
 
 void DrawLine(EditorState& s, Direction direction) {
-  const int row = s.CursorRow;
-  const int column = s.CursorColumn;
-  const int east = NeighbourWeight(s, NeighbourSide::East, row, column + 1);
-  const int west = NeighbourWeight(s, NeighbourSide::West, row, column - 1);
-  const int north = NeighbourWeight(s, NeighbourSide::North, row - 1, column);
-  const int south = NeighbourWeight(s, NeighbourSide::South, row + 1, column);
-  // The cell ahead is never part of the code: the direction of travel gives
-  // the arm on that side. The middle digit is the cell behind.
-  int code = 0;
-  switch (direction) {
-    case Direction::Up: code = west * 100 + south * 10 + east; break;
-    case Direction::Down: code = west * 100 + north * 10 + east; break;
-    case Direction::Left: code = north * 100 + east * 10 + south; break;
-    case Direction::Right: code = south * 100 + west * 10 + north; break;
-  }
-  int index = 0;
-  for (int i = 0; i < static_cast<int>(JunctionCodeList.size()); ++i) {
-    if (JunctionCodeList[i] == code) {
-      index = i + 1;
-      break;
-    }
-  }
-  const int style = static_cast<int>(s.DrawStyle) - 1;
-  PlaceCharacter(s, JunctionTable[25 * static_cast<int>(direction) + index][style]);
+  PlaceCharacter(s, LineCharacter(PageRowsView(s), s.CursorRow, s.CursorColumn, direction, s.DrawStyle));
 }
 
 // Copies the cell behind the cursor, counted along the WorkBuffer rather than
@@ -77,6 +56,31 @@ void AskDrawStyle(EditorState& s) {
 }
 
 }  // namespace
+
+std::uint8_t LineCharacter(const PageView& view, int row, int column, Direction direction, DrawStyle style) {
+  const int east = NeighbourWeight(view, NeighbourSide::East, row, column + 1);
+  const int west = NeighbourWeight(view, NeighbourSide::West, row, column - 1);
+  const int north = NeighbourWeight(view, NeighbourSide::North, row - 1, column);
+  const int south = NeighbourWeight(view, NeighbourSide::South, row + 1, column);
+  // The cell ahead is never part of the code: the direction of travel gives
+  // the arm on that side. The middle digit is the cell behind.
+  int code = 0;
+  switch (direction) {
+    case Direction::Up: code = west * 100 + south * 10 + east; break;
+    case Direction::Down: code = west * 100 + north * 10 + east; break;
+    case Direction::Left: code = north * 100 + east * 10 + south; break;
+    case Direction::Right: code = south * 100 + west * 10 + north; break;
+  }
+  int index = 0;
+  for (int i = 0; i < static_cast<int>(JunctionCodeList.size()); ++i) {
+    if (JunctionCodeList[i] == code) {
+      index = i + 1;
+      break;
+    }
+  }
+  const int column4 = std::clamp(static_cast<int>(style), 1, 4) - 1;
+  return JunctionTable[25 * static_cast<int>(direction) + index][column4];
+}
 
 void DrawMenu(EditorState& s) {
   if (s.DrawStyle != DrawStyle::None) {

@@ -7,6 +7,10 @@ PageView ToolView(const EditorState& s) {
   return PageView{kColumns, s.LastRow, [&s](int row, int column) { return PageCell(s, row, column); }};
 }
 
+PageView PageRowsView(const EditorState& s) {
+  return PageView{kColumns, s.LineCount, [&s](int row, int column) { return PageCell(s, row, column); }};
+}
+
 PageView ArrayView(const Cell* cells, int width, int height) {
   return PageView{width, height, [cells, width](int row, int column) { return cells[(row - 1) * width + column - 1]; }};
 }

@@ -96,11 +96,12 @@ TEST(CommandTable, EachKeyRunsItsNamedCommandAndCharacterKeysNone) {
       {kKeyF3, BlockMenu},        {kKeyF4, DrawMenu},            {kKeyF9, FileMenu},
       {kKeyF10, QuitQuestion},    {kKeyInsert, InsertCharacter}, {kKeyPgDn, PenDown},
       {kKeyPgUp, PenUp},          {kKeyDelete, DeleteCharacter}, {kKeyAltF1, ToggleStatusLine},
-      {kKeyF6, FillMenu},         {kKeyF7, HalfBlockBrush},      {kKeyF8, TransformMenu},
+      {kKeyF5, ShapeMenu},        {kKeyF6, FillMenu},            {kKeyF7, HalfBlockBrush},
+      {kKeyF8, TransformMenu},
   };
   for (const auto& b : bound) EXPECT_EQ(CommandForKey(b.Key), b.Command) << b.Key;
   // Character keys type through TypeCharacter; keys without a tool do nothing.
-  for (KeyCode key : {KeyCode{1}, KeyCode{'a'}, kKeyEnter, kKeyEsc, KeyCode{255}, kKeyF5,
+  for (KeyCode key : {KeyCode{1}, KeyCode{'a'}, kKeyEnter, kKeyEsc, KeyCode{255},
                       AltLetterKey('Q'), KeyCode{0}})
     EXPECT_EQ(CommandForKey(key), nullptr) << key;
 }
@@ -137,7 +138,7 @@ TEST_F(EditingLoopTest, DeleteEmptiesTheCellAndTheCursorStays) {
 }
 
 TEST_F(EditingLoopTest, UnknownKeysChangeNothing) {
-  Keys({'m', kKeyLeft, kKeyF5, kKeyF6, kKeyF7, kKeyF8, AltLetterKey('Q'), static_cast<KeyCode>(-1), 0});
+  Keys({'m', kKeyLeft, AltLetterKey('Q'), AltLetterKey('W'), AltLetterKey('R'), static_cast<KeyCode>(-1), 0});
   Quit();
   Run();
   EXPECT_EQ(s->CursorRow, 1);

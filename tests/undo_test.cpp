@@ -131,6 +131,12 @@ const Command kCommands[] = {
      }},
     {"colour menu pen paint", [] { PushKeys({kKeyPgDn}); }, [] { PushKeys({kKeyF2, kKeyF2, '5', kKeyEnter}); }},
     {"fill", [] { PushKeys({kKeyF2, kKeyF1, '1', '4', kKeyEnter}); }, [] { PushKeys({kKeyF6, kKeyF2}); }},
+    {"shape", [] {},
+     [] {
+       PushKeys({kKeyF5, kKeyF4, kKeyEnter});
+       PushRepeat(kKeyDown, 2);
+       PushKeys({kKeyEnter});
+     }},
     // The pattern's cell at 5,10 has background 3.
     {"recolour", [] { PushKeys({kKeyF2, kKeyF2, '5', kKeyEnter}); },
      [] {
