@@ -65,6 +65,19 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyAltZ, Undo},
     {kKeyAltBackspace, Undo},  // what terminals send as Esc DEL or Esc BS
     {kKeyAltY, Redo},
+    {kKeyShiftF1, PlaceSetCharacter<1>},
+    {kKeyShiftF1 - 1, PlaceSetCharacter<2>},
+    {kKeyShiftF1 - 2, PlaceSetCharacter<3>},
+    {kKeyShiftF1 - 3, PlaceSetCharacter<4>},
+    {kKeyShiftF1 - 4, PlaceSetCharacter<5>},
+    {kKeyShiftF1 - 5, PlaceSetCharacter<6>},
+    {kKeyShiftF1 - 6, PlaceSetCharacter<7>},
+    {kKeyShiftF1 - 7, PlaceSetCharacter<8>},
+    {kKeyShiftF1 - 8, PlaceSetCharacter<9>},
+    {kKeyShiftF1 - 9, PlaceSetCharacter<10>},
+    {kKeyAltComma, PreviousCharacterSet},
+    {kKeyAltPeriod, NextCharacterSet},
+    {kKeyAltG, CharacterSetKeys},
 };
 
 }  // namespace

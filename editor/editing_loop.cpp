@@ -12,6 +12,7 @@ void DrawCursorMarker(const EditorState& s) {
 
 void HandleLoopKey(EditorState& s, KeyCode key) {
   BeginHistoryStep(s);
+  EndSetHint(s, key);
   if (const EditorCommand command = CommandForKey(key)) {
     command(s);
   } else if (key >= 1 && key <= 255) {

@@ -106,6 +106,10 @@ struct EditorState {
   bool SingleCorner = false;   // the next selection ends at its first corner
   ::Selection Selection;       // the corners of the latest selection
   bool MouseStroke = false;    // a left press on the page whose button is still held; its history step is open
+  std::vector<std::array<std::uint8_t, 10>> CharacterSets;  // the user's, then the built-in ones; empty: built-in
+  int CurrentSet = 0;          // index into CharacterSets
+  Text HintBeforeSet;          // the HintLine a set key replaced, put back by the next other key
+  Text SetsError;              // the line for stderr after the quit: the user's sets file was refused
   bool MirrorColumns = false;  // symmetry: changes are mirrored across the vertical axis
   bool MirrorRows = false;     // symmetry: changes are mirrored across the horizontal axis
 
@@ -511,6 +515,38 @@ struct Recoloring {
 };
 CellWrites Recolor(const PageView& view, const Selection& rectangle, const Recoloring& recoloring);
 void TransformMenu(EditorState& s);  // F8
+
+// ---------------------------------------------------------------------------
+// character_sets.cpp: ten characters a set on Shift+F1-F10
+// ---------------------------------------------------------------------------
+
+using CharacterSet = std::array<std::uint8_t, 10>;
+extern const std::array<CharacterSet, 12> kBuiltInSets;
+// The sets of a sets file: one a line, ten CP437 characters written in
+// UTF-8; empty lines are passed over and a CR before the line end is
+// dropped. False with the reason (and its line) in `error`.
+bool ParseCharacterSets(std::string_view text, std::vector<CharacterSet>& sets, Text& error);
+// Where the user's sets are: $XDG_CONFIG_HOME/zentile/sets, or
+// $HOME/.config/zentile/sets; empty when neither variable is set.
+Text CharacterSetsPath();
+// At start-up: the user's sets first, then the built-in ones. A file that
+// cannot be read or is malformed leaves the built-in sets alone and its
+// line in s.SetsError.
+void LoadCharacterSets(EditorState& s);
+// Types character n (1-10) of the current set, as typing places one.
+void PlaceFromSet(EditorState& s, int n);
+template <int N>
+void PlaceSetCharacter(EditorState& s) {  // Shift+F<N>
+  PlaceFromSet(s, N);
+}
+void NextCharacterSet(EditorState& s);      // Alt+.
+void PreviousCharacterSet(EditorState& s);  // Alt+,
+// Alt+G: the set on the bottom line, then 1-9 and 0 (or F1-F10) place its
+// characters, for terminals that send no Shift+F1-F10.
+void CharacterSetKeys(EditorState& s);
+// The loop's hook: a key that is no set key puts back the hint the set
+// replaced.
+void EndSetHint(EditorState& s, KeyCode key);
 
 // ---------------------------------------------------------------------------
 // file_menu.cpp: save and load

@@ -167,6 +167,7 @@ int RunZentile(EditorState& s) {
   HideCursor();
 
   FillPage(s);
+  LoadCharacterSets(s);
   SaveBottomRow(s);
   s.StartPage = s.Page;
   InstallRecovery(s);
@@ -179,5 +180,6 @@ int RunZentile(EditorState& s) {
   SetTextLines(25);
   PrintAtDirect(UnscrambleBanner(), 1, 1, kAttrNormal);
   ShowCursor();
+  if (!s.SetsError.empty()) WriteStream(OutputStream::Stderr, s.SetsError);
   return 0;
 }

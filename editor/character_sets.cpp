@@ -1,0 +1,183 @@
+// Character sets: ten characters at a time on Shift+F1 ... Shift+F10, the
+// built-in ones and the user's own from a file.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "console/cp437.h"
+#include "editor/editor.h"
+
+// CP437 codes; the glyphs are their Unicode look-alikes.
+const std::array<CharacterSet, 12> kBuiltInSets{{
+    {0xDB, 0xDF, 0xDC, 0xDD, 0xDE, 0xB0, 0xB1, 0xB2, 0xFE, 0xFA},  // █▀▄▌▐░▒▓■· blocks and shades
+    {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4, 0xC2, 0xC1},  // ┌┐└┘─│├┤┬┴ single lines
+    {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9, 0xCB, 0xCA},  // ╔╗╚╝═║╠╣╦╩ double lines
+    {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA, 0xC7, 0xB6, 0xD2, 0xD0},  // ╓╖╙╜─║╟╢╥╨ double vertical
+    {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3, 0xC6, 0xB5, 0xD1, 0xCF},  // ╒╕╘╛═│╞╡╤╧ double horizontal
+    {0xC5, 0xCE, 0xD7, 0xD8, 0xC4, 0xCD, 0xB3, 0xBA, 0xF9, 0xFA},  // ┼╬╫╪─═│║∙· crossings
+    {0x18, 0x19, 0x1A, 0x1B, 0x12, 0x1D, 0x1E, 0x1F, 0x10, 0x11},  // ↑↓→←↕↔▲▼►◄ arrows
+    {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A},  // ☺☻♥♦♣♠•◘○◙ faces and cards
+    {0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x17, 0x13, 0x14, 0x15, 0x7F},  // ♂♀♪♫☼↨‼¶§⌂ symbols
+    {0xF1, 0xF2, 0xF3, 0xF6, 0xF7, 0xF8, 0xF9, 0xFB, 0xFC, 0xFD},  // ±≥≤÷≈°∙√ⁿ² mathematics
+    {0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9},  // αßΓπΣσµτΦΘ Greek
+    {0x20, 0xB0, 0xB1, 0xB2, 0xDB, 0xB2, 0xB1, 0xB0, 0xDC, 0xDF},  //  ░▒▓█▓▒░▄▀ shading ramp
+}};
+
+namespace {
+
+// A sets file is a few lines; anything far larger is not one.
+constexpr std::size_t kMostSetsFileBytes = 64 * 1024;
+
+const std::vector<CharacterSet>& Sets(EditorState& s) {
+  if (s.CharacterSets.empty()) s.CharacterSets.assign(kBuiltInSets.begin(), kBuiltInSets.end());
+  if (s.CurrentSet < 0 || s.CurrentSet >= static_cast<int>(s.CharacterSets.size())) s.CurrentSet = 0;
+  return s.CharacterSets;
+}
+
+// " Set 2/12  1┌ 2┐ ... 0┴  Alt+, Alt+." in 77 characters, as the draw
+// styles' texts: the position field keeps columns 76-80.
+Text SetHint(EditorState& s) {
+  const std::vector<CharacterSet>& sets = Sets(s);
+  Text hint = " Set " + IntToText(s.CurrentSet + 1) + "/" + IntToText(static_cast<long>(sets.size())) + "  ";
+  const CharacterSet& set = sets[s.CurrentSet];
+  for (int i = 0; i < 10; ++i) {
+    hint += static_cast<char>('0' + (i + 1) % 10);
+    hint += static_cast<char>(set[i]);
+    hint += ' ';
+  }
+  hint += " Shift+F1-F10, Alt+G  Alt+, Alt+.";
+  hint.resize(77, ' ');
+  return hint;
+}
+
+void ShowSet(EditorState& s) {
+  if (s.HintBeforeSet.empty()) s.HintBeforeSet = s.HintLine.empty() ? kPenUpHint : s.HintLine;
+  s.HintLine = SetHint(s);
+}
+
+bool IsSetKey(KeyCode key) {
+  return (key <= kKeyShiftF1 && key > kKeyShiftF1 - 10) || key == kKeyAltComma || key == kKeyAltPeriod ||
+         key == kKeyAltG;
+}
+
+Text ReadSetsFile(const Text& path, bool& found, Text& error) {
+  std::ifstream in(path, std::ios::binary);
+  found = in.is_open();
+  if (!found) return {};
+  std::string text;
+  text.resize(kMostSetsFileBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) error = "cannot be read";
+  if (text.size() > kMostSetsFileBytes) error = "is longer than 64 KiB";
+  return text;
+}
+
+}  // namespace
+
+bool ParseCharacterSets(std::string_view text, std::vector<CharacterSet>& sets, Text& error) {
+  sets.clear();
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    CharacterSet set{};
+    int count = 0;
+    Utf8Reader reader;
+    bool bad = false;
+    for (std::size_t at = 0; at < line.size() && !bad; ++at) {
+      char32_t character = 0;
+      switch (Utf8Feed(reader, static_cast<std::uint8_t>(line[at]), character)) {
+        case Utf8Step::Pending: break;
+        case Utf8Step::Invalid: bad = true; break;
+        case Utf8Step::Character: {
+          const int code = UnicodeToCp437(character);
+          if (code < 0 || count == 10) {
+            bad = true;
+            break;
+          }
+          set[count++] = static_cast<std::uint8_t>(code);
+          break;
+        }
+      }
+    }
+    if (bad || reader.Needed != 0 || count != 10) {
+      error = "line " + IntToText(lineNumber) + " is not ten CP437 characters in UTF-8";
+      sets.clear();
+      return false;
+    }
+    sets.push_back(set);
+  }
+  return true;
+}
+
+Text CharacterSetsPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] != '\0') return Text(config) + "/zentile/sets";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return Text(home) + "/.config/zentile/sets";
+  return {};
+}
+
+void LoadCharacterSets(EditorState& s) {
+  s.CharacterSets.assign(kBuiltInSets.begin(), kBuiltInSets.end());
+  s.CurrentSet = 0;
+  const Text path = CharacterSetsPath();
+  if (path.empty()) return;
+  bool found = false;
+  Text error;
+  const Text text = ReadSetsFile(path, found, error);
+  if (!found) return;
+  std::vector<CharacterSet> own;
+  if (error.empty() && ParseCharacterSets(text, own, error)) {
+    s.CharacterSets.insert(s.CharacterSets.begin(), own.begin(), own.end());
+    return;
+  }
+  s.SetsError = "zentile: " + EscapeControls(path) + " " + error + "; the built-in character sets were used.\n";
+}
+
+void PlaceFromSet(EditorState& s, int n) {
+  if (n < 1 || n > 10) return;
+  const CharacterSet& set = Sets(s)[s.CurrentSet];
+  ShowSet(s);
+  TypeCharacter(s, set[n - 1]);
+}
+
+void NextCharacterSet(EditorState& s) {
+  const int count = static_cast<int>(Sets(s).size());
+  s.CurrentSet = (s.CurrentSet + 1) % count;
+  ShowSet(s);
+}
+
+void PreviousCharacterSet(EditorState& s) {
+  const int count = static_cast<int>(Sets(s).size());
+  s.CurrentSet = (s.CurrentSet + count - 1) % count;
+  ShowSet(s);
+}
+
+void CharacterSetKeys(EditorState& s) {
+  ShowSet(s);
+  const bool covered = !s.StatusShown;
+  if (covered) SaveBottomRow(s);
+  const Text prompt = SetHint(s);
+  BlankBottomLine(s);
+  const KeyCode key = StatusPrompt(s, prompt);
+  if (covered) RestoreBottomRow(s);
+  // The digits as on the set line, or the function keys themselves.
+  int n = 0;
+  if (key >= '1' && key <= '9') n = key - '0';
+  if (key == '0') n = 10;
+  if (key <= kKeyF1 && key >= kKeyF10) n = kKeyF1 - key + 1;
+  PlaceFromSet(s, n);
+}
+
+void EndSetHint(EditorState& s, KeyCode key) {
+  if (s.HintBeforeSet.empty() || IsSetKey(key)) return;
+  s.HintLine = s.HintBeforeSet;
+  s.HintBeforeSet.clear();
+}
