@@ -24,6 +24,7 @@ void HandleLoopKey(EditorState& s, KeyCode key) {
 void EditingLoop(EditorState& s) {
   while (!s.Quit) {
     DrawCursorMarker(s);
+    DrawSymmetryMarks(s);
     if (s.StatusShown) DrawStatusLine(s);
     if (s.StatusShown) {
       SetPageFocus(s.CursorRow, s.CursorColumn);
@@ -31,6 +32,7 @@ void EditingLoop(EditorState& s) {
       SetFocus(s.CursorRow, s.CursorColumn);
     }
     const InputEvent event = ReadInput();
+    ClearSymmetryMarks(s);
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     if (event.Kind == InputKind::Key) {
       EndMouseStroke(s);

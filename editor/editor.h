@@ -517,6 +517,28 @@ CellWrites Recolor(const PageView& view, const Selection& rectangle, const Recol
 void TransformMenu(EditorState& s);  // F8
 
 // ---------------------------------------------------------------------------
+// symmetry.cpp: every change mirrored across the axes that are on
+// ---------------------------------------------------------------------------
+
+// The places mirroring a cell of a width x height view reach across a
+// vertical axis (columns), a horizontal one (rows) or both, each with its
+// character mirrored; the cell itself and places equal to it are left out.
+CellWrites MirroredCells(int width, int height, bool columns, bool rows, const CellWrite& change);
+// The road's hook: the cell just stored at (row, column) is stored at its
+// mirror places too, through the same road's recording, and drawn.
+void MirrorPageCell(EditorState& s, int row, int column, Cell cell);
+// The axes on the screen only, while a key is awaited: the cells either side
+// of each axis on the cursor's row or column show with their colours
+// swapped, and each mirror of the cursor shows the cursor's marker.
+void DrawSymmetryMarks(EditorState& s);
+// The cells those marks cover, for the cursor where it stands.
+CellWrites SymmetryMarkCells(const EditorState& s);
+// Those cells drawn again from the page; before the cursor moves.
+void ClearSymmetryMarks(EditorState& s);
+void ToggleVerticalAxis(EditorState& s);    // F8 F5
+void ToggleHorizontalAxis(EditorState& s);  // F8 F6
+
+// ---------------------------------------------------------------------------
 // character_sets.cpp: ten characters a set on Shift+F1-F10
 // ---------------------------------------------------------------------------
 

@@ -39,10 +39,8 @@ void DragCell(EditorState& s, Direction direction) {
   static constexpr int kBehind[4] = {+kColumns, -kColumns, +1, -1};  // Up, Down, Left, Right
   const int target = CellIndex(s.CursorRow, s.CursorColumn);
   const int source = target + kBehind[static_cast<int>(direction)];
-  if (target >= 1 && target <= kPageCells && source >= 1 && source <= kPageCells) {
-    const Cell dragged = s.Page[source - 1];
-    WritePageCells(s, target, &dragged, 1);
-  }
+  if (target >= 1 && target <= kPageCells && source >= 1 && source <= kPageCells)
+    SetPageCell(s, s.CursorRow, s.CursorColumn, s.Page[source - 1]);
   RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
 }
 

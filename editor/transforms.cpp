@@ -70,7 +70,7 @@ Cell Mirrored(Cell cell, Flip flip) {
   return MakeCell(MirrorCharacter(CellCharacter(cell), flip), CellAttribute(cell));
 }
 
-const Text kTransformPrompt = " F1-Flip Horiz  F2-Flip Vert  F3-Turn 180  F4-Recolor  ESC=Exit";
+const Text kTransformPrompt = " F1-Flip Horiz  F2-Flip Vert  F3-Turn 180  F4-Recolor  F5-Mirror |  F6-Mirror -";
 const Text kRecolorPrompt = " RECOLOR:  F1 - Foreground  F2 - Background  F3 - Both  ESC = Exit";
 
 constexpr int kForegroundLimit = 31;
@@ -132,6 +132,8 @@ void AskTransform(EditorState& s) {
     case kKeyF2: FlipClipboard(s, Flip::Vertical); break;
     case kKeyF3: FlipClipboard(s, Flip::Rotate); break;
     case kKeyF4: RecolorRectangle(s); break;
+    case kKeyF5: ToggleVerticalAxis(s); break;
+    case kKeyF6: ToggleHorizontalAxis(s); break;
     default: break;
   }
 }

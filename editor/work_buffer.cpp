@@ -34,7 +34,9 @@ void WritePageCells(EditorState& s, int first, const Cell* cells, int count) {
 }
 
 void SetPageCell(EditorState& s, int row, int column, Cell cell) {
-  if (OnPage(row, column)) WritePageCells(s, CellIndex(row, column), &cell, 1);
+  if (!OnPage(row, column)) return;
+  WritePageCells(s, CellIndex(row, column), &cell, 1);
+  if (s.MirrorColumns || s.MirrorRows) MirrorPageCell(s, row, column, cell);
 }
 
 void ClearPage(EditorState& s) {

@@ -47,6 +47,9 @@ void CheckBottomRow(EditorState& s, StormResult& result) {
   result.BottomRowChecked = true;
   for (int column = 1; column <= kColumns; ++column) {
     if (s.CursorRow == s.LineCount && s.CursorColumn == column) continue;  // the marker
+    bool axisMark = false;  // the symmetry's marks are the screen's alone, as the marker is
+    for (const CellWrite& mark : SymmetryMarkCells(s)) axisMark = axisMark || (mark.Row == s.LineCount && mark.Column == column);
+    if (axisMark) continue;
     const Cell cell = PageCell(s, s.LineCount, column);
     const Attribute attribute = CellAttribute(cell);
     const ShownCell shown = ShownCellAt(s.LineCount, column);
