@@ -78,6 +78,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyAltComma, PreviousCharacterSet},
     {kKeyAltPeriod, NextCharacterSet},
     {kKeyAltG, CharacterSetKeys},
+    {kKeyAltH, HelpScreen},
 };
 
 }  // namespace

@@ -571,6 +571,23 @@ void CharacterSetKeys(EditorState& s);
 void EndSetHint(EditorState& s, KeyCode key);
 
 // ---------------------------------------------------------------------------
+// help_screen.cpp: Alt+H, every key and mouse action on one screen
+// ---------------------------------------------------------------------------
+
+// One line of the help: the keys it tells of (0 where it tells of the mouse
+// or a note), as the help shows them, and what they do.
+struct HelpEntry {
+  std::array<KeyCode, 10> Keys;
+  const char* Shown;
+  const char* Action;
+};
+extern const std::array<HelpEntry, 23> kKeyHelp;    // the left column
+extern const std::array<HelpEntry, 22> kOtherHelp;  // the right column: mouse, menus, notes
+// The help over the page, on the screen only, until a key that does not
+// scroll it; the screen is given back as it was.
+void HelpScreen(EditorState& s);  // Alt+H
+
+// ---------------------------------------------------------------------------
 // file_menu.cpp: save and load
 // ---------------------------------------------------------------------------
 
