@@ -208,6 +208,18 @@ void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
 
 // Any block exported as ANSI renders back through the interpreter, as /N
 // reads it, to the same cells; the UTF-8 text of it is made without fault.
+// A sets file of any bytes: refused with a reason and no sets, or taken as
+// whole sets of ten, never more sets than lines.
+void FuzzCharacterSets(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<CharacterSet> sets;
+  Text error;
+  const bool ok = ParseCharacterSets(text, sets, error);
+  if (ok != error.empty() || (!ok && !sets.empty())) std::abort();
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (sets.size() > lines) std::abort();
+}
+
 void FuzzExport(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
   ExportPicture picture{1 + data[0] % kColumns, 1 + data[1] % 50, {}};
@@ -245,7 +257,7 @@ struct NamedTarget {
 constexpr NamedTarget kTargets[] = {
     {"block_file", FuzzBlockFile},     {"read_line", FuzzReadLine},     {"ansi", FuzzAnsi},
     {"key_decoder", FuzzKeyDecoder},   {"command_line", FuzzCommandLine}, {"text_import", FuzzTextImport},
-    {"export", FuzzExport},
+    {"export", FuzzExport},            {"character_sets", FuzzCharacterSets},
 };
 
 }  // namespace

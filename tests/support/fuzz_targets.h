@@ -13,6 +13,7 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size);
 void FuzzCommandLine(const std::uint8_t* data, std::size_t size);
 void FuzzTextImport(const std::uint8_t* data, std::size_t size);
 void FuzzExport(const std::uint8_t* data, std::size_t size);
+void FuzzCharacterSets(const std::uint8_t* data, std::size_t size);
 
 // The target of that name, or nullptr; and how many there are.
 using FuzzTarget = void (*)(const std::uint8_t* data, std::size_t size);
