@@ -2,7 +2,12 @@
 // types its character of the first built-in set, in order.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty/support/editor_session.h"
@@ -69,6 +74,46 @@ TEST(CharacterSetsPty, OnTheLinuxConsoleF11AndF12AreShiftF1AndF2AndAltGReachesTh
   ASSERT_TRUE(PositionShown(editor, 1, 4)) << editor.ScreenText();
   EXPECT_EQ(editor.RowText(1).substr(0, 8), "\u2588\u2580\u00B7");
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
+// Runs a shell command; its output, or nullopt when it failed.
+std::optional<std::string> Shell(const std::string& command) {
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  while (std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+  return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
+}
+
+bool Eventually(const std::function<bool()>& ready, int timeoutMs = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A real tmux between the keys and the editor: whatever tmux makes of
+// Shift+F1-F10 for its pane is what the editor must read.
+TEST(CharacterSetsPty, ShiftFunctionKeysThroughARealTmux) {
+  if (!Shell("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  ScratchDir server;
+  const std::string tmux = "tmux -S " + server.Path() + "/socket -f /dev/null";
+  ASSERT_TRUE(Shell(tmux + " new-session -d -s sets -x 80 -y 25 'env XDG_CONFIG_HOME=" + dir.Path() + " " +
+                    ZENTILE_BIN + "'"));
+  const auto pane = [&] { return Shell(tmux + " capture-pane -p -t sets").value_or(""); };
+  EXPECT_TRUE(Eventually([&] { return pane().find("1,1") != std::string::npos; })) << pane();
+  // One key at a time: the editor drops keys typed ahead.
+  for (int n = 1; n <= 10; ++n) {
+    ASSERT_TRUE(Shell(tmux + " send-keys -t sets S-F" + std::to_string(n)));
+    const std::string position = "1," + std::to_string(n + 1);
+    ASSERT_TRUE(Eventually([&] { return pane().find(position) != std::string::npos; })) << n << "\n" << pane();
+  }
+  EXPECT_TRUE(pane().starts_with(std::string(kFirstSet) + "+")) << pane();
+  Shell(tmux + " kill-server");
 }
 
 }  // namespace
