@@ -35,8 +35,13 @@ const std::vector<CharacterSet>& Sets(EditorState& s) {
   return s.CharacterSets;
 }
 
-// " Set 2/12  1┌ 2┐ ... 0┴  Alt+, Alt+." in 77 characters, as the draw
-// styles' texts: the position field keeps columns 76-80.
+// The column of the set line where its characters start: " Set 2/12  "
+// is followed by "1┌ 2┐ ... 0┴", three columns each.
+int FirstSetColumn(const Text& hint) { return static_cast<int>(hint.find("  ")) + 3; }
+
+// " Set 2/12  1┌ 2┐ ... 0┴  Shift+F1-F10, Alt+G  Alt+, Alt+." in 77
+// characters, as the draw styles' texts: the position field keeps columns
+// 76-80.
 Text SetHint(EditorState& s) {
   const std::vector<CharacterSet>& sets = Sets(s);
   Text hint = " Set " + IntToText(s.CurrentSet + 1) + "/" + IntToText(static_cast<long>(sets.size())) + "  ";
@@ -49,6 +54,14 @@ Text SetHint(EditorState& s) {
   hint += " Shift+F1-F10, Alt+G  Alt+, Alt+.";
   hint.resize(77, ' ');
   return hint;
+}
+
+// Which character (1-10) of the set line a click at the column hit; 0 for none.
+int ClickedCharacter(const Text& hint, int column) {
+  const int first = FirstSetColumn(hint);
+  if (column < first || column >= first + 30) return 0;
+  const int offset = column - first;
+  return offset % 3 == 2 ? 0 : offset / 3 + 1;
 }
 
 void ShowSet(EditorState& s) {
@@ -166,13 +179,26 @@ void CharacterSetKeys(EditorState& s) {
   if (covered) SaveBottomRow(s);
   const Text prompt = SetHint(s);
   BlankBottomLine(s);
-  const KeyCode key = StatusPrompt(s, prompt);
-  if (covered) RestoreBottomRow(s);
-  // The digits as on the set line, or the function keys themselves.
+  PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
+  FocusOnBottomLine(s, prompt);
+  // The digits as on the set line, the function keys themselves, or a click
+  // on a character of the line; any other key or click places nothing.
   int n = 0;
-  if (key >= '1' && key <= '9') n = key - '0';
-  if (key == '0') n = 10;
-  if (key <= kKeyF1 && key >= kKeyF10) n = kKeyF1 - key + 1;
+  for (;;) {
+    const InputEvent event = ReadInput();
+    if (event.Kind == InputKind::Mouse) {
+      if (!IsLeftPress(event.Mouse)) continue;
+      if (event.Mouse.Row == s.LineCount) n = ClickedCharacter(prompt, event.Mouse.Column);
+      break;
+    }
+    if (event.Kind != InputKind::Key) continue;
+    const KeyCode key = event.Key;
+    if (key >= '1' && key <= '9') n = key - '0';
+    if (key == '0') n = 10;
+    if (key <= kKeyF1 && key >= kKeyF10) n = kKeyF1 - key + 1;
+    break;
+  }
+  if (covered) RestoreBottomRow(s);
   PlaceFromSet(s, n);
 }
 

@@ -107,6 +107,24 @@ TEST(CharacterSets, AltGThenADigitOrAFunctionKeyTypesFromTheSet) {
   EXPECT_EQ(PageCell(*s, 1, 4), 0) << "Esc places nothing";
 }
 
+TEST(CharacterSets, AClickOnACharacterOfTheSetLineTypesIt) {
+  TempDir dir;
+  ConfigHome home(dir.Path());
+  // " Set 1/12  " fills columns 1-11; "1█ 2▀ 3▄" from 12 on: the ▄ is in column 19.
+  auto s = RunEditorScript([] {
+    PushKeys({AltLetterKey('G')});
+    PushClick(25, 19);
+    PushKeys({AltLetterKey('G')});
+    PushClick(25, 20);  // the blank after it
+    PushKeys({AltLetterKey('G')});
+    PushClick(25, 40);  // "0·" in columns 39 and 40: the last one
+    PushKeys({kKeyF10, 'y'});
+  }, "");
+  EXPECT_EQ(CellCharacter(PageCell(*s, 1, 1)), kBuiltInSets[0][2]);
+  EXPECT_EQ(CellCharacter(PageCell(*s, 1, 2)), kBuiltInSets[0][9]);
+  EXPECT_EQ(PageCell(*s, 1, 3), 0);
+}
+
 TEST(CharacterSets, TheUsersSetsComeFirstAndAMalformedFileGivesOneLineAfterTheQuit) {
   TempDir dir;
   ConfigHome home(dir.Path());
