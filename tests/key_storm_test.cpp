@@ -19,6 +19,7 @@ const KeyCode kKnownKeys[] = {
     kKeyPgUp, kKeyPgDn, kKeyInsert, kKeyDelete, kKeyAltX, kKeyAltC, kKeyAltF1,
     kKeyAltZ, kKeyAltY, kKeyAltBackspace,
     kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10,
+    kKeyShiftF1, kKeyShiftF1 - 9, kKeyAltComma, kKeyAltPeriod, kKeyAltG, kKeyAltH,
     kKeyEnter, kKeyEsc, kKeyBackspace, kKeyTab, 'y', 'Y', 'n', '0', '5', '7', '9', -1, -200,
 };
 
