@@ -102,6 +102,7 @@ struct Front {
   std::vector<TerminalCell> Wanted;
   std::string Out;
   std::string HeldLines;            // stdout meant for the terminal while the alternate screen is up
+  std::string HeldErrors;           // stderr meant for it then: written after the last screen's lines
   std::vector<std::uint8_t> Input;  // bytes read and not yet decoded
   Runaway Rest = Runaway::None;     // the input is still inside a sequence cut off at its limit
   std::deque<InputEvent> Waiting;   // mouse reports and pastes that came while the program was busy
@@ -751,6 +752,11 @@ void FrontWriteStdout(const char* bytes, std::size_t count) {
 void FrontPresent() { Present(); }
 
 bool FrontWriteStream(OutputStream stream, const char* bytes, std::size_t count) {
+  // Written into the alternate screen it would be gone at exit.
+  if (stream == OutputStream::Stderr && gRestoreKind == 2 && isatty(2)) {
+    gFront.HeldErrors.append(bytes, count);
+    return true;
+  }
   return WriteWithin(stream == OutputStream::Stdout ? 1 : 2, bytes, count, kStallMilliseconds);
 }
 
@@ -773,6 +779,7 @@ bool FrontStdoutIsTerminal() { return isatty(1) == 1; }
     // text of it (the banner) on the normal screen as plain lines.
     const std::string lines = PlainScreenLines();
     WriteTty(lines);
+    if (!gFront.HeldErrors.empty()) WriteLines(2, gFront.HeldErrors.data(), gFront.HeldErrors.size());
   } else {
     Present();
     RestoreTerminal();

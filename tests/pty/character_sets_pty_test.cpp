@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,6 +75,25 @@ TEST(CharacterSetsPty, OnTheLinuxConsoleF11AndF12AreShiftF1AndF2AndAltGReachesTh
   ASSERT_TRUE(PositionShown(editor, 1, 4)) << editor.ScreenText();
   EXPECT_EQ(editor.RowText(1).substr(0, 8), "\u2588\u2580\u00B7");
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
+TEST(CharacterSetsPty, AMalformedSetsFileGivesOneLineUnderTheBannerAfterTheQuit) {
+  ScratchDir scratch;
+  std::filesystem::create_directories(scratch.Path() + "/zentile");
+  scratch.Write("zentile/sets", "abcdefghij\nnot ten\n");
+  PtySession::Options options = OptionsIn(scratch);
+  options.Env.push_back("XDG_CONFIG_HOME=" + scratch.Path());
+  PtySession editor(ZENTILE_BIN, {}, options);
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+  ASSERT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+  EXPECT_TRUE(editor.TrimmedRowText(1).starts_with("ZENTILE 1.0")) << editor.ScreenText();
+  // The line is longer than a row: it wraps onto the next.
+  std::string line = editor.RowText(2) + editor.RowText(3);
+  line.erase(line.find_last_not_of(' ') + 1);
+  EXPECT_EQ(line, "zentile: " + scratch.Path() +
+                                          "/zentile/sets line 2 is not ten CP437 characters in UTF-8; the "
+                                          "built-in character sets were used.")
+      << editor.ScreenText();
 }
 
 // Runs a shell command; its output, or nullopt when it failed.
