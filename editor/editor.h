@@ -582,7 +582,7 @@ struct HelpEntry {
   const char* Action;
 };
 extern const std::array<HelpEntry, 23> kKeyHelp;    // the left column
-extern const std::array<HelpEntry, 22> kOtherHelp;  // the right column: mouse, menus, notes
+extern const std::array<HelpEntry, 23> kOtherHelp;  // the right column: mouse, menus, notes
 // The help over the page, on the screen only, until a key that does not
 // scroll it; the screen is given back as it was.
 void HelpScreen(EditorState& s);  // Alt+H
