@@ -16,13 +16,13 @@ namespace {
 
 constexpr int kRows = 50;
 
-ExportPicture Picture() { return ExportPicture{kColumns, kRows, MixedPicture(kColumns * kRows, 0xFF)}; }
+::Picture MixedPage() { return PictureOf(kColumns, kRows, MixedPicture(kColumns * kRows, 0xFF)); }
 
 void BM_ExportAnsi(benchmark::State& state) {
-  const ExportPicture picture = Picture();
+  const ::Picture picture = MixedPage();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string ansi = ExportAnsi(picture, SauceFields{});
+    const std::string ansi = WriteAnsi(picture, true);
     bytes = ansi.size();
     benchmark::DoNotOptimize(ansi.data());
   }
@@ -33,13 +33,13 @@ BENCHMARK(BM_ExportAnsi)->Unit(benchmark::kMicrosecond);
 
 // Arg: 16, 256 or 24 (bit) colours.
 void BM_ExportUtf8(benchmark::State& state) {
-  const ExportPicture picture = Picture();
+  const ::Picture picture = MixedPage();
   const ColourDepth depth = state.range(0) == 16    ? ColourDepth::Sixteen
                             : state.range(0) == 256 ? ColourDepth::Indexed256
                                                     : ColourDepth::TrueColour;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string text = ExportUtf8(picture, depth, false);
+    const std::string text = WriteUtf8(picture, depth);
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());
   }
@@ -56,11 +56,11 @@ void BM_ExportPng(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const ExportPicture picture = Picture();
+  const ::Picture picture = MixedPage();
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string png;
-    if (!ExportPng(picture, font, static_cast<int>(state.range(0)), false, png, error)) {
+    if (!ExportPng(picture, font, static_cast<int>(state.range(0)), png, error)) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -72,7 +72,7 @@ void BM_ExportPng(benchmark::State& state) {
 BENCHMARK(BM_ExportPng)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
 
 // The 50-line ANSI file: our own ANSI export of the mixed picture.
-std::string AnsiFile() { return ExportAnsi(Picture(), SauceFields{}); }
+std::string AnsiFile() { return WriteAnsi(MixedPage(), true); }
 
 // In-process: read the file, render it through the interpreter, load the
 // font, draw and encode, write the PNG.

@@ -27,7 +27,7 @@ void BM_FloodFillRegion(benchmark::State& state) {
 void BM_FloodFillPageApplied(benchmark::State& state) {
   InstallHeadless();
   auto s = std::make_unique<EditorState>();
-  s->LineCount = kMaxRows;
+  s->Geometry.LineCount = kMaxRows;
   s->StatusShown = false;
   s->LastRow = kMaxRows;
   Attribute attribute = 0x1E;

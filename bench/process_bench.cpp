@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "ansi_art.h"
+#include "console/ansi.h"
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
 #include "pty/support/xterm_keys.h"
@@ -69,24 +71,6 @@ long PeakKibOf(Session session) {
   close(pipeEnds[0]);
   waitpid(child, nullptr, 0);
   return peak;
-}
-
-// Colour art of blocks and shades, of exactly the size given: in CP437, or
-// in UTF-8 as today's editors write it (each block three bytes).
-std::string AnsiArt(std::size_t bytes, bool utf8 = false) {
-  static const char* const kCp437[] = {"\xb0", "\xb1", "\xb2", "\xdb", "\xdc", "\xdf", " ", "#"};
-  static const char* const kUtf8[] = {"\u2591", "\u2592", "\u2593", "\u2588", "\u2584", "\u2580", " ", "#"};
-  std::mt19937 random(7);
-  std::string art;
-  while (art.size() + 64 < bytes) {
-    art += "\x1b[" + std::to_string(30 + random() % 8) + ";" + std::to_string(40 + random() % 8) + "m";
-    if (random() % 5 == 0) art += "\x1b[1m";
-    for (int i = 0; i < 12; ++i) art += (utf8 ? kUtf8 : kCp437)[random() % 8];
-    if (random() % 7 == 0) art += "\r\n";
-    if (random() % 29 == 0) art += "\x1b[" + std::to_string(1 + random() % 25) + ";" + std::to_string(1 + random() % 80) + "H";
-  }
-  art.resize(bytes, '#');
-  return art;
 }
 
 void BM_PeakMemoryZentile(benchmark::State& state) {

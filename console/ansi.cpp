@@ -1,15 +1,19 @@
-// The ANSI interpreter behind ConsoleWrite: a console driver of our own that
-// renders escape sequences into the display's text memory. Nothing it reads
-// ever reaches the terminal; sequences it does not know are swallowed.
+// The ANSI interpreter: a console driver of our own that renders escape
+// sequences onto a surface of cells. Nothing it reads ever reaches the
+// terminal; sequences it does not know are swallowed.
 //
 // Like a DOS console driver it keeps its state between writes: the colours,
 // the saved cursor, the wrap mode, a sequence or character cut in two by the
-// caller, and whether a Ctrl-Z has ended the text. The cursor is the
-// display's; its column may lie past the 80th when the text's lines are
-// wider, and what is drawn there is cut.
+// caller, and whether a Ctrl-Z has ended the text. There are three surfaces,
+// one interpreter: the console's text memory (ConsoleWrite), the import's
+// screen of a few rows that scrolls by turning a ring of rows, and the
+// rendering of art, which grows downward as the text goes and never scrolls.
+// The cursor's column may lie past the cells a row stores when the text's
+// lines are wider, and what is drawn there is cut.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "console/ansi.h"
 #include "console/backend.h"
@@ -21,6 +25,7 @@ constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kCtrlZ = 0x1A;
 constexpr std::uint8_t kBel = 0x07;
 constexpr Attribute kScrollAttribute = kAttrNormal;  // the new bottom row after a scroll
+constexpr Cell kBlank = MakeCell(' ', kAttrNormal);      // a fresh surface, a row that comes in
 
 constexpr int kMaxParameters = 32;   // SGR lists longer than this lose their tail
 constexpr int kMaxParameter = 9999;  // larger numbers clamp here; every use clamps further
@@ -54,10 +59,12 @@ struct Colours {
   bool Bold = false;              // SGR 1: bright foreground, also for later colours
   bool BrightForeground = false;  // SGR 90-97
   bool BrightBackground = false;  // SGR 100-107: bit 7, as art viewers take it
-  bool Blink = false;             // SGR 5
+  bool Blink = false;             // SGR 5 or 6
   bool Reverse = false;           // SGR 7
   bool Conceal = false;           // SGR 8
 };
+
+}  // namespace
 
 struct AnsiState {
   ParseState State = ParseState::Ground;
@@ -73,17 +80,58 @@ struct AnsiState {
   int SavedRow = 1;
   int SavedColumn = 1;
   bool Wrap = true;
-  bool Ended = false;  // a Ctrl-Z came: nothing more is drawn
+  bool Ended = false;  // a Ctrl-Z came, or a rendering was cut: nothing more is drawn
   bool Utf8 = false;   // the text is UTF-8, made on a terminal of today
   Utf8Reader Reader;   // a UTF-8 character cut between writes
-  int Width = kColumns;       // the text's line width; past the 80th column nothing shows
+  int Width = kColumns;       // the text's line width, the wrap column
   bool WrapPending = false;   // UTF-8 text: the last column was written, the wrap waits for the next character
+  bool AskedBrightBackground = false;
+  bool AskedBlink = false;
+  // The cell the last character was drawn in, while nothing else has come
+  // since: a combining mark after it may still change it.
+  bool LastDrawn = false;
+  int LastRow = 0;
+  int LastColumn = 0;
 };
 
-AnsiState gAnsi;
+namespace {
 
-Attribute CurrentAttribute() {
-  const Colours& c = gAnsi.Colour;
+enum class SurfaceKind {
+  Fixed,    // the console's text memory, read as it is by the back-ends: a scroll moves the rows
+  Ring,     // the import's screen: a scroll moves the start row
+  Growing,  // a rendering: rows are added below as the text reaches them
+};
+
+struct AnsiSurface {
+  SurfaceKind Kind = SurfaceKind::Fixed;
+  Cell* Cells = nullptr;     // row after row
+  int Stride = kColumns;     // cells a row stores; columns past it are cut
+  int Rows = 25;             // the screen's rows, the cursor's limit
+  int Top = 0;               // Ring: the stored row that is the screen's first
+  std::vector<Cell> Own;     // Ring and Growing: the cells themselves
+  int RowsStored = 0;        // Growing: rows there are cells for
+  int Height = 0;            // Growing: the lowest row the text wrote on
+  bool Fed = false;          // Growing: some text came before any end
+  bool Cut = false;          // Growing: the text went below the last row
+  int CursorRow = 1;
+  int CursorColumn = 1;
+};
+
+}  // namespace
+
+struct AnsiMachine {
+  AnsiState A;
+  AnsiSurface S;
+};
+
+namespace {
+
+// The console's own: its state lasts from one ConsoleWrite to the next, as
+// the DOS driver's did.
+AnsiMachine gConsole;
+
+Attribute CurrentAttribute(const AnsiState& a) {
+  const Colours& c = a.Colour;
   const int intensity = (c.Bold || c.BrightForeground) ? 8 : 0;
   int foreground = c.Foreground;
   int background = c.Background;
@@ -93,76 +141,149 @@ Attribute CurrentAttribute() {
   return static_cast<Attribute>(((c.Blink || c.BrightBackground) ? 0x80 : 0) | background << 4 | foreground);
 }
 
-// The rows the interpreter works on: the current text lines, never more than
-// the text memory holds.
-int Rows(const VirtualDisplay& display) {
-  return std::clamp(display.TextLines, 1, kTextMemoryCells / kColumns);
+void KeepCursorOnScreen(AnsiMachine& m) {
+  m.S.CursorRow = std::clamp(m.S.CursorRow, 1, m.S.Rows);
+  m.S.CursorColumn = std::clamp(m.S.CursorColumn, 1, m.A.Width);
 }
 
-void KeepCursorOnScreen(VirtualDisplay& display) {
-  display.CursorRow = std::clamp(display.CursorRow, 1, Rows(display));
-  display.CursorColumn = std::clamp(display.CursorColumn, 1, gAnsi.Width);
+void GrowTo(AnsiSurface& s, int rows) {
+  s.Own.resize(static_cast<std::size_t>(rows) * s.Stride, kBlank);
+  s.Cells = s.Own.data();
+  s.RowsStored = rows;
 }
 
-Cell* RowStart(VirtualDisplay& display, int row) { return &display.TextMemory[(row - 1) * kColumns]; }
+Cell* RowStart(AnsiSurface& s, int row) {
+  std::size_t index = static_cast<std::size_t>(row - 1);
+  if (s.Kind == SurfaceKind::Ring) {
+    index += static_cast<std::size_t>(s.Top);
+    if (index >= static_cast<std::size_t>(s.Rows)) index -= static_cast<std::size_t>(s.Rows);
+  } else if (s.Kind == SurfaceKind::Growing && row > s.RowsStored) {
+    GrowTo(s, row);
+  }
+  return s.Cells + index * static_cast<std::size_t>(s.Stride);
+}
 
-void FillCells(VirtualDisplay& display, int row, int firstColumn, int lastColumn, Cell cell) {
-  lastColumn = std::min(lastColumn, kColumns);
+// The rows an erase of the whole screen covers: a rendering has no bottom
+// but the one the text has reached.
+int EraseRows(const AnsiSurface& s) {
+  return s.Kind == SurfaceKind::Growing ? std::max(s.RowsStored, s.CursorRow) : s.Rows;
+}
+
+// A rendering is as tall as the lowest row the text wrote on.
+void Reached(AnsiSurface& s, int row) {
+  if (s.Kind == SurfaceKind::Growing && row > s.Height) s.Height = row;
+}
+
+void FillCells(AnsiSurface& s, int row, int firstColumn, int lastColumn, Cell cell) {
+  lastColumn = std::min(lastColumn, s.Stride);
   if (firstColumn > lastColumn) return;
-  std::fill(RowStart(display, row) + firstColumn - 1, RowStart(display, row) + lastColumn, cell);
+  Cell* start = RowStart(s, row);
+  std::fill(start + firstColumn - 1, start + lastColumn, cell);
+  // Blanks in the default colour change nothing on a rendering's fresh rows.
+  if (cell != kBlank) Reached(s, row);
 }
 
-void ScrollUp(VirtualDisplay& display) {
-  const int rows = Rows(display);
-  std::copy(RowStart(display, 2), RowStart(display, rows) + kColumns, RowStart(display, 1));
-  FillCells(display, rows, 1, kColumns, MakeCell(' ', kScrollAttribute));
+void ScrollUp(AnsiMachine& m) {
+  AnsiSurface& s = m.S;
+  switch (s.Kind) {
+    case SurfaceKind::Fixed:
+      std::copy(RowStart(s, 2), RowStart(s, s.Rows) + s.Stride, RowStart(s, 1));
+      break;
+    case SurfaceKind::Ring:
+      s.Top = s.Top + 1 == s.Rows ? 0 : s.Top + 1;
+      break;
+    case SurfaceKind::Growing:
+      // A taller text is cut: the rows above stay as they are.
+      s.Cut = true;
+      m.A.Ended = true;
+      return;
+  }
+  std::fill_n(RowStart(s, s.Rows), s.Stride, MakeCell(' ', kScrollAttribute));
 }
 
-void LineFeed(VirtualDisplay& display) {
-  display.CursorColumn = 1;
-  if (display.CursorRow < Rows(display)) {
-    ++display.CursorRow;
+void LineFeed(AnsiMachine& m) {
+  m.S.CursorColumn = 1;
+  if (m.S.CursorRow < m.S.Rows) {
+    ++m.S.CursorRow;
   } else {
-    ScrollUp(display);
+    ScrollUp(m);
   }
 }
 
-void DrawCharacter(VirtualDisplay& display, std::uint8_t character) {
-  if (gAnsi.WrapPending) {
-    gAnsi.WrapPending = false;
-    LineFeed(display);
-  }
-  if (display.CursorColumn <= kColumns)
-    RowStart(display, display.CursorRow)[display.CursorColumn - 1] = MakeCell(character, CurrentAttribute());
-  if (display.CursorColumn < gAnsi.Width) {
-    ++display.CursorColumn;
-  } else if (gAnsi.Wrap && gAnsi.Utf8) {
-    // Today's terminals wait at the last column, so a full line followed by
-    // CR LF takes one row; the files made on them expect that.
-    gAnsi.WrapPending = true;
-  } else if (gAnsi.Wrap) {
-    // The PC's console moved on at once, so a full 80-column line followed
-    // by CR LF leaves an empty line: art made for it expects that.
-    LineFeed(display);
+// Draws a run of character codes at the cursor, wrapping as one character
+// at a time would.
+void DrawRun(AnsiMachine& m, const std::uint8_t* codes, std::size_t count) {
+  AnsiState& a = m.A;
+  AnsiSurface& s = m.S;
+  const Attribute attribute = CurrentAttribute(a);
+  while (count > 0) {
+    if (a.WrapPending) {
+      a.WrapPending = false;
+      LineFeed(m);
+      if (a.Ended) return;
+    }
+    const int column = s.CursorColumn;
+    const std::size_t room = static_cast<std::size_t>(a.Width - column + 1);
+    const std::size_t n = std::min(count, room);
+    if (column <= s.Stride) {
+      const std::size_t shown = std::min(n, static_cast<std::size_t>(s.Stride - column + 1));
+      Cell* cell = RowStart(s, s.CursorRow) + column - 1;
+      for (std::size_t i = 0; i < shown; ++i) cell[i] = MakeCell(codes[i], attribute);
+      Reached(s, s.CursorRow);
+      a.LastDrawn = shown == n;
+      a.LastRow = s.CursorRow;
+      a.LastColumn = column + static_cast<int>(shown) - 1;
+    } else {
+      a.LastDrawn = false;
+    }
+    codes += n;
+    count -= n;
+    if (n < room) {
+      s.CursorColumn = column + static_cast<int>(n);
+      return;
+    }
+    // The run filled the line up to its last column.
+    s.CursorColumn = a.Width;
+    if (!a.Wrap) {
+      // Without wrap the rest lands on the last column, each over the one before.
+      if (count > 0) {
+        a.LastDrawn = a.Width <= s.Stride;
+        a.LastRow = s.CursorRow;
+        a.LastColumn = a.Width;
+        if (a.LastDrawn) RowStart(s, s.CursorRow)[a.Width - 1] = MakeCell(codes[count - 1], attribute);
+        count = 0;
+      }
+    } else if (a.Utf8) {
+      // Today's terminals wait at the last column, so a full line followed by
+      // CR LF takes one row; the files made on them expect that.
+      a.WrapPending = true;
+    } else {
+      // The PC's console moved on at once, so a full 80-column line followed
+      // by CR LF leaves an empty line: art made for it expects that.
+      LineFeed(m);
+      if (a.Ended) return;
+    }
   }
 }
+
+void DrawCharacter(AnsiMachine& m, std::uint8_t character) { DrawRun(m, &character, 1); }
 
 // A parameter as given, with 0 or none meaning the default.
-int Parameter(int index, int fallback) {
-  if (index >= gAnsi.ParameterCount || index >= kMaxParameters) return fallback;
-  const int value = gAnsi.Parameters[index];
+int Parameter(const AnsiState& a, int index, int fallback) {
+  if (index >= a.ParameterCount || index >= kMaxParameters) return fallback;
+  const int value = a.Parameters[index];
   return value <= 0 ? fallback : value;
 }
 
 // A parameter where 0 is a value of its own (ED, EL, SGR).
-int Selector(int index) {
-  if (index >= gAnsi.ParameterCount || index >= kMaxParameters) return 0;
-  return std::max(gAnsi.Parameters[index], 0);
+int Selector(const AnsiState& a, int index) {
+  if (index >= a.ParameterCount || index >= kMaxParameters) return 0;
+  return std::max(a.Parameters[index], 0);
 }
 
-bool Given(int index) { return index < std::min(gAnsi.ParameterCount, kMaxParameters); }
+bool Given(const AnsiState& a, int index) { return index < std::min(a.ParameterCount, kMaxParameters); }
 
-bool IsSubParameter(int index) { return Given(index) && gAnsi.SubParameter[index]; }
+bool IsSubParameter(const AnsiState& a, int index) { return Given(a, index) && a.SubParameter[index]; }
 
 // The VGA palette, by PC colour number.
 struct Rgb {
@@ -258,24 +379,24 @@ int PaletteVgaColour(int index) {
 // The VGA colour of SGR 38 or 48 at index, or -1: 5;n and 2;r;g;b after
 // semicolons, or the colon forms 5:n, 2:r:g:b and 2:space:r:g:b. taken is
 // how many parameters after the 38 or 48 belong to it.
-int ExtendedColour(int index, int& taken) {
+int ExtendedColour(const AnsiState& a, int index, int& taken) {
   std::array<int, 6> parts{};
   int count = 0;
-  if (IsSubParameter(index + 1)) {
-    while (IsSubParameter(index + 1 + count)) {
-      if (count < static_cast<int>(parts.size())) parts[count] = Selector(index + 1 + count);
+  if (IsSubParameter(a, index + 1)) {
+    while (IsSubParameter(a, index + 1 + count)) {
+      if (count < static_cast<int>(parts.size())) parts[count] = Selector(a, index + 1 + count);
       ++count;
     }
     taken = count;
     // 2:space:r:g:b, or the older 2:r:g:b without the colour space.
     if (parts[0] == 2 && count >= 5) std::copy(parts.begin() + 2, parts.begin() + 5, parts.begin() + 1);
   } else {
-    const int form = Selector(index + 1);
+    const int form = Selector(a, index + 1);
     count = form == 5 ? 2 : form == 2 ? 4 : 1;
     taken = count;
     for (int i = 0; i < count; ++i) {
-      if (!Given(index + 1 + i)) return -1;  // cut short
-      parts[i] = Selector(index + 1 + i);
+      if (!Given(a, index + 1 + i)) return -1;  // cut short
+      parts[i] = Selector(a, index + 1 + i);
     }
   }
   if (parts[0] == 5 && count >= 2 && parts[1] <= 255) return PaletteVgaColour(parts[1]);
@@ -284,11 +405,11 @@ int ExtendedColour(int index, int& taken) {
   return -1;
 }
 
-void SelectGraphicRendition() {
-  Colours& c = gAnsi.Colour;
-  const int count = std::max(std::min(gAnsi.ParameterCount, kMaxParameters), 1);
+void SelectGraphicRendition(AnsiState& a) {
+  Colours& c = a.Colour;
+  const int count = std::max(std::min(a.ParameterCount, kMaxParameters), 1);
   for (int i = 0; i < count; ++i) {
-    const int code = Selector(i);
+    const int code = Selector(a, i);
     if (code >= 30 && code <= 37) {
       c.Foreground = kPcColour[code - 30];
       c.BrightForeground = false;
@@ -302,10 +423,11 @@ void SelectGraphicRendition() {
       // A bright background is bit 7, the blink bit of the text forms.
       c.Background = kPcColour[code - 100];
       c.BrightBackground = true;
+      a.AskedBrightBackground = true;
     } else if (code == 38 || code == 48) {
       // Their arguments are never codes of their own (the 5 of 38;5;n is no blink).
       int taken = 0;
-      const int colour = ExtendedColour(i, taken);
+      const int colour = ExtendedColour(a, i, taken);
       i += taken;
       if (colour < 0) continue;
       // A bright background is bit 7, as SGR 100-107 give it.
@@ -315,15 +437,17 @@ void SelectGraphicRendition() {
       } else {
         c.Background = colour & 7;
         c.BrightBackground = colour >= 8;
+        if (colour >= 8) a.AskedBrightBackground = true;
       }
-    } else if (IsSubParameter(i + 1)) {
+    } else if (IsSubParameter(a, i + 1)) {
       // The parts of a code we do not know (4:3, a curly underline) are no codes either.
-      while (IsSubParameter(i + 1)) ++i;
+      while (IsSubParameter(a, i + 1)) ++i;
     } else {
       switch (code) {
         case 0: c = Colours{}; break;                        // all off
         case 1: c.Bold = true; break;                        // bright foreground
-        case 5: c.Blink = true; break;                       // blink bit
+        case 5:                                              // blink bit
+        case 6: c.Blink = true; a.AskedBlink = true; break;  // rapid blink: the PC has one blink
         case 7: c.Reverse = true; break;                     // swap the colours
         case 8: c.Conceal = true; break;                     // foreground as background
         case 22: c.Bold = false; break;                      // normal intensity
@@ -338,237 +462,246 @@ void SelectGraphicRendition() {
   }
 }
 
-void EraseInDisplay(VirtualDisplay& display) {
-  const Cell blank = MakeCell(' ', CurrentAttribute());
-  const int rows = Rows(display);
-  const int row = display.CursorRow;
-  switch (Selector(0)) {
+void EraseInDisplay(AnsiMachine& m) {
+  AnsiSurface& s = m.S;
+  const Cell blank = MakeCell(' ', CurrentAttribute(m.A));
+  const int rows = EraseRows(s);
+  const int row = s.CursorRow;
+  switch (Selector(m.A, 0)) {
     case 0:  // cursor to the end of the screen
-      FillCells(display, row, display.CursorColumn, kColumns, blank);
-      for (int r = row + 1; r <= rows; ++r) FillCells(display, r, 1, kColumns, blank);
+      FillCells(s, row, s.CursorColumn, s.Stride, blank);
+      for (int r = row + 1; r <= rows; ++r) FillCells(s, r, 1, s.Stride, blank);
       break;
     case 1:  // start of the screen to the cursor
-      for (int r = 1; r < row; ++r) FillCells(display, r, 1, kColumns, blank);
-      FillCells(display, row, 1, display.CursorColumn, blank);
+      for (int r = 1; r < row; ++r) FillCells(s, r, 1, s.Stride, blank);
+      FillCells(s, row, 1, s.CursorColumn, blank);
       break;
     case 2:  // everything, and home as the PC's driver did
-      for (int r = 1; r <= rows; ++r) FillCells(display, r, 1, kColumns, blank);
-      display.CursorRow = 1;
-      display.CursorColumn = 1;
+      for (int r = 1; r <= rows; ++r) FillCells(s, r, 1, s.Stride, blank);
+      s.CursorRow = 1;
+      s.CursorColumn = 1;
       break;
     default: break;
   }
 }
 
-void EraseInLine(VirtualDisplay& display) {
-  const Cell blank = MakeCell(' ', CurrentAttribute());
-  const int row = display.CursorRow;
-  switch (Selector(0)) {
-    case 0: FillCells(display, row, display.CursorColumn, kColumns, blank); break;
-    case 1: FillCells(display, row, 1, display.CursorColumn, blank); break;
-    case 2: FillCells(display, row, 1, kColumns, blank); break;
+void EraseInLine(AnsiMachine& m) {
+  AnsiSurface& s = m.S;
+  const Cell blank = MakeCell(' ', CurrentAttribute(m.A));
+  const int row = s.CursorRow;
+  switch (Selector(m.A, 0)) {
+    case 0: FillCells(s, row, s.CursorColumn, s.Stride, blank); break;
+    case 1: FillCells(s, row, 1, s.CursorColumn, blank); break;
+    case 2: FillCells(s, row, 1, s.Stride, blank); break;
     default: break;
   }
 }
 
-void SaveCursor(const VirtualDisplay& display) {
-  gAnsi.SavedRow = display.CursorRow;
-  gAnsi.SavedColumn = display.CursorColumn;
+void SaveCursor(AnsiMachine& m) {
+  m.A.SavedRow = m.S.CursorRow;
+  m.A.SavedColumn = m.S.CursorColumn;
 }
 
-void RestoreCursor(VirtualDisplay& display) {
-  gAnsi.WrapPending = false;
-  display.CursorRow = gAnsi.SavedRow;
-  display.CursorColumn = gAnsi.SavedColumn;
-  KeepCursorOnScreen(display);
+void RestoreCursor(AnsiMachine& m) {
+  m.A.WrapPending = false;
+  m.S.CursorRow = m.A.SavedRow;
+  m.S.CursorColumn = m.A.SavedColumn;
+  KeepCursorOnScreen(m);
 }
 
-void ExecuteCsi(VirtualDisplay& display, std::uint8_t final) {
-  const int rows = Rows(display);
-  if (gAnsi.Private != 0) {
+void ExecuteCsi(AnsiMachine& m, std::uint8_t final) {
+  AnsiState& a = m.A;
+  AnsiSurface& s = m.S;
+  const int rows = s.Rows;
+  if (a.Private != 0) {
     // Line wrap: ESC[?7h / ESC[?7l, and the DOS driver's ESC[=7h / ESC[=7l.
-    if ((gAnsi.Private == '?' || gAnsi.Private == '=') && (final == 'h' || final == 'l') &&
-        gAnsi.ParameterCount == 1 && Selector(0) == 7) {
-      gAnsi.Wrap = final == 'h';
-      gAnsi.WrapPending = false;
+    if ((a.Private == '?' || a.Private == '=') && (final == 'h' || final == 'l') && a.ParameterCount == 1 &&
+        Selector(a, 0) == 7) {
+      a.Wrap = final == 'h';
+      a.WrapPending = false;
     }
     return;
   }
   // A cursor move forgets a wrap that waits.
   if (final == 'H' || final == 'f' || (final >= 'A' && final <= 'D') || final == 'u' ||
-      (final == 'J' && Selector(0) == 2))
-    gAnsi.WrapPending = false;
+      (final == 'J' && Selector(a, 0) == 2))
+    a.WrapPending = false;
   switch (final) {
     case 'H':  // CUP
     case 'f':  // HVP
-      display.CursorRow = std::min(Parameter(0, 1), rows);
-      display.CursorColumn = std::min(Parameter(1, 1), gAnsi.Width);
+      s.CursorRow = std::min(Parameter(a, 0, 1), rows);
+      s.CursorColumn = std::min(Parameter(a, 1, 1), a.Width);
       break;
-    case 'A': display.CursorRow = std::max(display.CursorRow - Parameter(0, 1), 1); break;
-    case 'B': display.CursorRow = std::min(display.CursorRow + Parameter(0, 1), rows); break;
-    case 'C': display.CursorColumn = std::min(display.CursorColumn + Parameter(0, 1), gAnsi.Width); break;
-    case 'D': display.CursorColumn = std::max(display.CursorColumn - Parameter(0, 1), 1); break;
-    case 'J': EraseInDisplay(display); break;
-    case 'K': EraseInLine(display); break;
-    case 'm': SelectGraphicRendition(); break;
-    case 's': SaveCursor(display); break;
-    case 'u': RestoreCursor(display); break;
+    case 'A': s.CursorRow = std::max(s.CursorRow - Parameter(a, 0, 1), 1); break;
+    case 'B': s.CursorRow = std::min(s.CursorRow + Parameter(a, 0, 1), rows); break;
+    case 'C': s.CursorColumn = std::min(s.CursorColumn + Parameter(a, 0, 1), a.Width); break;
+    case 'D': s.CursorColumn = std::max(s.CursorColumn - Parameter(a, 0, 1), 1); break;
+    case 'J': EraseInDisplay(m); break;
+    case 'K': EraseInLine(m); break;
+    case 'm': SelectGraphicRendition(a); break;
+    case 's': SaveCursor(m); break;
+    case 'u': RestoreCursor(m); break;
     default: break;  // anything else (device queries included) is swallowed
   }
 }
 
-void BeginCsi() {
-  gAnsi.State = ParseState::Csi;
-  gAnsi.ParameterCount = 0;
-  gAnsi.Private = 0;
-  gAnsi.Intermediate = false;
+void BeginCsi(AnsiState& a) {
+  a.State = ParseState::Csi;
+  a.ParameterCount = 0;
+  a.Private = 0;
+  a.Intermediate = false;
 }
 
-void Ground(VirtualDisplay& display, std::uint8_t byte) {
-  if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t') gAnsi.WrapPending = false;
+void Ground(AnsiMachine& m, std::uint8_t byte) {
+  AnsiState& a = m.A;
+  AnsiSurface& s = m.S;
+  if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t') a.WrapPending = false;
   switch (byte) {
-    case kEsc: gAnsi.State = ParseState::Escape; break;
-    case kCtrlZ: gAnsi.Ended = true; break;
+    case kEsc: a.State = ParseState::Escape; break;
+    case kCtrlZ: a.Ended = true; break;
     case kBel: break;
-    case '\r': display.CursorColumn = 1; break;
-    case '\n': LineFeed(display); break;
-    case '\b': display.CursorColumn = std::max(display.CursorColumn - 1, 1); break;
-    case '\t': display.CursorColumn = std::min((display.CursorColumn - 1) / 8 * 8 + 9, gAnsi.Width); break;
-    default: DrawCharacter(display, byte); break;
+    case '\r': s.CursorColumn = 1; break;
+    case '\n': LineFeed(m); break;
+    case '\b': s.CursorColumn = std::max(s.CursorColumn - 1, 1); break;
+    case '\t': s.CursorColumn = std::min((s.CursorColumn - 1) / 8 * 8 + 9, a.Width); break;
+    default: DrawCharacter(m, byte); break;
   }
 }
 
 // Feeds one byte of a CSI. False when the byte does not belong to one: the
 // sequence is then dropped and the byte is taken as text.
-bool CsiByte(VirtualDisplay& display, std::uint8_t byte) {
+inline bool CsiByte(AnsiMachine& m, std::uint8_t byte) {
+  AnsiState& a = m.A;
   if (byte >= '0' && byte <= '9') {
-    if (gAnsi.Intermediate) {
-      gAnsi.State = ParseState::CsiIgnore;
+    if (a.Intermediate) {
+      a.State = ParseState::CsiIgnore;
       return true;
     }
-    if (gAnsi.ParameterCount == 0) {
-      gAnsi.ParameterCount = 1;
-      gAnsi.Parameters[0] = kDefaultParameter;
-      gAnsi.SubParameter[0] = false;
+    if (a.ParameterCount == 0) {
+      a.ParameterCount = 1;
+      a.Parameters[0] = kDefaultParameter;
+      a.SubParameter[0] = false;
     }
-    const int index = gAnsi.ParameterCount - 1;
+    const int index = a.ParameterCount - 1;
     if (index < kMaxParameters) {
       const int digit = byte - '0';
-      const int value = std::max(gAnsi.Parameters[index], 0);
-      gAnsi.Parameters[index] = std::min(value * 10 + digit, kMaxParameter);
+      const int value = std::max(a.Parameters[index], 0);
+      a.Parameters[index] = std::min(value * 10 + digit, kMaxParameter);
     }
     return true;
   }
   if (byte == ';' || byte == ':') {
-    if (gAnsi.Intermediate) {
-      gAnsi.State = ParseState::CsiIgnore;
+    if (a.Intermediate) {
+      a.State = ParseState::CsiIgnore;
       return true;
     }
-    if (gAnsi.ParameterCount == 0) {
-      gAnsi.ParameterCount = 1;
-      gAnsi.Parameters[0] = kDefaultParameter;
-      gAnsi.SubParameter[0] = false;
+    if (a.ParameterCount == 0) {
+      a.ParameterCount = 1;
+      a.Parameters[0] = kDefaultParameter;
+      a.SubParameter[0] = false;
     }
-    if (gAnsi.ParameterCount < kMaxParameters) {
-      gAnsi.Parameters[gAnsi.ParameterCount] = kDefaultParameter;
-      gAnsi.SubParameter[gAnsi.ParameterCount] = byte == ':';
+    if (a.ParameterCount < kMaxParameters) {
+      a.Parameters[a.ParameterCount] = kDefaultParameter;
+      a.SubParameter[a.ParameterCount] = byte == ':';
     }
-    gAnsi.ParameterCount = std::min(gAnsi.ParameterCount + 1, kMaxParameters + 1);
+    a.ParameterCount = std::min(a.ParameterCount + 1, kMaxParameters + 1);
     return true;
   }
   if (byte >= '<' && byte <= '?') {
     // A marker is private only right after the '['; anywhere else it spoils the sequence.
-    if (gAnsi.ParameterCount == 0 && gAnsi.Private == 0 && !gAnsi.Intermediate) {
-      gAnsi.Private = static_cast<char>(byte);
+    if (a.ParameterCount == 0 && a.Private == 0 && !a.Intermediate) {
+      a.Private = static_cast<char>(byte);
     } else {
-      gAnsi.State = ParseState::CsiIgnore;
+      a.State = ParseState::CsiIgnore;
     }
     return true;
   }
   if (byte >= 0x20 && byte <= 0x2F) {
-    gAnsi.Intermediate = true;
+    a.Intermediate = true;
     return true;
   }
   if (byte >= 0x40 && byte <= 0x7E) {
-    gAnsi.State = ParseState::Ground;
-    if (!gAnsi.Intermediate) ExecuteCsi(display, byte);
+    a.State = ParseState::Ground;
+    if (!a.Intermediate) ExecuteCsi(m, byte);
     return true;
   }
   return false;
 }
 
-void Feed(VirtualDisplay& display, std::uint8_t byte) {
+void Feed(AnsiMachine& m, std::uint8_t byte) {
+  AnsiState& a = m.A;
+  a.LastDrawn = false;  // a character this byte draws says so again
   // Ctrl-Z ends the text wherever it comes, inside a sequence too: what
   // follows it (an art file's SAUCE record) is never drawn.
   if (byte == kCtrlZ) {
-    gAnsi.State = ParseState::Ground;
-    gAnsi.Ended = true;
+    a.State = ParseState::Ground;
+    a.Ended = true;
     return;
   }
-  switch (gAnsi.State) {
+  switch (a.State) {
     case ParseState::Ground:
-      Ground(display, byte);
+      Ground(m, byte);
       return;
     case ParseState::Escape:
-      gAnsi.State = ParseState::Ground;
+      a.State = ParseState::Ground;
       if (byte == '[') {
-        BeginCsi();
+        BeginCsi(a);
       } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
-        gAnsi.State = ParseState::String;
+        a.State = ParseState::String;
       } else if (byte == '7') {
-        SaveCursor(display);
+        SaveCursor(m);
       } else if (byte == '8') {
-        RestoreCursor(display);
+        RestoreCursor(m);
       } else if (byte >= 0x20 && byte <= 0x2F) {
-        gAnsi.State = ParseState::EscapeInter;
+        a.State = ParseState::EscapeInter;
       } else if (byte == kEsc) {
-        gAnsi.State = ParseState::Escape;
+        a.State = ParseState::Escape;
       } else if (byte < 0x20 || byte > 0x7E) {
-        Ground(display, byte);  // not a sequence after all: the byte is text
+        Ground(m, byte);  // not a sequence after all: the byte is text
       }
       // Any other final byte is an escape we do not know: swallowed.
       return;
     case ParseState::EscapeInter:
       if (byte >= 0x20 && byte <= 0x2F) return;
-      gAnsi.State = ParseState::Ground;
+      a.State = ParseState::Ground;
       if (byte == kEsc) {
-        gAnsi.State = ParseState::Escape;
+        a.State = ParseState::Escape;
       } else if (byte < 0x30 || byte > 0x7E) {
-        Ground(display, byte);
+        Ground(m, byte);
       }
       return;
     case ParseState::Csi:
     case ParseState::CsiIgnore:
-      if (gAnsi.State == ParseState::CsiIgnore) {
+      if (a.State == ParseState::CsiIgnore) {
         if (byte >= 0x20 && byte <= 0x3F) return;
         if (byte >= 0x40 && byte <= 0x7E) {
-          gAnsi.State = ParseState::Ground;
+          a.State = ParseState::Ground;
           return;
         }
-      } else if (CsiByte(display, byte)) {
+      } else if (CsiByte(m, byte)) {
         return;
       }
       // A byte no CSI may hold ends the broken sequence and counts as text.
-      gAnsi.State = ParseState::Ground;
-      Ground(display, byte);
+      a.State = ParseState::Ground;
+      Ground(m, byte);
       return;
     case ParseState::String:
       if (byte == kEsc) {
-        gAnsi.State = ParseState::StringEscape;
+        a.State = ParseState::StringEscape;
       } else if (byte < 0x20) {
         // BEL ends the string; so does any other control, which is then
         // acted on: a title never closed swallows only its own line.
-        gAnsi.State = ParseState::Ground;
-        if (byte != kBel) Ground(display, byte);
+        a.State = ParseState::Ground;
+        if (byte != kBel) Ground(m, byte);
       }
       return;
     case ParseState::StringEscape:
       // ESC \ ends the string; an ESC with anything else ends it too and
       // starts a sequence of its own.
-      gAnsi.State = ParseState::Ground;
+      a.State = ParseState::Ground;
       if (byte != '\\') {
-        gAnsi.State = ParseState::Escape;
-        Feed(display, byte);
+        a.State = ParseState::Escape;
+        Feed(m, byte);
       }
       return;
   }
@@ -576,60 +709,212 @@ void Feed(VirtualDisplay& display, std::uint8_t byte) {
 
 // A character of UTF-8 text beyond ASCII, already its CP437 code: always
 // drawn, even when that code is a control's (the arrow of 1Bh is no ESC).
-void FeedGlyph(VirtualDisplay& display, std::uint8_t code) {
-  switch (gAnsi.State) {
+void FeedGlyph(AnsiMachine& m, std::uint8_t code) {
+  switch (m.A.State) {
     case ParseState::String:
       return;  // part of a title or the like
-    case ParseState::StringEscape:
-      gAnsi.State = ParseState::Ground;
-      break;
     default:
       // Inside any other sequence it is text, as a CP437 byte from 80h up is.
-      gAnsi.State = ParseState::Ground;
+      m.A.State = ParseState::Ground;
       break;
   }
-  DrawCharacter(display, code);
+  DrawCharacter(m, code);
 }
 
-void FeedUtf8(VirtualDisplay& display, std::uint8_t byte) {
-  if (byte < 0x80 && gAnsi.Reader.Needed == 0) {
-    gAnsi.Reader.Begun = true;
-    Feed(display, byte);
+void FeedUtf8(AnsiMachine& m, std::uint8_t byte) {
+  AnsiState& a = m.A;
+  if (byte < 0x80 && a.Reader.Needed == 0) {
+    a.Reader.Begun = true;
+    Feed(m, byte);
     return;
   }
   int cells[2];
-  const bool open = gAnsi.Reader.Needed > 0;
-  const int count = Utf8ImportByte(gAnsi.Reader, byte, cells);
+  const bool open = a.Reader.Needed > 0;
+  const int count = Utf8ImportByte(a.Reader, byte, cells);
+  if (a.Reader.Recomposed != kNoCell && a.LastDrawn && a.State != ParseState::String) {
+    // A mark composed with the character before it (e and U+0301 are é).
+    Cell& cell = RowStart(m.S, a.LastRow)[a.LastColumn - 1];
+    cell = MakeCell(static_cast<std::uint8_t>(a.Reader.Recomposed), CellAttribute(cell));
+  }
   for (int i = 0; i < count; ++i) {
     // A byte that broke a character is itself read as the byte it is.
     if (open && byte < 0x80 && i == count - 1) {
-      Feed(display, byte);
+      Feed(m, byte);
     } else {
-      FeedGlyph(display, static_cast<std::uint8_t>(cells[i]));
+      FeedGlyph(m, static_cast<std::uint8_t>(cells[i]));
     }
-    if (gAnsi.Ended) return;
+    if (a.Ended) return;
   }
+}
+
+// Bytes drawn as they are, in runs: everything but the controls the
+// interpreter acts on, and in UTF-8 text everything but ASCII's.
+constexpr bool IsActedOn(int byte) {
+  return byte == kEsc || byte == kCtrlZ || byte == kBel || byte == '\r' || byte == '\n' || byte == '\b' ||
+         byte == '\t';
+}
+constexpr std::array<bool, 256> MakePlain(bool utf8) {
+  std::array<bool, 256> plain{};
+  for (int byte = 0; byte < 256; ++byte) plain[byte] = !IsActedOn(byte) && (!utf8 || byte < 0x80);
+  return plain;
+}
+constexpr std::array<bool, 256> kPlainCp437 = MakePlain(false);
+constexpr std::array<bool, 256> kPlainAscii = MakePlain(true);
+
+// The whole text through the machine. Plain text is drawn a run at a time,
+// and a CSI's parameters are read in one loop: most of any art is these.
+void Run(AnsiMachine& m, const std::uint8_t* at, const std::uint8_t* end) {
+  AnsiState& a = m.A;
+  const std::array<bool, 256>& plain = a.Utf8 ? kPlainAscii : kPlainCp437;
+  KeepCursorOnScreen(m);
+  if (at < end && !a.Ended && *at != kCtrlZ) m.S.Fed = true;
+  while (at < end && !a.Ended) {
+    const bool between = !a.Utf8 || a.Reader.Needed == 0;  // no UTF-8 character open
+    if (between && a.State == ParseState::Ground && plain[*at]) {
+      const std::uint8_t* run = at;
+      while (at < end && plain[*at]) ++at;
+      if (a.Utf8) {
+        a.Reader.Begun = true;
+        a.Reader.Last = at[-1];
+      }
+      DrawRun(m, run, static_cast<std::size_t>(at - run));
+      continue;
+    }
+    if (a.Utf8 && between && a.State == ParseState::Ground && *at >= 0x80 && end - at >= 4) {
+      // UTF-8 text: whole characters and plain ASCII between them as one run;
+      // what is not that (a mark, a BOM, a broken byte) goes a byte at a time.
+      std::array<std::uint8_t, 128> codes;
+      std::size_t count = 0;
+      while (count < codes.size() && end - at >= 4) {
+        if (*at < 0x80) {
+          if (!plain[*at]) break;
+          a.Reader.Last = *at;
+          codes[count++] = *at++;
+          continue;
+        }
+        char32_t character = 0;
+        const int length = Utf8Whole(at, character);
+        if (length == 0) break;
+        const int code = ImportedCharacter(character, !a.Reader.Begun);
+        if (code == kNoCell) break;
+        a.Reader.Begun = true;
+        a.Reader.Last = character;
+        codes[count++] = static_cast<std::uint8_t>(code);
+        at += length;
+      }
+      if (count > 0) {
+        DrawRun(m, codes.data(), count);
+        continue;
+      }
+    }
+    if (between && a.State == ParseState::Csi && *at < 0x80) {
+      if (a.Utf8) a.Reader.Begun = true;
+      a.LastDrawn = false;
+      while (at < end && *at < 0x80 && a.State == ParseState::Csi && CsiByte(m, *at)) ++at;
+      if (at == end || a.State != ParseState::Csi) continue;
+    }
+    const std::uint8_t byte = *at++;
+    if (a.Utf8) {
+      FeedUtf8(m, byte);
+    } else {
+      Feed(m, byte);
+    }
+  }
+}
+
+void Run(AnsiMachine& m, std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  Run(m, bytes, bytes + text.size());
+}
+
+void StartMachine(AnsiMachine& m, bool utf8, int lineWidth) {
+  m.A = AnsiState{};
+  m.A.Utf8 = utf8;
+  m.A.Width = std::clamp(lineWidth, 1, kMaxLineWidth);
 }
 
 }  // namespace
 
 void AnsiWrite(VirtualDisplay& display, const Text& bytes) {
-  KeepCursorOnScreen(display);
-  for (const char c : bytes) {
-    if (gAnsi.Ended) return;
-    if (gAnsi.Utf8) {
-      FeedUtf8(display, static_cast<std::uint8_t>(c));
-    } else {
-      Feed(display, static_cast<std::uint8_t>(c));
-    }
-  }
+  AnsiSurface& s = gConsole.S;
+  s.Kind = SurfaceKind::Fixed;
+  s.Cells = display.TextMemory.data();
+  s.Stride = kColumns;
+  s.Rows = std::clamp(display.TextLines, 1, kTextMemoryCells / kColumns);
+  s.CursorRow = display.CursorRow;
+  s.CursorColumn = display.CursorColumn;
+  Run(gConsole, bytes);
+  display.CursorRow = s.CursorRow;
+  display.CursorColumn = s.CursorColumn;
 }
 
-void AnsiReset() { gAnsi = AnsiState{}; }
+void AnsiReset() { gConsole.A = AnsiState{}; }
 
 void AnsiSetTextForm(bool utf8, int lineWidth) {
-  gAnsi.Utf8 = utf8;
-  gAnsi.Reader = Utf8Reader{};
-  gAnsi.Width = std::clamp(lineWidth, 1, kMaxLineWidth);
-  gAnsi.WrapPending = false;
+  gConsole.A.Utf8 = utf8;
+  gConsole.A.Reader = Utf8Reader{};
+  gConsole.A.Width = std::clamp(lineWidth, 1, kMaxLineWidth);
+  gConsole.A.WrapPending = false;
+}
+
+void StartAnsiRendering(AnsiRendering& rendering, bool utf8, int width, int rowsMost) {
+  rendering.Width = std::clamp(width, 1, kAnsiColumnsMost);
+  rendering.RowsMost = std::clamp(rowsMost, 1, kAnsiRowsMost);
+  rendering.Height = 0;
+  rendering.Cells.clear();
+  rendering.Cut = false;
+  rendering.AskedBrightBackground = false;
+  rendering.AskedBlink = false;
+  rendering.Scrolls = false;
+  rendering.Machine = std::make_shared<AnsiMachine>();
+  AnsiMachine& m = *rendering.Machine;
+  StartMachine(m, utf8, rendering.Width);
+  m.S.Kind = SurfaceKind::Growing;
+  m.S.Stride = rendering.Width;
+  m.S.Rows = rendering.RowsMost;
+}
+
+void StartAnsiScreen(AnsiRendering& rendering, bool utf8, int lineWidth, int rows) {
+  rendering.Width = kColumns;
+  rendering.RowsMost = std::clamp(rows, 1, kAnsiScreenRowsMost);
+  rendering.Height = 0;
+  rendering.Cells.clear();
+  rendering.Cut = false;
+  rendering.AskedBrightBackground = false;
+  rendering.AskedBlink = false;
+  rendering.Scrolls = true;
+  rendering.Machine = std::make_shared<AnsiMachine>();
+  AnsiMachine& m = *rendering.Machine;
+  StartMachine(m, utf8, lineWidth);
+  m.S.Kind = SurfaceKind::Ring;
+  m.S.Stride = kColumns;
+  m.S.Rows = rendering.RowsMost;
+  m.S.Own.assign(static_cast<std::size_t>(m.S.Rows) * kColumns, kBlank);
+  m.S.Cells = m.S.Own.data();
+}
+
+void FeedAnsiRendering(AnsiRendering& rendering, std::string_view text) {
+  if (rendering.Machine) Run(*rendering.Machine, text);
+}
+
+void FinishAnsiRendering(AnsiRendering& rendering) {
+  if (!rendering.Machine) return;
+  AnsiMachine& m = *rendering.Machine;
+  AnsiSurface& s = m.S;
+  if (rendering.Scrolls) {
+    // The ring unrolled: the screen's first row first.
+    rendering.Height = s.Rows;
+    rendering.Cells.resize(s.Own.size());
+    const auto top = s.Own.begin() + static_cast<std::ptrdiff_t>(s.Top) * s.Stride;
+    std::rotate_copy(s.Own.begin(), top, s.Own.end(), rendering.Cells.begin());
+  } else {
+    // A text that drew nothing is still a picture, of one blank row.
+    rendering.Height = s.Fed ? std::max(s.Height, 1) : 0;
+    s.Own.resize(static_cast<std::size_t>(rendering.Height) * s.Stride, kBlank);
+    rendering.Cells = std::move(s.Own);
+    rendering.Cut = s.Cut;
+  }
+  rendering.AskedBrightBackground = m.A.AskedBrightBackground;
+  rendering.AskedBlink = m.A.AskedBlink;
+  rendering.Machine.reset();
 }

@@ -60,6 +60,9 @@ void SetCommandTail(const Text& tail);
 Text RunHangupHandler();
 // Whether there is a handler, that is something to rescue. Async-signal-safe.
 bool HangupHandlerSet();
+// Runs the crash handler, if one is set; async-signal-safe as it is. Its
+// line for stderr, or null.
+const char* RunCrashHandler();
 
 struct ConsoleBackEnd {
   DisplayCode (*Detect)();                    // the DisplayCode to report
@@ -79,4 +82,8 @@ struct ConsoleBackEnd {
 void InstallBackEnd(const ConsoleBackEnd& backEnd);
 // Direct access to the display for the back-ends and the ANSI interpreter.
 VirtualDisplay& MutableScreen();
+// The text memory's cell at an index from 0, as a program reads video memory.
+Cell TextMemoryCell(int index);
+// The VGA graphics form of the lines given (30 or 60), as SetScreenForm sets it.
+void SetGraphicsLines(int lines);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -117,6 +118,35 @@ constexpr bool NoCharacterTwice() {
 }
 static_assert(NoCharacterTwice(), "a character must stand for one CP437 code");
 
+bool IsCombiningMark(char32_t character) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(character))) {
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The one character NFC makes of a character and a combining mark, or 0.
+char32_t Composed(char32_t base, char32_t mark) {
+  utf8proc_uint8_t pair[8];
+  utf8proc_ssize_t length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(base), pair);
+  length += utf8proc_encode_char(static_cast<utf8proc_int32_t>(mark), pair + length);
+  utf8proc_uint8_t* composed = nullptr;
+  const utf8proc_ssize_t size =
+      utf8proc_map(pair, length, &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  char32_t result = 0;
+  if (size > 0) {
+    utf8proc_int32_t first = 0;
+    const utf8proc_ssize_t taken = utf8proc_iterate(composed, size, &first);
+    if (taken == size && first > 0) result = static_cast<char32_t>(first);
+  }
+  std::free(composed);
+  return result;
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
@@ -169,58 +199,174 @@ Utf8Step Utf8Feed(Utf8Reader& reader, std::uint8_t byte, char32_t& character) {
   return Utf8Step::Character;
 }
 
+namespace {
+
+bool Continues(std::uint8_t byte, std::uint8_t low = 0x80, std::uint8_t high = 0xBF) {
+  return byte >= low && byte <= high;
+}
+
+// The length of the character that starts at a byte from 80h up, all of
+// whose bytes are at hand (four may be read); 0 when it is no character.
+// The same ranges as Utf8Feed's: no overlong forms, surrogates or past 10FFFF.
+int WholeCharacter(const std::uint8_t* at) {
+  const std::uint8_t lead = at[0];
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return Continues(at[1]) ? 2 : 0;
+  if (lead < 0xF0) {
+    const std::uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;
+    const std::uint8_t high = lead == 0xED ? 0x9F : 0xBF;
+    return Continues(at[1], low, high) && Continues(at[2]) ? 3 : 0;
+  }
+  if (lead < 0xF5) {
+    const std::uint8_t low = lead == 0xF0 ? 0x90 : 0x80;
+    const std::uint8_t high = lead == 0xF4 ? 0x8F : 0xBF;
+    return Continues(at[1], low, high) && Continues(at[2]) && Continues(at[3]) ? 4 : 0;
+  }
+  return 0;
+}
+
+// The imported cell of every character below U+2600, where nearly all that
+// text and art holds lies: looked up once rather than searched each time.
+constexpr char32_t kImportTableEnd = 0x2600;
+
+int SearchedImportCell(char32_t character) {
+  const int code = UnicodeToCp437(character);
+  if (code >= 0) return code;
+  const int close = CloseCp437(character);
+  if (close >= 0) return close;
+  return IsCombiningMark(character) ? kNoCell : '?';  // a mark belongs to the character before it
+}
+
+int ImportCell(char32_t character) {
+  static const std::array<std::int16_t, kImportTableEnd> table = [] {
+    std::array<std::int16_t, kImportTableEnd> cells{};
+    for (char32_t c = 0; c < kImportTableEnd; ++c) cells[c] = static_cast<std::int16_t>(SearchedImportCell(c));
+    return cells;
+  }();
+  return character < kImportTableEnd ? table[character] : SearchedImportCell(character);
+}
+
+bool AllAscii(const std::uint8_t* at) {
+  std::uint64_t words[2];
+  std::memcpy(words, at, sizeof words);
+  return ((words[0] | words[1]) & 0x8080808080808080u) == 0;
+}
+
+// The UTF-8 test as a machine of nine states, each a shift of six bits: the
+// row of a byte holds, at each state's shift, the shift of the state it
+// goes to. A byte is then one load, a shift and a mask, with no branch on
+// what the text holds (art mixes ASCII and characters at random). The
+// ranges are Utf8Feed's: no overlong forms, surrogates or past 10FFFF.
+enum CheckState : std::uint8_t {
+  kBetween = 0,         // between characters
+  kNeedOne = 6,         // one continuation byte to come
+  kNeedTwo = 12,
+  kNeedThree = 18,
+  kAfterE0 = 24,        // A0-BF next
+  kAfterED = 30,        // 80-9F next
+  kAfterF0 = 36,        // 90-BF next
+  kAfterF4 = 42,        // 80-8F next
+  kBroken = 48,         // no character can hold what came: stays so
+};
+
+constexpr CheckState NextState(CheckState state, int byte) {
+  const bool continuation = byte >= 0x80 && byte <= 0xBF;
+  switch (state) {
+    case kBetween:
+      if (byte < 0x80) return kBetween;
+      if (byte >= 0xC2 && byte <= 0xDF) return kNeedOne;
+      if (byte == 0xE0) return kAfterE0;
+      if (byte == 0xED) return kAfterED;
+      if (byte >= 0xE1 && byte <= 0xEF) return kNeedTwo;
+      if (byte == 0xF0) return kAfterF0;
+      if (byte == 0xF4) return kAfterF4;
+      if (byte >= 0xF1 && byte <= 0xF3) return kNeedThree;
+      return kBroken;
+    case kNeedOne: return continuation ? kBetween : kBroken;
+    case kNeedTwo: return continuation ? kNeedOne : kBroken;
+    case kNeedThree: return continuation ? kNeedTwo : kBroken;
+    case kAfterE0: return byte >= 0xA0 && byte <= 0xBF ? kNeedOne : kBroken;
+    case kAfterED: return byte >= 0x80 && byte <= 0x9F ? kNeedOne : kBroken;
+    case kAfterF0: return byte >= 0x90 && byte <= 0xBF ? kNeedTwo : kBroken;
+    case kAfterF4: return byte >= 0x80 && byte <= 0x8F ? kNeedTwo : kBroken;
+    case kBroken: return kBroken;
+  }
+  return kBroken;
+}
+
+constexpr std::array<std::uint64_t, 256> MakeCheckRows() {
+  constexpr CheckState kStates[] = {kBetween, kNeedOne, kNeedTwo, kNeedThree, kAfterE0,
+                                    kAfterED, kAfterF0, kAfterF4, kBroken};
+  std::array<std::uint64_t, 256> rows{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (const CheckState state : kStates)
+      rows[byte] |= static_cast<std::uint64_t>(NextState(state, byte)) << state;
+  return rows;
+}
+constexpr std::array<std::uint64_t, 256> kCheckRows = MakeCheckRows();
+
+}  // namespace
+
 void Utf8CheckBytes(Utf8Check& check, const char* bytes, std::size_t count) {
   if (check.Invalid) return;
   const auto* at = reinterpret_cast<const std::uint8_t*>(bytes);
   const auto* end = at + count;
-  while (at < end) {
-    // Most text is ASCII: eight bytes at a time between the characters.
-    if (check.Reader.Needed == 0) {
-      while (end - at >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        if (word & 0x8080808080808080u) break;
-        at += 8;
-      }
-      if (at == end) break;
+  std::uint64_t state = check.State;
+  std::uint8_t high = 0;  // the bytes' top bits: valid text with one has a character of more than one byte
+  while (end - at >= 16) {
+    // Most text is ASCII: sixteen bytes at a time between characters.
+    if (state == kBetween && AllAscii(at)) {
+      at += 16;
+      continue;
     }
-    char32_t character = 0;
-    const Utf8Step step = Utf8Feed(check.Reader, *at++, character);
-    if (step == Utf8Step::Invalid) {
-      check.Invalid = true;
-      return;
+    for (const auto* stop = at + 16; at < stop; ++at) {
+      state = kCheckRows[*at] >> state & 63;
+      high |= *at;
     }
-    if (step == Utf8Step::Character && character >= 0x80) check.MultiByte = true;
+    if (state == kBroken) break;
   }
+  for (; at < end; ++at) {
+    state = kCheckRows[*at] >> state & 63;
+    high |= *at;
+  }
+  check.State = static_cast<std::uint8_t>(state);
+  if (state == kBroken) check.Invalid = true;
+  if (high & 0x80) check.MultiByte = true;
 }
 
 bool Utf8CheckPassed(const Utf8Check& check) {
-  return !check.Invalid && check.MultiByte && check.Reader.Needed == 0;
+  return !check.Invalid && check.MultiByte && check.State == kBetween;
 }
 
 int ImportedCharacter(char32_t character, bool first) {
   constexpr char32_t kByteOrderMark = 0xFEFF;
   if (character == kByteOrderMark && first) return kNoCell;
-  const int code = UnicodeToCp437(character);
-  if (code >= 0) return code;
-  switch (utf8proc_category(static_cast<utf8proc_int32_t>(character))) {
-    case UTF8PROC_CATEGORY_MN:
-    case UTF8PROC_CATEGORY_MC:
-    case UTF8PROC_CATEGORY_ME:
-      return kNoCell;  // it belongs to the character before it
-    default:
-      return '?';
+  return ImportCell(character);
+}
+
+int Utf8Whole(const std::uint8_t* at, char32_t& character) {
+  const int length = WholeCharacter(at);
+  switch (length) {
+    case 2: character = (at[0] & 0x1Fu) << 6 | (at[1] & 0x3Fu); break;
+    case 3: character = (at[0] & 0x0Fu) << 12 | (at[1] & 0x3Fu) << 6 | (at[2] & 0x3Fu); break;
+    case 4:
+      character = (at[0] & 0x07u) << 18 | (at[1] & 0x3Fu) << 12 | (at[2] & 0x3Fu) << 6 | (at[3] & 0x3Fu);
+      break;
+    default: break;
   }
+  return length;
 }
 
 int Utf8ImportByte(Utf8Reader& reader, std::uint8_t byte, int (&cells)[2]) {
   int count = 0;
+  reader.Recomposed = kNoCell;
   const bool open = reader.Needed > 0;
   char32_t character = 0;
   Utf8Step step = Utf8Feed(reader, byte, character);
   if (step == Utf8Step::Invalid) {
     cells[count++] = '?';
     reader.Begun = true;
+    reader.Last = 0;
     if (!open) return count;
     step = Utf8Feed(reader, byte, character);  // the byte that broke it starts afresh
     if (step == Utf8Step::Invalid) {
@@ -231,7 +377,18 @@ int Utf8ImportByte(Utf8Reader& reader, std::uint8_t byte, int (&cells)[2]) {
   if (step == Utf8Step::Character) {
     const int cell = ImportedCharacter(character, !reader.Begun);
     reader.Begun = true;
-    if (cell != kNoCell) cells[count++] = cell;
+    if (cell != kNoCell) {
+      cells[count++] = cell;
+      reader.Last = character;
+    } else if (reader.Last != 0 && IsCombiningMark(character)) {
+      const char32_t composed = Composed(reader.Last, character);
+      const int code = composed == 0 ? -1 : ImportedCharacter(composed, false);
+      // Only a composition CP437 has changes the cell; any other mark is dropped.
+      if (code >= 0 && code != '?') {
+        reader.Recomposed = code;
+        reader.Last = composed;
+      }
+    }
   }
   return count;
 }

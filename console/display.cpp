@@ -18,6 +18,9 @@ std::vector<Text> gCommandArguments;
 HangupHandler gHangupHandler = nullptr;
 void* gHangupContext = nullptr;
 volatile sig_atomic_t gHangupArmed = 0;  // a handler is set: what signal handlers may read
+// Read by the crash signal handlers.
+CrashHandler volatile gCrashHandler = nullptr;
+void* volatile gCrashContext = nullptr;
 
 // Before main installs a back-end there is no device: every operation acts
 // on the virtual display alone, and a wait for a key ends at once with Esc.
@@ -80,6 +83,8 @@ void InstallBackEnd(const ConsoleBackEnd& backEnd) {
   gHangupHandler = nullptr;
   gHangupContext = nullptr;
   gHangupArmed = 0;
+  gCrashHandler = nullptr;
+  gCrashContext = nullptr;
   AnsiReset();
 }
 
@@ -272,3 +277,14 @@ void SetHangupHandler(HangupHandler handler, void* context) {
 bool HangupHandlerSet() { return gHangupArmed != 0; }
 
 Text RunHangupHandler() { return gHangupHandler ? gHangupHandler(gHangupContext) : Text(); }
+
+void SetCrashHandler(CrashHandler handler, void* context) {
+  gCrashHandler = nullptr;  // never the new handler with the old context
+  gCrashContext = context;
+  gCrashHandler = handler;
+}
+
+const char* RunCrashHandler() {
+  const CrashHandler handler = gCrashHandler;
+  return handler != nullptr ? handler(gCrashContext) : nullptr;
+}

@@ -8,12 +8,13 @@
 
 namespace {
 
-enum class StepKind { Key, TypeAhead, Probe, Hangup };
+enum class StepKind { Key, Made, TypeAhead, Probe, Hangup };
 
 struct Step {
   StepKind Kind;
   InputEvent Event;
   std::function<void()> Probe;
+  std::function<InputEvent()> Make;
 };
 
 // A script that runs dry must never hang a test: the keys below leave any
@@ -47,6 +48,8 @@ InputEvent HeadlessReadInput() {
     switch (step.Kind) {
       case StepKind::Key:
         return step.Event;
+      case StepKind::Made:
+        return step.Make();
       case StepKind::TypeAhead:
         break;  // already waiting when the read began: discarded
       case StepKind::Probe:
@@ -88,14 +91,17 @@ void InstallHeadless(int displayCode) {
 }
 
 void HeadlessPushKey(KeyCode key) { HeadlessPushEvent(InputEvent{InputKind::Key, key, {}, {}}); }
-void HeadlessPushEvent(const InputEvent& event) { gScript.push_back(Step{StepKind::Key, event, {}}); }
+void HeadlessPushEvent(const InputEvent& event) { gScript.push_back(Step{StepKind::Key, event, {}, {}}); }
+void HeadlessPushMade(std::function<InputEvent()> make) {
+  gScript.push_back(Step{StepKind::Made, {}, {}, std::move(make)});
+}
 void HeadlessPushTypeAhead(KeyCode key) {
-  gScript.push_back(Step{StepKind::TypeAhead, InputEvent{InputKind::Key, key, {}, {}}, {}});
+  gScript.push_back(Step{StepKind::TypeAhead, InputEvent{InputKind::Key, key, {}, {}}, {}, {}});
 }
 void HeadlessPushProbe(std::function<void()> probe) {
-  gScript.push_back(Step{StepKind::Probe, {}, std::move(probe)});
+  gScript.push_back(Step{StepKind::Probe, {}, std::move(probe), {}});
 }
-void HeadlessPushHangup() { gScript.push_back(Step{StepKind::Hangup, {}, {}}); }
+void HeadlessPushHangup() { gScript.push_back(Step{StepKind::Hangup, {}, {}, {}}); }
 
 const std::string& HeadlessStdout() { return gStdout; }
 const std::string& HeadlessStderr() { return gStderr; }

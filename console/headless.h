@@ -12,6 +12,9 @@ void InstallHeadless(int displayCode = 7);
 void HeadlessPushKey(KeyCode key);
 // Any input (a mouse report, pasted text) pressed while the program waits.
 void HeadlessPushEvent(const InputEvent& event);
+// Input made only when the program reads it, from the screen as it is then
+// (a mouse report through the view a terminal would show at that moment).
+void HeadlessPushMade(std::function<InputEvent()> make);
 // A key already waiting before the next ReadKey starts: it is discarded.
 void HeadlessPushTypeAhead(KeyCode key);
 // Runs when ReadKey reaches it, with the screen as it is while waiting.

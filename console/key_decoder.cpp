@@ -318,6 +318,9 @@ constexpr int kLargestMouseNumber = 99999;
 // never ask for, the side wheel, the extra buttons) is swallowed, and so is
 // anything malformed after ESC [ <: it is never typed.
 DecodedKey DecodeSgrMouse(const std::uint8_t* bytes, std::size_t count, bool final) {
+  // Cut off by the wait: the rest of it may still come, and is dropped then.
+  if (final && CsiEnd(bytes, count, false).Result == DecodeResult::NeedMore)
+    return SwallowRunaway(count, Runaway::Mouse);
   const DecodedKey sequence = CsiEnd(bytes, count, final);
   if (sequence.Result != DecodeResult::Consumed) return sequence;
   const std::size_t last = sequence.Length - 1;
@@ -365,10 +368,52 @@ DecodedKey DecodeSgrMouse(const std::uint8_t* bytes, std::size_t count, bool fin
   return decoded;
 }
 
+// The report of a terminal that takes ?1002 but not ?1006 (or a multiplexer
+// between us that passes on only the old form): ESC [ M and three bytes,
+// each 32 more than the button byte, the column and the row. A release
+// names no button, and a cell beyond 223 cannot be told. All six bytes are
+// the report, whatever they hold: none of them is ever typed.
+constexpr std::size_t kX10ReportLength = 6;
+constexpr int kX10Offset = 32;
+
+DecodedKey DecodeX10Mouse(const std::uint8_t* bytes, std::size_t count, bool final) {
+  if (count < kX10ReportLength) return final ? Swallow(count) : kNeedMore;
+  const int button = bytes[3] - kX10Offset;
+  const int column = bytes[4] - kX10Offset;
+  const int row = bytes[5] - kX10Offset;
+  const DecodedKey swallowed = Swallow(kX10ReportLength);
+  if (button < 0 || column < 1 || row < 1 || (button & kMouseExtraButtons) != 0) return swallowed;
+  MouseReport report;
+  report.Column = column;
+  report.Row = row;
+  report.Shift = (button & kMouseShift) != 0;
+  report.Alt = (button & kMouseAlt) != 0;
+  report.Ctrl = (button & kMouseCtrl) != 0;
+  const int low = button & kMouseButtonBits;
+  constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
+                                      MouseButton::None};
+  report.Button = kButtons[low];
+  if ((button & kMouseWheel) != 0) {
+    if (low > 1) return swallowed;
+    report.Action = low == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+    report.Button = MouseButton::None;
+  } else if (low == 3) {
+    if ((button & kMouseMotion) != 0) return swallowed;  // motion with no button held
+    report.Action = MouseAction::Release;
+  } else {
+    report.Action = (button & kMouseMotion) != 0 ? MouseAction::Drag : MouseAction::Press;
+  }
+  DecodedKey decoded = swallowed;
+  decoded.Kind = InputKind::Mouse;
+  decoded.Mouse = report;
+  return decoded;
+}
+
 // A sequence that starts ESC [ or ESC O: a table entry, a prefix of one, or
 // an unknown sequence to swallow.
 DecodedKey DecodeSequence(const std::uint8_t* bytes, std::size_t count, bool final) {
   if (count >= 3 && bytes[1] == '[' && bytes[2] == '<') return DecodeSgrMouse(bytes, count, final);
+  if (count >= 3 && bytes[1] == '[' && bytes[2] == 'M') return DecodeX10Mouse(bytes, count, final);
   bool prefixOfEntry = false;
   for (const KeySequence& entry : kTable) {
     const std::size_t compared = std::min(entry.Bytes.size(), count);
@@ -456,9 +501,12 @@ DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final
     // Esc pressed twice, or Alt with a key that sends a sequence itself.
     if (count == 2) return final ? Key(1, kKeyEsc) : kNeedMore;
     if (bytes[2] != '[' && bytes[2] != 'O') return Key(1, kKeyEsc);
+    // No key with Alt sends a mouse report or opens a paste: the Esc came
+    // just before one, and it is decoded on its own.
+    if (count > 3 && bytes[2] == '[' && (bytes[3] == '<' || bytes[3] == 'M')) return Key(1, kKeyEsc);
     const DecodedKey inner = DecodeSequence(bytes + 1, count - 1, final);
     if (inner.Result == DecodeResult::NeedMore) return kNeedMore;
-    if (inner.Result == DecodeResult::NoMatch) return Key(1, kKeyEsc);
+    if (inner.Result == DecodeResult::NoMatch || StartsPaste(bytes + 1, count - 1)) return Key(1, kKeyEsc);
     return Key(inner.Length + 1, inner.Key == 0 ? 0 : WithAlt(inner.Key));
   }
   const KeyCode alt = AltLetterKey(static_cast<char>(next));
@@ -501,8 +549,7 @@ KeyCode PlainByteKey(std::uint8_t byte) {
     case 0x00: return -3;             // Ctrl+@ (Ctrl+2): character 0, scan code 3
     case 0x08: return kKeyBackspace;  // BS
     case 0x7F: return kKeyBackspace;  // DEL, what most terminals send for Backspace
-    case 0x0A: return kKeyEnter;      // LF: Enter on terminals that map CR
-    default: return byte;             // Ctrl+letter 1-26, CR 13, Tab 9, printable ASCII
+    default: return byte;             // Ctrl+letter 1-26 (Ctrl+J is LF, 10), CR 13, Tab 9, printable ASCII
   }
 }
 
@@ -558,6 +605,11 @@ std::size_t SkipRunaway(Runaway& runaway, const std::uint8_t* bytes, std::size_t
       runaway = Runaway::None;
       return at;
     }
+    if (runaway == Runaway::Mouse) {
+      if ((byte >= '0' && byte <= '9') || byte == ';') continue;
+      runaway = Runaway::None;
+      return byte == 'M' || byte == 'm' ? at + 1 : at;
+    }
     if (runaway == Runaway::Osc) {
       if (byte >= 0x20 && byte != 0x7F) continue;
       runaway = Runaway::None;
@@ -568,3 +620,118 @@ std::size_t SkipRunaway(Runaway& runaway, const std::uint8_t* bytes, std::size_t
   }
   return count;
 }
+
+// --- Reading ---
+
+namespace {
+
+// Two drag reports of one stroke, of which the later one says all the
+// program needs once it is behind: where the pointer went.
+bool SameDrag(const InputEvent& earlier, const InputEvent& later) {
+  if (earlier.Kind != InputKind::Mouse || later.Kind != InputKind::Mouse) return false;
+  const MouseReport& a = earlier.Mouse;
+  const MouseReport& b = later.Mouse;
+  return a.Action == MouseAction::Drag && b.Action == MouseAction::Drag && a.Button == b.Button &&
+         a.Shift == b.Shift && a.Alt == b.Alt && a.Ctrl == b.Ctrl;
+}
+
+// A flood of drags (a program busy while the mouse moves) must not push out
+// the release that ends it: once full, each run of drags is merged into its
+// latest, and nothing else is ever dropped.
+void Queue(KeyReader& reader, const ReadInputItem& item) {
+  std::deque<ReadInputItem>& inputs = reader.Inputs;
+  if (inputs.size() >= kMostReadInputs) {
+    if (SameDrag(inputs.back().Event, item.Event)) {
+      inputs.back() = item;
+      return;
+    }
+    // Merged again only each time as many more have come, so that a queue
+    // of what cannot merge costs no more than its own length.
+    if (inputs.size() % kMostReadInputs == 0) {
+      std::deque<ReadInputItem> merged;
+      for (ReadInputItem& queued : inputs) {
+        if (!merged.empty() && SameDrag(merged.back().Event, queued.Event)) merged.back() = std::move(queued);
+        else merged.push_back(std::move(queued));
+      }
+      inputs.swap(merged);
+    }
+  }
+  inputs.push_back(item);
+}
+
+void Keep(KeyReader& reader, const DecodedKey& decoded, bool keepKeys) {
+  ReadInputItem item;
+  item.OnTerminal = true;
+  InputEvent& event = item.Event;
+  event.Kind = decoded.Kind;
+  if (decoded.Kind == InputKind::Mouse) {
+    event.Mouse = decoded.Mouse;
+    if (event.Mouse.Action == MouseAction::Press) reader.Held = event.Mouse.Button;
+    if (event.Mouse.Action == MouseAction::Release) {
+      if (event.Mouse.Button == MouseButton::None) event.Mouse.Button = reader.Held;
+      reader.Held = MouseButton::None;
+    }
+  } else if (decoded.Kind == InputKind::Paste) {
+    if (decoded.Pasted.empty()) return;
+    event.Pasted = decoded.Pasted;
+  } else {
+    if (!keepKeys || decoded.Key == 0) return;
+    event.Key = decoded.Key;
+  }
+  Queue(reader, item);
+}
+
+// Decides the whole inputs at the start of the pending bytes. A key that
+// began before firstNew was decided as the pending one was; later keys as
+// keepKeys says.
+void DecideWhole(KeyReader& reader, std::size_t firstNew, bool keepKeys, bool final) {
+  std::vector<std::uint8_t>& pending = reader.Pending;
+  std::size_t at = 0;
+  while (at < pending.size()) {
+    if (reader.Rest != Runaway::None) {
+      at += SkipRunaway(reader.Rest, pending.data() + at, pending.size() - at);
+      continue;
+    }
+    const DecodedKey decoded = DecodeKey(pending.data() + at, pending.size() - at, final);
+    if (decoded.Result != DecodeResult::Consumed) break;
+    reader.Rest = decoded.Rest;
+    Keep(reader, decoded, at < firstNew ? reader.PendingKept : keepKeys);
+    at += std::max<std::size_t>(decoded.Length, 1);
+  }
+  if (at >= firstNew) reader.PendingKept = keepKeys;
+  pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// An Esc that ended a read, alone or after another: the wait after it is
+// for the rest of a key a slow link cut in two.
+bool PendingIsEsc(const KeyReader& reader) {
+  const std::vector<std::uint8_t>& pending = reader.Pending;
+  if (pending.empty() || pending.size() > 2 || pending.back() != kEsc) return false;
+  return pending.size() == 1 || pending[0] == kEsc;
+}
+
+}  // namespace
+
+void TakeRead(KeyReader& reader, const std::uint8_t* bytes, std::size_t count, bool keepKeys) {
+  if (bytes == nullptr || count == 0) return;
+  // Only the rest of a sequence goes on with '[' or 'O'; any other read
+  // after an Esc is a key of its own, typed after the Esc.
+  if (PendingIsEsc(reader) && bytes[0] != '[' && bytes[0] != 'O') TakePendingAsItStands(reader);
+  const std::size_t firstNew = reader.Pending.size();
+  reader.Pending.insert(reader.Pending.end(), bytes, bytes + count);
+  DecideWhole(reader, firstNew, keepKeys, false);
+}
+
+void TakePendingAsItStands(KeyReader& reader) {
+  DecideWhole(reader, reader.Pending.size(), reader.PendingKept, true);
+}
+
+PendingWait WaitingFor(const KeyReader& reader) {
+  const std::vector<std::uint8_t>& pending = reader.Pending;
+  if (pending.empty()) return PendingWait::Nothing;
+  if (pending.size() >= 3 && pending[0] == kEsc && pending[1] == '[' && (pending[2] == '<' || pending[2] == 'M'))
+    return PendingWait::MouseReport;
+  return StartsPaste(pending.data(), pending.size()) ? PendingWait::Paste : PendingWait::Key;
+}
+
+bool ReaderFull(const KeyReader& reader) { return reader.Inputs.size() >= kMostReadInputs; }

@@ -28,6 +28,7 @@ constexpr KeyCode kKeyAltC = -46;
 constexpr KeyCode kKeyAltS = -31;
 constexpr KeyCode kKeyAltG = -34;
 constexpr KeyCode kKeyAltH = -35;
+constexpr KeyCode kKeyAltT = -20;
 constexpr KeyCode kKeyF1 = -59;
 constexpr KeyCode kKeyF2 = -60;
 constexpr KeyCode kKeyF3 = -61;
@@ -54,8 +55,6 @@ constexpr KeyCode kKeyAltPeriod = -52;
 constexpr KeyCode kKeyAltF1 = -104;
 constexpr KeyCode kKeyCtrlEnd = -117;
 constexpr KeyCode kKeyCtrlHome = -119;
-// Alt+letter gives minus the letter key's scan code (Alt+Q -16 ... Alt+M -50).
-KeyCode AltLetterKey(char letter);
 
 // ---------------------------------------------------------------------------
 // display.cpp: the screen and keyboard operations
@@ -63,8 +62,7 @@ KeyCode AltLetterKey(char letter);
 
 DisplayCode DetectDisplay();
 void SetTextLines(int lines);
-void SetGraphicsLines(int lines);
-// SetTextLines or SetGraphicsLines, whichever the form needs.
+// SetTextLines or the graphics form of those lines, whichever the form needs.
 void SetScreenForm(const ScreenForm& form);
 void ResetTextMode();
 // Rows the current form shows: the text lines, or 480 / character height.
@@ -107,19 +105,6 @@ void PrintLine(const Text& text);
 enum class OutputStream { Stdout, Stderr };
 bool WriteStream(OutputStream stream, const Text& bytes);
 bool StdoutIsTerminal();
-// Writes through the console's ANSI interpreter into the text memory.
-void ConsoleWrite(const Text& text);
-// Forgets any half-read sequence and the colours (a fresh console).
-void AnsiReset();
-// How the text that follows is read, until the next reset: as UTF-8 (each
-// character one cell, a wrap at the right edge waiting for the next
-// character as on today's terminals) or byte for byte as CP437 (the DOS
-// console's wrap at once), with lines of the width given. Past the 80th
-// column nothing shows.
-constexpr int kMaxLineWidth = 0xFFFF;
-void AnsiSetTextForm(bool utf8, int lineWidth);
-// The text memory's cell at an index from 0, as a program reads video memory.
-Cell TextMemoryCell(int index);
 // main's first step: the arguments the program was started with, kept one by
 // one and joined with single blanks into the command tail.
 void SetCommandTail(int argc, const char* const* argv);
@@ -145,28 +130,19 @@ void SetPageFocus(int row, int column);
 // returned line (if any) on stderr and ends. The editor saves its page here.
 using HangupHandler = Text (*)(void* context);
 void SetHangupHandler(HangupHandler handler, void* context);
-
-// ---------------------------------------------------------------------------
-// text_file.cpp: what a text file to import holds
-// ---------------------------------------------------------------------------
-
-struct TextFileForm {
-  bool Utf8 = false;          // read as UTF-8; otherwise byte for byte as CP437
-  std::int64_t TextBytes = 0; // the text: the file up to its SAUCE record, comments and their Ctrl-Z
-  int LineWidth = kColumns;   // the record's character width; 80 without one
-};
-// Reads the file, of the size given, once from start to end. UTF-8 only when
-// all its text is valid UTF-8 and holds a character of more than one byte.
-// endsAtCtrlZ: the text ends at its first Ctrl-Z, as ANSI text does, and
-// nothing after it counts. A file that cannot be read is CP437.
-TextFileForm ExamineTextFile(const Text& name, std::int64_t size, bool endsAtCtrlZ);
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) calls
+// this from its signal handler, before the terminal is restored and the
+// signal ends the program: it must be async-signal-safe. It returns the line
+// for stderr once the terminal is back (NUL-ended), or null.
+using CrashHandler = const char* (*)(void* context);
+void SetCrashHandler(CrashHandler handler, void* context);
 
 // ---------------------------------------------------------------------------
 // text_import.cpp: text and ANSI files read as the editor's imports read them
 // ---------------------------------------------------------------------------
 
-// The most rows an import can give: the interpreter draws in the 32 KiB text
-// memory, 204 rows of 80 cells.
+// The most rows an import can give: its screen holds what the PC's 32 KiB
+// text memory did, 204 rows of 80 cells.
 constexpr int kImportRowsMost = 204;
 // The lines of a plain text file, at most `rows` of them, each cut at 80
 // characters (a longer line goes on with the next one). False, with no

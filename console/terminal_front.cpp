@@ -67,28 +67,30 @@ constexpr int kLargestTerminalSide = 1000;
 
 // How long output waits for a terminal that takes none before the terminal
 // is taken as gone (and the editor saves its page and ends).
-constexpr int kStallMilliseconds = 30000;
+constexpr int kStallMilliseconds = TerminalWaits{}.Stall;
 // How long the whole restore waits for a terminal that takes nothing, in polls.
 constexpr int kRestorePolls = 40;
 constexpr int kRestorePollMilliseconds = 50;
-// A rescue is given this long; an ending signal after that ends us hard.
-constexpr int kRescueSeconds = 5;
+// A rescue is given this long (each of its places has 2 s); an ending
+// signal after that ends us hard.
+constexpr int kRescueSeconds = 10;
 // Cancels whatever escape sequence a cut-short write left open.
 constexpr char kCancelSequence = '\x18';
 
 // Keys typed ahead that ReadKey throws away at most, in reads: a terminal
 // that never stops sending cannot hold it.
 constexpr int kMostDiscardReads = 1024;
+// Reads taken at once when a wait ends, at most.
+constexpr int kMostReadsAtOnce = 64;
 // How long the rest of a mouse report is waited for once its start came.
 // No key starts ESC [ <, so the wait costs no key anything, and a report
 // that a slow line cuts in two is still not typed as characters.
 constexpr int kMouseReportTimeout = 1000;
-// Mouse reports kept for the program while it was busy, at most.
-constexpr std::size_t kMostWaitingReports = 4096;
 
 struct Front {
   TerminalUse Use = TerminalUse::FullScreen;
   int Tty = -1;                   // the controlling terminal, -1 when there is none
+  TerminfoFacts Terminfo;         // what terminfo says of TERM on it
   ColourDepth Depth = ColourDepth::Sixteen;
   bool Started = false;           // raw mode on; the editor's alternate screen entered
   bool NeedEnter = false;         // the next present enters the alternate screen first
@@ -103,18 +105,14 @@ struct Front {
   std::string Out;
   std::string HeldLines;            // stdout meant for the terminal while the alternate screen is up
   std::string HeldErrors;           // stderr meant for it then: written after the last screen's lines
-  std::vector<std::uint8_t> Input;  // bytes read and not yet decoded
-  Runaway Rest = Runaway::None;     // the input is still inside a sequence cut off at its limit
-  std::deque<InputEvent> Waiting;   // mouse reports and pastes that came while the program was busy
+  KeyReader Reader;                 // bytes read, decided into inputs in the order they came
   bool Mouse = false;               // the terminal reports the mouse as xterm does
   std::string ModesOn;              // kEditorModes that this terminal gets, set
   int StallTimeout = kStallMilliseconds;  // milliseconds output waits on a terminal that takes none
   std::string Refusal;             // why Detect refused the terminal, for stderr at the end
   bool XtermLike = false;          // TERM names xterm or a terminal that copies it
   bool ClearBeforeLines = false;   // cleared before the alternate screen was up: lines start on a clear screen
-  // Milliseconds a lone Esc waits for more: long enough for the halves of a
-  // key split by a slow link, short enough that no one notices.
-  int EscTimeout = 100;
+  int EscTimeout = TerminalWaits{}.LoneEsc;  // milliseconds a lone Esc waits for more
 };
 
 Front gFront;
@@ -128,6 +126,7 @@ volatile sig_atomic_t gHangupSignal = 0;  // the ending signal waiting for the n
 volatile sig_atomic_t gRescueSince = 0;   // monotonic second the rescue was asked for
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gContinued = 0;
+volatile sig_atomic_t gStops = 0;  // how many stops (SIGTSTP) we took
 termios gSavedModes{};
 // What resets the modes the editor set, written before its restore.
 char gModesOff[256];
@@ -181,11 +180,36 @@ void Wake() {
   (void)ignored;
 }
 
-void OnFatalSignal(int signal) {
-  RestoreTerminalNow();
+// Async-signal-safe: what the terminal has not read yet is dropped, so
+// that the restore and the last line are not stuck behind a frame a
+// terminal that stopped reading never takes.
+void DropUnreadOutput() {
+  if (gSignalTty >= 0) tcflush(gSignalTty, TCOFLUSH);
+}
+
+void EndBySignal(int signal) {
   RemoveUnfinishedFile();
   ::signal(signal, SIG_DFL);
   raise(signal);  // delivered once the handler returns, with the default action
+}
+
+void OnFatalSignal(int signal) {
+  DropUnreadOutput();
+  RestoreTerminalNow();
+  EndBySignal(signal);
+}
+
+// A crash: the page is written first, straight from its array, then the
+// terminal is given back and the signal ends us with its own default.
+void OnCrashSignal(int signal) {
+  const char* line = RunCrashHandler();
+  DropUnreadOutput();
+  RestoreTerminalNow();
+  if (line != nullptr) {
+    ssize_t ignored = write(2, line, std::strlen(line));
+    (void)ignored;
+  }
+  EndBySignal(signal);
 }
 
 int MonotonicSecond() {
@@ -210,6 +234,7 @@ void OnEndingSignal(int signal) {
     gRescueSince = MonotonicSecond();
     Wake();
   } else if (MonotonicSecond() - gRescueSince > kRescueSeconds) {
+    DropUnreadOutput();
     RestoreTerminalNow();
     RemoveUnfinishedFile();
     _exit(128 + gHangupSignal);
@@ -230,6 +255,7 @@ void OnStop(int) {
   // The alternate screen is left; until it is entered again only the colours
   // are ours to undo.
   if (gRestoreKind == 2) gRestoreKind = 1;
+  gStops = gStops + 1;
   kill(getpid(), SIGSTOP);
   errno = saved;
 }
@@ -240,6 +266,13 @@ void OnContinue(int) {
   Wake();
   errno = saved;
 }
+
+// Every signal whose default ends the program, but SIGKILL and SIGSTOP,
+// which cannot be caught, and SIGPIPE and SIGXFSZ, which fail the write
+// instead (IgnoreWriteSignals). The real-time signals end it too.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kEndingSignals[] = {SIGHUP,  SIGTERM, SIGINT, SIGQUIT, SIGALRM, SIGUSR1,   SIGUSR2,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT};
 
 void Handle(int signal, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
@@ -254,8 +287,7 @@ void InstallSignalHandlers(TerminalUse use) {
   stack.ss_sp = gSignalStack;
   stack.ss_size = sizeof gSignalStack;
   sigaltstack(&stack, nullptr);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU})
-    Handle(signal, OnFatalSignal, SA_ONSTACK);
+  for (int signal : kCrashSignals) Handle(signal, OnCrashSignal, SA_ONSTACK);
   // A closed pipe on stdout loses the lines, as a cut-short write did on the
   // PC; it does not end the program with another exit code. A file past the
   // size limit fails its write, which the file services report.
@@ -263,15 +295,51 @@ void InstallSignalHandlers(TerminalUse use) {
   // The editor must save its page first, which only the normal flow can do.
   // Ctrl+C and Ctrl+\ are keys in raw mode; these come from outside.
   const auto ending = use == TerminalUse::FullScreen ? OnEndingSignal : OnFatalSignal;
-  for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2}) Handle(signal, ending);
+  for (int signal : kEndingSignals) Handle(signal, ending);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, ending);
   Handle(SIGWINCH, OnResize);
   Handle(SIGTSTP, OnStop);
   Handle(SIGCONT, OnContinue);
 }
 
+enum class Written { All, Failed, CutByAStop };
+// Writes as WriteWithin does; with stopsBefore not -1, a stop after that
+// many ends it there.
+Written WriteUnlessStopped(int fd, const char* bytes, std::size_t count, int stallMilliseconds, int stopsBefore) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
+  while (count > 0) {
+    if (stopsBefore >= 0 && gStops != stopsBefore) return Written::CutByAStop;
+    const ssize_t written = write(fd, bytes, count);
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+      deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return Written::Failed;  // EIO: gone
+    // On our way out after a hangup there is no waiting for it.
+    if (gHangupSignal != 0) return Written::Failed;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return Written::Failed;
+    pollfd out{fd, POLLOUT, 0};
+    if (poll(&out, 1, static_cast<int>(left)) < 0 && errno != EINTR) return Written::Failed;
+  }
+  return Written::All;
+}
+
 void WriteTty(std::string_view bytes) {
   if (gFront.Tty < 0 || gFront.Gone) return;
   if (!WriteWithin(gFront.Tty, bytes.data(), bytes.size(), gFront.StallTimeout)) gFront.Gone = true;
+}
+
+// A frame of the editor's screen; false when a stop cut it short.
+bool WriteFrame(std::string_view bytes) {
+  if (gFront.Tty < 0 || gFront.Gone) return true;
+  const Written written = WriteUnlessStopped(gFront.Tty, bytes.data(), bytes.size(), gFront.StallTimeout, gStops);
+  if (written == Written::Failed) gFront.Gone = true;
+  return written != Written::CutByAStop;
 }
 
 // Whether the descriptor is our terminal, which may have stopped reading.
@@ -361,6 +429,18 @@ bool CursorOnTerminal(int& row, int& column) {
   return row > 0 && column >= 1 && column <= gFront.Columns;
 }
 
+// The shell had the terminal meanwhile: take it back, and draw it all again.
+void TakeContinue() {
+  gContinued = 0;
+  if (!gFront.Started) return;
+  EnterRawMode();
+  if (gFront.Use == TerminalUse::FullScreen) {
+    gFront.NeedEnter = true;
+    gFront.NeedClear = true;
+    gFront.CursorShown = -1;
+  }
+}
+
 void PresentFullScreen(std::string& out) {
   if (!gFront.Started) return;
   if (gFront.NeedEnter) {
@@ -420,6 +500,7 @@ void PresentInPlace(std::string& out) {
 
 void Present() {
   if (gFront.Tty < 0 || gFront.Gone) return;
+  if (gContinued) TakeContinue();
   const int rows = gFront.Rows;
   const int columns = gFront.Columns;
   gResized = 0;
@@ -435,7 +516,14 @@ void Present() {
   gFront.Out.clear();
   if (gFront.Use == TerminalUse::FullScreen) PresentFullScreen(gFront.Out);
   else PresentInPlace(gFront.Out);
-  WriteTty(gFront.Out);  // one frame, one write
+  // One frame, one write. A stop in the middle of it gave the terminal to
+  // the shell: the rest belongs to a screen we have left, and once we are
+  // continued the whole screen is drawn again instead.
+  const bool cut = gFront.Use == TerminalUse::FullScreen ? !WriteFrame(gFront.Out) : (WriteTty(gFront.Out), false);
+  if (cut) {
+    if (gContinued) Present();
+    return;
+  }
   // A frame cut short still owes the terminal its cursor.
   if (gRestoreKind == 3 && !gFront.Gone) gRestoreKind = 1;
 }
@@ -445,10 +533,14 @@ void Present() {
     gRescueSince = MonotonicSecond();
     gHangupSignal = signal;  // from here on no output waits
   }
-  // A rescue that hangs (a dead network disk) is ended by the alarm.
+  // The terminal first: the user gets it back whatever the save meets, and
+  // output it never read is dropped so that the restore gets through.
+  DropUnreadOutput();
+  RestoreTerminal();
+  // The save cannot hang (each place is written by a child given its
+  // time); the alarm is there should anything else.
   alarm(kRescueSeconds + 1);
   Text line = RunHangupHandler();
-  RestoreTerminal();
   if (!line.empty()) WriteLastLine(2, line + '\n');
   std::exit(128 + gHangupSignal);
 }
@@ -464,22 +556,37 @@ void TakeSignals() {
   DrainWakePipe();
   if (gHangupSignal != 0) Hangup(gHangupSignal);
   if (gContinued) {
-    gContinued = 0;
-    if (gFront.Started) {
-      // The shell had the terminal meanwhile: take it back and redraw.
-      EnterRawMode();
-      if (gFront.Use == TerminalUse::FullScreen) {
-        gFront.NeedEnter = true;
-        gFront.NeedClear = true;
-        gFront.CursorShown = -1;
-      }
-      Present();
-    }
+    TakeContinue();
+    if (gFront.Started) Present();
   }
   if (gResized) Present();
 }
 
-// Waits for input bytes (appended to Input) or a signal; false on timeout.
+// Mouse reports as the program sees them: through the view the user saw
+// when making them.
+void PlaceMouseReports() {
+  for (auto item = gFront.Reader.Inputs.rbegin(); item != gFront.Reader.Inputs.rend() && item->OnTerminal; ++item) {
+    item->OnTerminal = false;
+    if (item->Event.Kind == InputKind::Mouse)
+      item->Event.Mouse = MouseOnScreen(gFront.View, gFront.Rows, gFront.Columns, ScreenRows(), item->Event.Mouse);
+  }
+}
+
+// One read of the terminal into the reader; false when there was nothing.
+bool ReadTerminal(bool keepKeys) {
+  std::uint8_t bytes[4096];
+  const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
+  if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);  // the terminal is gone
+  if (count <= 0) return false;
+  TakeRead(gFront.Reader, bytes, static_cast<std::size_t>(count), keepKeys);
+  PlaceMouseReports();
+  return true;
+}
+
+// Waits for input bytes or a signal; false on timeout. What has come by the
+// time the wait ends came during it, all of it keys pressed after the wait
+// began; each read is taken on its own, as its bounds tell an Esc from a key
+// cut in two.
 bool WaitForInput(int timeoutMilliseconds) {
   pollfd fds[2] = {{gFront.Tty, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
   const int ready = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, timeoutMilliseconds);
@@ -490,11 +597,10 @@ bool WaitForInput(int timeoutMilliseconds) {
   }
   if (ready == 0) return false;
   if (fds[1].revents != 0) TakeSignals();
-  if (fds[0].revents != 0) {
-    std::uint8_t bytes[4096];
-    const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
-    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);  // the terminal is gone
-    if (count > 0) gFront.Input.insert(gFront.Input.end(), bytes, bytes + count);
+  if (fds[0].revents == 0 || !ReadTerminal(true)) return true;
+  for (int reads = 1; reads < kMostReadsAtOnce && !ReaderFull(gFront.Reader); ++reads) {
+    pollfd more{gFront.Tty, POLLIN, 0};
+    if (poll(&more, 1, 0) != 1 || more.revents == 0 || !ReadTerminal(true)) break;
   }
   return true;
 }
@@ -504,92 +610,36 @@ bool WaitForInput(int timeoutMilliseconds) {
 constexpr int kPasteTimeout = 1000;
 
 // How long the bytes waiting may wait for more before they are decided.
-int PendingTimeout(const std::vector<std::uint8_t>& pending) {
-  const bool mouse = pending.size() >= 3 && pending[0] == 0x1B && pending[1] == '[' && pending[2] == '<';
-  if (mouse) return std::max(gFront.EscTimeout, kMouseReportTimeout);
-  return StartsPaste(pending.data(), pending.size()) ? std::max(gFront.EscTimeout, kPasteTimeout) : gFront.EscTimeout;
-}
-
-// A mouse report as the program sees it: through the view the user saw
-// when making it.
-InputEvent MouseEvent(const MouseReport& report) {
-  InputEvent event;
-  event.Kind = InputKind::Mouse;
-  event.Mouse = MouseOnScreen(gFront.View, gFront.Rows, gFront.Columns, ScreenRows(), report);
-  return event;
-}
-
-InputEvent PasteEvent(const Text& pasted) {
-  InputEvent event;
-  event.Kind = InputKind::Paste;
-  event.Pasted = pasted;
-  return event;
-}
-
-// Drops the whole keys at the start of the bytes and keeps their mouse
-// reports and pastes in order for the program: a drag's steps and its
-// release are the path the user drew, and a paste is the one input the
-// user means key by key; neither is keys typed ahead.
-void DropWholeKeys(std::vector<std::uint8_t>& bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    if (gFront.Rest != Runaway::None) {
-      at += SkipRunaway(gFront.Rest, bytes.data() + at, bytes.size() - at);
-      continue;
-    }
-    const DecodedKey key = DecodeKey(bytes.data() + at, bytes.size() - at, false);
-    if (key.Result != DecodeResult::Consumed) break;
-    gFront.Rest = key.Rest;
-    const bool room = gFront.Waiting.size() < kMostWaitingReports;
-    if (key.Kind == InputKind::Mouse && room) gFront.Waiting.push_back(MouseEvent(key.Mouse));
-    if (key.Kind == InputKind::Paste && room && !key.Pasted.empty()) gFront.Waiting.push_back(PasteEvent(key.Pasted));
-    at += std::max<std::size_t>(key.Length, 1);
+int PendingTimeout() {
+  switch (WaitingFor(gFront.Reader)) {
+    case PendingWait::MouseReport: return std::max(gFront.EscTimeout, kMouseReportTimeout);
+    case PendingWait::Paste: return std::max(gFront.EscTimeout, kPasteTimeout);
+    default: return gFront.EscTimeout;
   }
-  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // Keys typed while the program was busy are not seen, as on the PC. A key
 // whose bytes are still arriving goes with them: its tail must not be typed
-// as characters. Mouse reports and pastes are kept.
+// as characters. Mouse reports and pastes are kept, and so are the keys of
+// the read that ended the last wait that the program has not taken yet.
 void DiscardWaitingInput() {
-  std::vector<std::uint8_t>& pending = gFront.Input;
-  DropWholeKeys(pending);
-  for (int reads = 0; reads < kMostDiscardReads; ++reads) {
+  KeyReader& reader = gFront.Reader;
+  for (int reads = 0; reads < kMostDiscardReads && !ReaderFull(reader); ++reads) {
+    // The rest of a key typed ahead is waited for; one that came in time
+    // is the next wait's.
+    const bool typedAhead = !reader.Pending.empty() && !reader.PendingKept;
     pollfd fd{gFront.Tty, POLLIN, 0};
-    const int ready = poll(&fd, 1, pending.empty() ? 0 : PendingTimeout(pending));
+    const int ready = poll(&fd, 1, typedAhead ? PendingTimeout() : 0);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || fd.revents == 0) {
       // Nothing more came: the rest of that key is lost too, but a paste
       // cut short is still what was pasted, and is decided as it stands.
-      if (!StartsPaste(pending.data(), pending.size())) pending.clear();
+      if (typedAhead && WaitingFor(reader) != PendingWait::Paste) TakePendingAsItStands(reader);
       return;
     }
-    std::uint8_t bytes[4096];
-    const ssize_t count = read(gFront.Tty, bytes, sizeof bytes);
-    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) Hangup(SIGHUP);
-    if (count > 0) pending.insert(pending.end(), bytes, bytes + count);
-    DropWholeKeys(pending);
+    ReadTerminal(false);
   }
   // Still sending after all that: what is left starts the next key.
-}
-
-// Takes the decoded bytes off the input; false when they were no input for
-// the program (swallowed, or not yet decided).
-bool Take(const DecodedKey& decoded, InputEvent& event) {
-  const std::size_t length = std::min(std::max<std::size_t>(decoded.Length, 1), gFront.Input.size());
-  gFront.Input.erase(gFront.Input.begin(), gFront.Input.begin() + static_cast<std::ptrdiff_t>(length));
-  if (decoded.Result != DecodeResult::Consumed) return false;
-  gFront.Rest = decoded.Rest;
-  if (decoded.Kind == InputKind::Mouse) {
-    event = MouseEvent(decoded.Mouse);
-    return true;
-  }
-  if (decoded.Kind == InputKind::Paste) {
-    event = PasteEvent(decoded.Pasted);
-    return !decoded.Pasted.empty();
-  }
-  event = InputEvent{InputKind::Key, decoded.Key, {}, {}};
-  return decoded.Key != 0;
 }
 
 InputEvent FrontReadInput() {
@@ -598,30 +648,22 @@ InputEvent FrontReadInput() {
   Start();
   DiscardWaitingInput();
   Present();
+  KeyReader& reader = gFront.Reader;
   for (;;) {
     if (gFront.Gone) Hangup(SIGHUP);
-    if (!gFront.Waiting.empty()) {
-      const InputEvent event = gFront.Waiting.front();
-      gFront.Waiting.pop_front();
+    if (!reader.Inputs.empty()) {
+      const InputEvent event = reader.Inputs.front().Event;
+      reader.Inputs.pop_front();
       return event;
     }
-    if (gFront.Input.empty()) {
+    if (reader.Pending.empty()) {
       WaitForInput(-1);
       continue;
     }
-    // However long the rest of a runaway sequence is, none of it is typed.
-    if (gFront.Rest != Runaway::None) {
-      const std::size_t rest = SkipRunaway(gFront.Rest, gFront.Input.data(), gFront.Input.size());
-      gFront.Input.erase(gFront.Input.begin(), gFront.Input.begin() + static_cast<std::ptrdiff_t>(rest));
-      continue;
+    if (!WaitForInput(PendingTimeout())) {
+      TakePendingAsItStands(reader);
+      PlaceMouseReports();
     }
-    DecodedKey decoded = DecodeKey(gFront.Input.data(), gFront.Input.size(), false);
-    if (decoded.Result == DecodeResult::NeedMore) {
-      if (WaitForInput(PendingTimeout(gFront.Input))) continue;
-      decoded = DecodeKey(gFront.Input.data(), gFront.Input.size(), true);
-    }
-    InputEvent event;
-    if (Take(decoded, event)) return event;
   }
 }
 
@@ -638,7 +680,7 @@ bool TerminalReportsMouse(int tty) {
   if (tty < 0) return false;
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strncmp(term, "linux", 5) == 0) return false;
-  return TerminfoHasMouse(tty);
+  return gFront.Terminfo.Mouse;
 }
 
 bool ModeWanted(const PrivateMode& mode) {
@@ -692,7 +734,7 @@ ColourFinding FindColours() {
     found.Said = "TERM is not set";
     return found;
   }
-  const int terminfo = TerminfoColours(gFront.Tty);
+  const int terminfo = gFront.Terminfo.Colours;
   found.Said = "TERM=" + ShownTermName(term) + ": " +
                (terminfo >= 0 ? "terminfo entry with " + std::to_string(terminfo) + " colours" : "no terminfo entry");
   if (TerminalNameLacksColour(term)) {
@@ -764,8 +806,9 @@ bool FrontStdoutIsTerminal() { return isatty(1) == 1; }
 
 [[noreturn]] void FrontEnd(int code) {
   // The program's own refusal line is on stdout; this says what we found.
+  // The name is the caller's argv[0], any bytes at all: shown, not obeyed.
   if (code != 0 && !gFront.Refusal.empty()) {
-    const std::string line = std::string(program_invocation_short_name) + ": " + gFront.Refusal + "\n";
+    const std::string line = EscapeControls(program_invocation_short_name) + ": " + gFront.Refusal + "\n";
     WriteWithin(2, line.data(), line.size(), kStallMilliseconds);
   }
   if (gFront.Use == TerminalUse::FullScreen) {
@@ -791,15 +834,18 @@ bool FrontStdoutIsTerminal() { return isatty(1) == 1; }
 
 }  // namespace
 
-void InstallTerminalFront(TerminalUse use) {
+void InstallTerminalFront(TerminalUse use, const TerminalWaits& waits) {
   gFront = Front{};
   gFront.Use = use;
+  gFront.EscTimeout = std::max(waits.LoneEsc, 0);
+  gFront.StallTimeout = std::max(waits.Stall, 0);
   // Non-blocking, so that no write to a terminal that stopped reading can
   // hold us (or a signal handler) for good; reads wait in poll().
   gFront.Tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (gFront.Tty >= 0) {
     if (tcgetattr(gFront.Tty, &gSavedModes) == 0) gHaveSavedModes = 1;
     ReadTerminalSize();
+    gFront.Terminfo = ReadTerminfo(gFront.Tty);
   }
   gSignalTty = gFront.Tty;
   if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -822,15 +868,12 @@ void InstallTerminalFront(TerminalUse use) {
                                 FrontWriteStdout, FrontEnd, FrontWriteStream, FrontStdoutIsTerminal});
   ResetTerminalModel(gFront.Model, gFront.Rows, gFront.Columns, false);
   gFront.Model.Depth = gFront.Depth;
+  gFront.Model.ErasesInBackground = gFront.Terminfo.ErasesInBackground;
   InstallSignalHandlers(use);
   // Returning from main, or an exit() from anywhere, restores it too.
   static const bool restoreAtExit = std::atexit(RestoreTerminal) == 0;
   (void)restoreAtExit;
 }
-
-void SetEscTimeout(int milliseconds) { gFront.EscTimeout = std::max(milliseconds, 0); }
-
-void SetStallTimeout(int milliseconds) { gFront.StallTimeout = std::max(milliseconds, 0); }
 
 void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns) {
   if (reportedRows <= 0 || reportedColumns <= 0) return;
@@ -839,24 +882,5 @@ void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& col
 }
 
 bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMilliseconds) {
-  using Clock = std::chrono::steady_clock;
-  auto deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
-  while (count > 0) {
-    const ssize_t written = write(fd, bytes, count);
-    if (written > 0) {
-      bytes += written;
-      count -= static_cast<std::size_t>(written);
-      deadline = Clock::now() + std::chrono::milliseconds(stallMilliseconds);
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;  // EIO: gone
-    // On our way out after a hangup there is no waiting for it.
-    if (gHangupSignal != 0) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd out{fd, POLLOUT, 0};
-    if (poll(&out, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
-  }
-  return true;
+  return WriteUnlessStopped(fd, bytes, count, stallMilliseconds, -1) == Written::All;
 }

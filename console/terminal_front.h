@@ -9,12 +9,16 @@ enum class TerminalUse {
   FullScreen,  // the editor: alternate screen, keyboard in raw mode
   InPlace,     // the viewer: draws on the visible screen where it is
 };
-void InstallTerminalFront(TerminalUse use);
-// How long a lone Esc waits for the rest of a sequence.
-void SetEscTimeout(int milliseconds);
-// How long output waits on a terminal that takes nothing before it counts as
-// gone (30 s). Both are for tests, which cannot wait that long.
-void SetStallTimeout(int milliseconds);
+// The front's waits, in milliseconds. The programs take them as they are;
+// the test builds shorten them (tests/hooks), since a test cannot wait so long.
+struct TerminalWaits {
+  // A lone Esc waits for the rest of a sequence: long enough for the halves
+  // of a key split by a slow link, short enough that no one notices.
+  int LoneEsc = 100;
+  // Output waits on a terminal that takes nothing before it counts as gone.
+  int Stall = 30000;
+};
+void InstallTerminalFront(TerminalUse use, const TerminalWaits& waits = TerminalWaits{});
 // The size to work with after the terminal reported one: a zero keeps the
 // size we had, and a size beyond any real terminal's is cut.
 void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& columns);
@@ -24,11 +28,17 @@ void TakeTerminalSize(int reportedRows, int reportedColumns, int& rows, int& col
 bool WriteWithin(int fd, const char* bytes, std::size_t count, int stallMilliseconds);
 
 
-// The colours terminfo gives TERM: 0 for an entry without colours, -1 when
-// TERM has no entry (or there is no terminal).
-int TerminfoColours(int fd);
-// Whether TERM's entry names the key a mouse report starts with.
-bool TerminfoHasMouse(int fd);
+// What terminfo says of TERM, read once.
+struct TerminfoFacts {
+  // The colours: 0 for an entry without colours, -1 when TERM has no entry
+  // (or there is no terminal).
+  int Colours = -1;
+  // The entry names the key a mouse report starts with.
+  bool Mouse = false;
+  // bce: an erase fills with the current background colour.
+  bool ErasesInBackground = false;
+};
+TerminfoFacts ReadTerminfo(int fd);
 // For a TERM that terminfo has no entry for: the colours of the family the
 // name belongs to, or 0 when it is not known or known to lack colour.
 int ColoursOfTerminalName(std::string_view term);

@@ -404,10 +404,14 @@ void AppendUtf8(char32_t glyph, std::string& out) {
   }
 }
 
-TerminalCell TerminalCellFor(const ShownCell& shown) {
-  char32_t glyph = Cp437ToUnicode(shown.Character);
+char32_t ShownGlyph(std::uint8_t code) {
+  const char32_t glyph = Cp437ToUnicode(code);
   // Whatever the table says, nothing from a cell may act as a control.
-  if (IsControlGlyph(glyph)) glyph = U' ';
+  return IsControlGlyph(glyph) ? U' ' : glyph;
+}
+
+TerminalCell TerminalCellFor(const ShownCell& shown) {
+  const char32_t glyph = ShownGlyph(shown.Character);
   return TerminalCell{glyph, static_cast<std::uint8_t>(shown.Foreground & 15),
                       static_cast<std::uint8_t>(shown.Background & 15), shown.Blink};
 }
@@ -425,18 +429,62 @@ void ResetTerminalModel(TerminalModel& model, int rows, int columns, bool cleare
   model.Pen = TerminalCell{};
 }
 
+namespace {
+
+// The last guard before the terminal: a control glyph, however it got into
+// the frame, is sent as a blank.
+TerminalCell Sendable(TerminalCell cell) {
+  if (IsControlGlyph(cell.Glyph)) cell.Glyph = U' ';
+  return cell;
+}
+
+// An erase costs three bytes; below this many blanks to send it gains nothing.
+constexpr int kBlanksWorthAnErase = 4;
+
+// Where the row's last run of blanks of one background starts (the row's
+// end when it ends in something else or in a cell left alone).
+std::size_t BlankTailStart(const std::vector<TerminalCell>& wanted, std::size_t rowStart, std::size_t rowEnd) {
+  std::size_t start = rowEnd;
+  while (start > rowStart) {
+    const TerminalCell& cell = wanted[start - 1];
+    if (cell.Glyph == kUnknownGlyph || !IsBlank(Sendable(cell).Glyph)) break;
+    if (start < rowEnd && cell.Background != wanted[rowEnd - 1].Background) break;
+    --start;
+  }
+  return start;
+}
+
+}  // namespace
+
 void RenderTerminalFrame(TerminalModel& model, const std::vector<TerminalCell>& wanted, std::string& out) {
   const std::size_t cells = std::min(wanted.size(), model.Cells.size());
+  const std::size_t width = static_cast<std::size_t>(model.Columns);
+  std::size_t rowEnd = 0;
+  std::size_t tailStart = 0;
   for (std::size_t index = 0; index < cells; ++index) {
+    if (index >= rowEnd) {
+      rowEnd = std::min(cells, (index / width + 1) * width);
+      tailStart = model.ErasesInBackground ? BlankTailStart(wanted, index, rowEnd) : rowEnd;
+    }
     if (wanted[index].Glyph == kUnknownGlyph) continue;
-    // The last guard before the terminal: a control glyph, however it got
-    // into the frame, is sent as a blank.
-    TerminalCell want = wanted[index];
-    if (IsControlGlyph(want.Glyph)) want.Glyph = U' ';
+    const TerminalCell want = Sendable(wanted[index]);
     TerminalCell& shown = model.Cells[index];
     if (SameLook(shown, want)) continue;
-    const int row = static_cast<int>(index) / model.Columns + 1;
-    const int column = static_cast<int>(index) % model.Columns + 1;
+    const int row = static_cast<int>(index / width) + 1;
+    const int column = static_cast<int>(index % width) + 1;
+    if (index >= tailStart && rowEnd == (index / width + 1) * width) {
+      int blanks = 0;
+      for (std::size_t k = index; k < rowEnd; ++k) blanks += SameLook(model.Cells[k], want) ? 0 : 1;
+      if (blanks >= kBlanksWorthAnErase) {
+        // The rest of the row in one erase; the cursor stays where it began.
+        SetPen(model, want, out);
+        MoveCursor(model, row, column, out);
+        out += "\x1b[K";
+        for (std::size_t k = index; k < rowEnd; ++k) model.Cells[k] = Written(model, U' ');
+        index = rowEnd - 1;
+        continue;
+      }
+    }
     // The pen first: a move by writing through depends on it.
     SetPen(model, want, out);
     MoveCursor(model, row, column, out);

@@ -6,15 +6,7 @@
 #include <string>
 #include <vector>
 #include "console/backend.h"
-
-enum class ColourDepth {
-  Sixteen,     // SGR 30-37/90-97 and 40-47/100-107
-  Indexed256,  // the nearest entries of the xterm 256-colour cube and greys
-  TrueColour,  // the exact VGA palette as 38;2;r;g;b
-};
-
-// The terminal's own colour, as a clear leaves it (SGR 39 / 49).
-constexpr std::uint8_t kTerminalDefaultColour = 0xFF;
+#include "console/palette.h"
 // No cell shows this: in a model it means "not known what the terminal
 // shows here"; in a wanted frame "leave this cell alone".
 constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
@@ -38,6 +30,9 @@ struct TerminalModel {
   bool PendingWrap = false;         // written up to the last column: only CR or CUP lead on
   bool PenKnown = false;            // Pen holds the terminal's SGR state
   TerminalCell Pen;                 // its Glyph is unused
+  // bce: an erase (EL) fills with the pen's background, so a row that ends
+  // in blanks of one colour is erased, not written blank by blank.
+  bool ErasesInBackground = false;
 };
 
 // A model of that size with every cell unknown, or, when cleared, every cell
@@ -50,14 +45,6 @@ TerminalCell TerminalCellFor(const ShownCell& shown);
 // model.Columns, row by row; kUnknownGlyph cells are left alone) and brings
 // the model up to date. Only changed cells are sent.
 void RenderTerminalFrame(TerminalModel& model, const std::vector<TerminalCell>& wanted, std::string& out);
-void AppendUtf8(char32_t glyph, std::string& out);
-// The SGR parameters of one PC colour (0-15) or the default colour.
-void AppendColourParameters(ColourDepth depth, int colour, bool background, std::string& out);
-// 0xRRGGBB of a PC colour in the VGA palette.
-std::uint32_t VgaColour(int colour);
-// The xterm 256-colour index nearest to a PC colour (cube and grey ramp only,
-// whose values are fixed, unlike entries 0-15 which each theme sets).
-int NearestXterm256(int colour);
 
 // The part of the virtual screen that a smaller terminal shows. When the
 // terminal has fewer rows than the screen, its last row always shows the

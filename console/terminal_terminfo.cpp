@@ -5,19 +5,15 @@
 
 #include <term.h>
 
-int TerminfoColours(int fd) {
+TerminfoFacts ReadTerminfo(int fd) {
+  TerminfoFacts facts;
   int error = 0;
-  if (setupterm(nullptr, fd, &error) != 0) return -1;  // ERR: no entry or no terminal
+  if (setupterm(nullptr, fd, &error) != 0) return facts;  // ERR: no entry or no terminal
   const int colours = tigetnum(const_cast<char*>("colors"));
-  del_curterm(cur_term);
-  return colours > 0 ? colours : 0;
-}
-
-bool TerminfoHasMouse(int fd) {
-  int error = 0;
-  if (setupterm(nullptr, fd, &error) != 0) return false;
+  facts.Colours = colours > 0 ? colours : 0;
   const char* mouse = tigetstr(const_cast<char*>("kmous"));
-  const bool has = mouse != nullptr && mouse != reinterpret_cast<const char*>(-1) && *mouse != '\0';
+  facts.Mouse = mouse != nullptr && mouse != reinterpret_cast<const char*>(-1) && *mouse != '\0';
+  facts.ErasesInBackground = tigetflag(const_cast<char*>("bce")) > 0;
   del_curterm(cur_term);
-  return has;
+  return facts;
 }

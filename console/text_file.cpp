@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/program.h"
+#include "console/text_file.h"
 
 namespace {
 
@@ -47,11 +48,12 @@ void ExamineText(Examination& e, const char* bytes, std::size_t count) {
 }
 
 // How much of the file's last bytes is text, and the record's width.
-std::size_t TextInTail(const std::string& tail, int& width) {
-  width = kColumns;
+std::size_t TextInTail(const std::string& tail, TextFileForm& form) {
+  form.LineWidth = kColumns;
   if (tail.size() < kRecordBytes) return tail.size();
   const std::size_t record = tail.size() - kRecordBytes;
   if (tail.compare(record, 7, "SAUCE00") != 0) return tail.size();
+  form.Sauce = true;
   const auto field = [&](std::size_t offset) { return static_cast<std::uint8_t>(tail[record + offset]); };
   std::size_t text = record;
   const std::size_t comments = field(kRecordComments) * kCommentLineBytes + kCommentIdBytes;
@@ -60,7 +62,7 @@ std::size_t TextInTail(const std::string& tail, int& width) {
   if (text > 0 && static_cast<std::uint8_t>(tail[text - 1]) == kCtrlZ) --text;
   const int given = field(kRecordWidth) | field(kRecordWidth + 1) << 8;
   if (field(kRecordDataType) == kCharacterData && field(kRecordFileType) <= kLastWidthFileType && given > 0)
-    width = given;
+    form.LineWidth = given;
   return text;
 }
 
@@ -95,9 +97,11 @@ TextFileForm ExamineTextFile(const Text& name, std::int64_t size, bool endsAtCtr
   CloseFile(handle);
   // A file that shrank while it was read is taken as CP437, as it always was.
   if (failed) return form;
-  const std::size_t text = TextInTail(tail, form.LineWidth);
+  const std::size_t text = TextInTail(tail, form);
   ExamineText(e, tail.data(), text);
   form.TextBytes -= static_cast<std::int64_t>(tail.size() - text);
-  form.Utf8 = Utf8CheckPassed(e.Check);
+  // SAUCE is the DOS-era scene's own record: its text is CP437 whatever
+  // its bytes look like (the corners of ┬┤, C2h B4h, are a valid pair).
+  form.Utf8 = !form.Sauce && Utf8CheckPassed(e.Check);
   return form;
 }

@@ -5,15 +5,16 @@
 #include <memory>
 
 #include "console/ansi.h"
-#include "console/backend.h"
 #include "console/cp437.h"
+#include "console/program.h"
+#include "console/text_file.h"
 
 namespace {
 
 constexpr std::size_t kLineBuffer = 128;   // the longest line ReadLine gives whole is 127 + CR
 constexpr std::size_t kReadChunk = 65535;  // the most one read moves
 
-static_assert(kImportRowsMost == kTextMemoryCells / kColumns);
+static_assert(kImportRowsMost == kAnsiScreenRowsMost);
 
 // Opens a file that exists and holds something; its size, or 0 with no
 // handle open.
@@ -38,6 +39,7 @@ void PlaceText(Text& row, const std::string& text, bool utf8, Utf8Reader& reader
     }
     int cells[2];
     const int count = Utf8ImportByte(reader, byte, cells);
+    if (reader.Recomposed != kNoCell && !row.empty()) row.back() = static_cast<char>(reader.Recomposed);
     for (int i = 0; i < count && row.size() < kColumns; ++i) row += static_cast<char>(cells[i]);
   }
 }
@@ -60,6 +62,7 @@ bool ReadTextRows(const Text& name, int rows, std::vector<Text>& lines) {
     bool read = false;
     bool tooLong = false;
     reader.Needed = 0;  // no character of a valid file holds a line end
+    reader.Last = 0;    // nor does a mark compose with the line before
     // A UTF-8 line may need more than one buffer for its 80 cells.
     do {
       const std::int64_t at = recordFollows ? FilePosition(handle) : 0;
@@ -104,11 +107,8 @@ bool RenderAnsiFile(const Text& name, int rows, std::vector<Cell>& cells) {
 
   // A screen of its own: the program's screen stays as it is, and the
   // interpreter may be given more rows than any screen form has.
-  auto display = std::make_unique<VirtualDisplay>();
-  display->TextLines = std::clamp(rows, 1, kImportRowsMost);
-  display->TextMemory.fill(MakeCell(' ', kAttrNormal));
-  AnsiReset();
-  AnsiSetTextForm(form.Utf8, form.LineWidth);
+  AnsiRendering screen;
+  StartAnsiScreen(screen, form.Utf8, form.LineWidth, std::clamp(rows, 1, kImportRowsMost));
   // The text goes through in pieces: the interpreter keeps its place
   // between writes, so a file of any size renders as if written whole.
   std::size_t left = static_cast<std::size_t>(form.TextBytes);
@@ -117,12 +117,12 @@ bool RenderAnsiFile(const Text& name, int rows, std::vector<Cell>& cells) {
     chunk.assign(std::min(left, kReadChunk), ' ');
     ReadString(handle, chunk);
     const bool failed = FileError();
-    AnsiWrite(*display, chunk);
+    FeedAnsiRendering(screen, chunk);
     left -= chunk.size();
     if (failed) break;  // the file ended early: there is nothing more to read
   }
   CloseFile(handle);
-  const auto first = display->TextMemory.begin();
-  cells.assign(first, first + display->TextLines * kColumns);
+  FinishAnsiRendering(screen);
+  cells = std::move(screen.Cells);
   return true;
 }

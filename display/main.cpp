@@ -8,9 +8,10 @@
 
 int main(int argc, char** argv) {
   SetCommandTail(argc, argv);
-  InstallTerminalFront(TerminalUse::InPlace);
 #ifdef ZEN_TEST_HOOKS
-  ApplyTestTimings();
+  InstallTerminalFront(TerminalUse::InPlace, TestTimings());
+#else
+  InstallTerminalFront(TerminalUse::InPlace);
 #endif
   EndProgram(RunZenview());
   return 0;

@@ -1,6 +1,6 @@
 // The viewer: checks the display, cuts its command line, sets the screen form,
-// reads one block file and draws it where asked. It never waits for a key and
-// never writes a file; what it drew stays on the screen.
+// reads one block or art file and draws it where asked. It never waits for a
+// key and never writes a file; what it drew stays on the screen.
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -97,14 +97,11 @@ ViewerCommand ReadViewerArguments(const std::vector<Text>& arguments) {
 int RunZenview() {
   // The converter needs no terminal and draws nothing.
   const std::vector<Text>& arguments = CommandArguments();
+  if (IsFontListCommand(arguments)) return RunFontList(arguments);
   if (IsExportCommand(arguments)) return RunExport(arguments);
-  if (LacksColour(DetectDisplay())) return EndWithResult(ViewResult::NoColour);
-
-  int lineCount = 25;
-  bool textScreen = true;
-  if (CommandLine().empty()) return EndWithResult(ViewResult::Syntax);
   const ViewerCommand command = ReadViewerArguments(arguments);
-  // Asked for, the syntax text is an answer, not an error: the screen stays.
+  // Asked for, the syntax text is an answer, not an error: the screen stays,
+  // and a pipe or a package check with no terminal gets it as well.
   if (command.Info == InfoRequest::Help) {
     for (const char* line : kSyntaxLines) PrintLine(line);
     PrintExportHelp();
@@ -114,6 +111,11 @@ int RunZenview() {
     PrintLine(kVersionLine);
     return 0;
   }
+  if (LacksColour(DetectDisplay())) return EndWithResult(ViewResult::NoColour);
+
+  int lineCount = 25;
+  bool textScreen = true;
+  if (CommandLine().empty()) return EndWithResult(ViewResult::Syntax);
 
   // The form is set before the file is looked at.
   if (const ScreenForm* form = FormInOptions(command.Options)) {
@@ -136,6 +138,23 @@ int RunZenview() {
 
   // A missing file is no error for a batch file: nothing is shown.
   if (!FileExists(name)) return 0;
+
+  // Art is drawn as a block of its cells; a block is read as it always was.
+  if (const FileFormat format = DetectFileFormat(name); format != FileFormat::Block) {
+    Picture picture;
+    PictureRead pictureRead;
+    Text error;
+    if (!ReadPictureFile(name, &format, picture, pictureRead, error)) {
+      PrintLine("ERROR! " + error);
+      return 1;
+    }
+    ScreenBlock art;
+    art.Words.reserve(picture.Cells.size() + 1);
+    art.Words.push_back(0);
+    art.Words.insert(art.Words.end(), picture.Cells.begin(), picture.Cells.end());
+    DrawBlock(art, row, column, picture.Height, picture.Width, lineCount, textScreen);
+    return 0;
+  }
 
   ScreenBlock block;
   const ViewResult read = ResultOfRead(ReadBlockFile(name, block));

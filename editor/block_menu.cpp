@@ -5,7 +5,6 @@
 
 namespace {
 
-const Text kBlockPrompt = " F1 - Paint  F2 - Cut  F3 - Copy  F4 - Paste";
 // The Clipboard's cells start after the header word.
 Cell* ClipboardCells(EditorState& s) { return s.Clipboard.Block.Words.data() + 1; }
 
@@ -56,26 +55,22 @@ void Paste(EditorState& s) {
   SaveBottomRow(s);
 }
 
+void Copy(EditorState& s) { CopyIntoClipboard(s); }  // the page stays as it is
+
+constexpr MenuItem kBlockItems[] = {
+    {"F1 - Paint", kKeyF1, Paint},
+    {"F2 - Cut", kKeyF2, Cut},
+    {"F3 - Copy", kKeyF3, Copy},
+    {"F4 - Paste", kKeyF4, Paste},
+};
+
 void AskBlockOperation(EditorState& s) {
   BlankBottomLine(s);
-  switch (StatusPrompt(s, kBlockPrompt)) {
-    case kKeyF1:
-      Paint(s);
-      break;
-    case kKeyF2:
-      Cut(s);
-      break;
-    case kKeyF3:
-      CopyIntoClipboard(s);  // the page stays as it is
-      break;
-    case kKeyF4:
-      Paste(s);
-      break;
-    default:
-      break;
-  }
+  RunMenu(s, kBlockMenu);
 }
 
 }  // namespace
+
+const Menu kBlockMenu = {" ", kBlockItems, "  ", ""};
 
 void BlockMenu(EditorState& s) { OnBottomLine(s, AskBlockOperation); }

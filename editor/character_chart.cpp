@@ -33,13 +33,17 @@ void CharacterChart(EditorState& s) {
 
   int i = 1;
   int j = 1;
+  // The marker on the side the markers last went to. A view too narrow for
+  // the chart moves only as far as needed to show it, and so shows the other
+  // marker, two columns back, as well.
+  int leading = 0;  // 0: the '>' at the left, 2: the '<' at the right
   KeyCode key = 0;
   do {
     PrintAt(">", j, ChartColumn(i), kAttrMarker);
     PrintAt("<", j, ChartColumn(i) + 2, kAttrMarker);
     // The chart is the user's to see while it waits: whole where the
-    // terminal has room for it, and its markers always.
-    SetFocusArea(j, ChartColumn(i) + 1, 1, 1, kChartRows, kChartColumns);
+    // terminal has room for it, and both its markers always.
+    SetFocusArea(j, ChartColumn(i) + leading, 1, 1, kChartRows, kChartColumns);
     const InputEvent event = ReadInput();
     key = event.Kind == InputKind::Key ? event.Key : 0;
     // A click on a character is a move there and Enter.
@@ -50,6 +54,7 @@ void CharacterChart(EditorState& s) {
     }
     PrintAt(" ", j, ChartColumn(i), kChartAttribute);
     PrintAt(" ", j, ChartColumn(i) + 2, kChartAttribute);
+    const int before = i;
     switch (key) {
       case kKeyUp: --j; break;
       case kKeyDown: ++j; break;
@@ -72,6 +77,8 @@ void CharacterChart(EditorState& s) {
     }
     if (i < 1) i = 16;
     if (i > 16) i = 1;
+    if (i > before) leading = 2;
+    if (i < before) leading = 0;
   } while (key != kKeyEsc && key != kKeyEnter);
 
   RedrawRect(s, 1, 1, kChartRows, kChartColumns);

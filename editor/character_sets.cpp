@@ -35,33 +35,45 @@ const std::vector<CharacterSet>& Sets(EditorState& s) {
   return s.CharacterSets;
 }
 
-// The column of the set line where its characters start: " Set 2/12  "
-// is followed by "1┌ 2┐ ... 0┴", three columns each.
-int FirstSetColumn(const Text& hint) { return static_cast<int>(hint.find("  ")) + 3; }
+constexpr EditorCommand kPlaceCommands[10] = {
+    PlaceSetCharacter<1>, PlaceSetCharacter<2>, PlaceSetCharacter<3>, PlaceSetCharacter<4>, PlaceSetCharacter<5>,
+    PlaceSetCharacter<6>, PlaceSetCharacter<7>, PlaceSetCharacter<8>, PlaceSetCharacter<9>, PlaceSetCharacter<10>,
+};
 
-// " Set 2/12  1┌ 2┐ ... 0┴  Shift+F1-F10, Alt+G  Alt+, Alt+." in 77
-// characters, as the draw styles' texts: the position field keeps columns
-// 76-80.
-Text SetHint(EditorState& s) {
+// The set line as a bottom-line menu: " Set 2/12  1\xDA 2\xBF ... 0\xC1  Shift+F1-F10,
+// Alt+G  Alt+, Alt+." in 77 characters, as the draw styles' texts, so the
+// position field keeps columns 76-80. Each "1\xDA" is a label a click takes;
+// the digits and F1-F10 are its keys. Made for the set in use, in place,
+// as the menu points into it.
+struct SetMenu {
+  Text Lead;
+  std::array<std::array<char, 2>, 10> Labels{};
+  std::array<MenuItem, 20> Items{};
+  Text Trail;
+  ::Menu Menu;
+};
+
+void MakeSetMenu(EditorState& s, SetMenu& m) {
   const std::vector<CharacterSet>& sets = Sets(s);
-  Text hint = " Set " + IntToText(s.CurrentSet + 1) + "/" + IntToText(static_cast<long>(sets.size())) + "  ";
   const CharacterSet& set = sets[s.CurrentSet];
+  m.Lead = " Set " + IntToText(s.CurrentSet + 1) + "/" + IntToText(static_cast<long>(sets.size())) + "  ";
   for (int i = 0; i < 10; ++i) {
-    hint += static_cast<char>('0' + (i + 1) % 10);
-    hint += static_cast<char>(set[i]);
-    hint += ' ';
+    const char digit = static_cast<char>('0' + (i + 1) % 10);
+    m.Labels[i] = {digit, static_cast<char>(set[i])};
+    m.Items[i] = {std::string_view(m.Labels[i].data(), 2), digit, kPlaceCommands[i]};
+    m.Items[10 + i] = {"", static_cast<KeyCode>(kKeyF1 - i), kPlaceCommands[i]};
   }
-  hint += " Shift+F1-F10, Alt+G  Alt+, Alt+.";
-  hint.resize(77, ' ');
-  return hint;
+  m.Trail = "  Shift+F1-F10, Alt+G  Alt+, Alt+.";
+  m.Menu = {m.Lead, m.Items, " ", ""};
+  const std::size_t shown = MenuPrompt(m.Menu).size();
+  if (shown < 77) m.Trail.resize(m.Trail.size() + 77 - shown, ' ');
+  m.Menu.Trail = m.Trail;
 }
 
-// Which character (1-10) of the set line a click at the column hit; 0 for none.
-int ClickedCharacter(const Text& hint, int column) {
-  const int first = FirstSetColumn(hint);
-  if (column < first || column >= first + 30) return 0;
-  const int offset = column - first;
-  return offset % 3 == 2 ? 0 : offset / 3 + 1;
+Text SetHint(EditorState& s) {
+  SetMenu m;
+  MakeSetMenu(s, m);
+  return MenuPrompt(m.Menu);
 }
 
 void ShowSet(EditorState& s) {
@@ -158,7 +170,11 @@ void PlaceFromSet(EditorState& s, int n) {
   if (n < 1 || n > 10) return;
   const CharacterSet& set = Sets(s)[s.CurrentSet];
   ShowSet(s);
-  TypeCharacter(s, set[n - 1]);
+  // As typing places one: it becomes the current character, and the cursor
+  // moves on.
+  s.CurrentCharacter = set[n - 1];
+  PlaceCharacter(s, set[n - 1]);
+  StepCursor(s, Direction::Right);
 }
 
 void NextCharacterSet(EditorState& s) {
@@ -177,29 +193,18 @@ void CharacterSetKeys(EditorState& s) {
   ShowSet(s);
   const bool covered = !s.StatusShown;
   if (covered) SaveBottomRow(s);
-  const Text prompt = SetHint(s);
+  SetMenu m;
+  MakeSetMenu(s, m);
+  const Text prompt = MenuPrompt(m.Menu);
   BlankBottomLine(s);
-  PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
+  PrintAt(prompt, StatusRow(s.Geometry), 1, kAttrPrompt);
   FocusOnBottomLine(s, prompt);
   // The digits as on the set line, the function keys themselves, or a click
-  // on a character of the line; any other key or click places nothing.
-  int n = 0;
-  for (;;) {
-    const InputEvent event = ReadInput();
-    if (event.Kind == InputKind::Mouse) {
-      if (!IsLeftPress(event.Mouse)) continue;
-      if (event.Mouse.Row == s.LineCount) n = ClickedCharacter(prompt, event.Mouse.Column);
-      break;
-    }
-    if (event.Kind != InputKind::Key) continue;
-    const KeyCode key = event.Key;
-    if (key >= '1' && key <= '9') n = key - '0';
-    if (key == '0') n = 10;
-    if (key <= kKeyF1 && key >= kKeyF10) n = kKeyF1 - key + 1;
-    break;
-  }
+  // on a character of the line; any other key places nothing. The row goes
+  // back before the character is placed, which may land on it.
+  const MenuItem* item = MenuItemOfKey(m.Menu, ReadMenuKey(s, m.Menu));
   if (covered) RestoreBottomRow(s);
-  PlaceFromSet(s, n);
+  if (item != nullptr && item->Run != nullptr) item->Run(s);
 }
 
 void EndSetHint(EditorState& s, KeyCode key) {

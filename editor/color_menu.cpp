@@ -12,37 +12,45 @@ constexpr int kBackgroundLimit = 7;
 constexpr int kColorLabelColumn = 68;
 constexpr int kColorFieldColumn = 77;
 
-const Text kColorPrompt = "F1 - Foreground, F2 - Background, ESC = Exit";
 const Text kColorLabel = "Color ?:   ";
 
+void ChooseForeground(EditorState& s) {
+  const int limit = s.GraphicsMode ? kGraphicsForegroundLimit : kForegroundLimit;
+  const int value = ColorChooser(s, ColorField::Foreground, limit);
+  if (value >= 0 && value <= limit) {
+    s.Foreground = value;
+    s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
+  }
+}
+
+void ChooseBackground(EditorState& s) {
+  const int value = ColorChooser(s, ColorField::Background, kBackgroundLimit);
+  if (value >= 0 && value <= kBackgroundLimit) {
+    s.Background = value;
+    s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
+  }
+}
+
+constexpr MenuItem kColorItems[] = {
+    {"F1 - Foreground", kKeyF1, ChooseForeground},
+    {"F2 - Background", kKeyF2, ChooseBackground},
+    {"ESC = Exit", kKeyEsc, nullptr},
+};
+
+// The pen takes the colour whatever closed the menu, inside the bracket:
+// with the status line hidden the bottom row then comes back as it was
+// saved, a paint on it included.
 void AskColor(EditorState& s) {
   BlankBottomLine(s);
-  const KeyCode key = StatusPrompt(s, kColorPrompt);
-  if (key == kKeyF1) {
-    const int limit = s.GraphicsMode ? kGraphicsForegroundLimit : kForegroundLimit;
-    const int value = ColorChooser(s, ColorField::Foreground, limit);
-    if (value >= 0 && value <= limit) {
-      s.Foreground = value;
-      s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
-    }
-  } else if (key == kKeyF2) {
-    const int value = ColorChooser(s, ColorField::Background, kBackgroundLimit);
-    if (value >= 0 && value <= kBackgroundLimit) {
-      s.Background = value;
-      s.CurrentAttribute = MakeAttribute(s.Foreground, s.Background);
-    }
-  }
+  RunMenu(s, kColorMenu);
+  PenPaint(s);
 }
 
 }  // namespace
 
-void ColorMenu(EditorState& s) {
-  OnBottomLine(s, AskColor);
-  // The pen takes the colour whatever closed the menu. With the status line
-  // hidden the bottom row went back first: the cursor may stand on it, and
-  // putting the saved row back afterwards would undo the paint.
-  PenPaint(s);
-}
+const Menu kColorMenu = {"", kColorItems, ", ", ""};
+
+void ColorMenu(EditorState& s) { OnBottomLine(s, AskColor); }
 
 int ColorChooser(EditorState& s, ColorField which, int limit) {
   const bool background = which == ColorField::Background;
@@ -51,36 +59,50 @@ int ColorChooser(EditorState& s, ColorField which, int limit) {
     Text number = IntToText(v);
     if (v < 10) number += ' ';
     const Attribute colour = background ? MakeAttribute(s.Foreground, v) : MakeAttribute(v, s.Background);
-    PrintAt(number, s.LineCount, 1 + 2 * v, colour);
+    PrintAt(number, StatusRow(s.Geometry), 1 + 2 * v, colour);
   }
-  PrintAt(kColorLabel, s.LineCount, kColorLabelColumn, s.CurrentAttribute);
+  PrintAt(kColorLabel, StatusRow(s.Geometry), kColorLabelColumn, s.CurrentAttribute);
 
   Text field(2, ' ');
   int n = 0;  // digits entered
+  // A terminal too narrow for the whole row shows the label and the field,
+  // and the numbers up to them; Left, Home or the wheel up turn the view to
+  // the numbers from 0, Right, End, the wheel down or a digit back.
+  bool numbersFromZero = false;
+  const int row = StatusRow(s.Geometry);
   for (;;) {
-    // The label and the field stay in view on a narrow terminal, with the
-    // digit typed next.
-    SetFocusArea(s.LineCount, kColorFieldColumn + std::min(n, 1), s.LineCount, kColorLabelColumn, s.LineCount,
-                 kColumns);
+    if (numbersFromZero) {
+      SetFocusArea(row, 1, row, 1, row, 2 * limit + 2);
+    } else {
+      SetFocusArea(row, kColorFieldColumn + std::min(n, 1), row, kColorLabelColumn, row, kColumns);
+    }
     const InputEvent event = ReadInput();
     // A click on a number takes it, as typing it and Enter would.
     if (event.Kind == InputKind::Mouse) {
       const MouseReport& m = event.Mouse;
+      if (m.Action == MouseAction::WheelUp || m.Action == MouseAction::WheelDown) {
+        numbersFromZero = m.Action == MouseAction::WheelUp;
+        continue;
+      }
       const int value = (m.Column - 1) / 2;
-      if (IsLeftPress(m) && m.Row == s.LineCount && m.Column >= 1 && value <= limit) return value;
+      if (IsLeftPress(m) && m.Row == row && m.Column >= 1 && value <= limit) return value;
       continue;
     }
     if (event.Kind != InputKind::Key) continue;
     const KeyCode key = event.Key;
+    // The view alone changes: these keys are no answer.
+    if (key == kKeyLeft || key == kKeyHome) numbersFromZero = true;
+    if (key == kKeyRight || key == kKeyEnd) numbersFromZero = false;
+    if ((key >= '0' && key <= '9') || key == kKeyBackspace) numbersFromZero = false;
     if (key >= '0' && key <= '9') {
       // A third digit replaces the second.
       if (n < 2) ++n;
       field[n - 1] = static_cast<char>(key);
-      PrintAt(field, s.LineCount, kColorFieldColumn, kAttrPrompt);
+      PrintAt(field, row, kColorFieldColumn, kAttrPrompt);
     } else if (key == kKeyBackspace) {
       if (n == 0) n = 1;
       field[n - 1] = ' ';
-      PrintAt(field, s.LineCount, kColorFieldColumn, kAttrPrompt);
+      PrintAt(field, row, kColorFieldColumn, kAttrPrompt);
       --n;
     } else if (key == kKeyEnter) {
       return TextToInt(field);

@@ -1,10 +1,9 @@
-// The editor's commands: each one named step on the state, and the table of
-// the keys that run them in the editing loop.
+// The editor's commands: each one named step on the state with a line that
+// says what it does, and the key map that binds the loop's keys to names.
 #include "editor/editor.h"
 
 namespace {
 
-const Text kQuitPrompt = "QUIT: (Y/N) ?";
 
 void Advance(EditorState& s) { StepCursor(s, Direction::Right); }
 
@@ -20,68 +19,122 @@ void Arrow(EditorState& s, Direction direction) {
   StepCursor(s, direction);
 }
 
+void ConfirmQuit(EditorState& s) { s.Quit = true; }
+
+constexpr MenuItem kQuitItems[] = {{"", 'Y', ConfirmQuit}, {"", 'y', ConfirmQuit}};
+
 void AskQuit(EditorState& s) {
   BlankBottomLine(s);
-  const KeyCode answer = StatusPrompt(s, kQuitPrompt);
-  if (answer == 'Y' || answer == 'y') s.Quit = true;
+  RunMenu(s, kQuitMenu);
 }
 
-struct KeyBinding {
-  KeyCode Key;
-  EditorCommand Command;
+void Help(EditorState& s);
+
+// Every command of the loop by name, with what it does in one line; the key
+// map below, a help screen or the README's key table read them from here.
+constexpr NamedCommand kCommands[] = {
+    {"move-up", "Up one row, wrapping to the last; the pen or the draw style acts on the cell left", MoveUp},
+    {"move-down", "Down one row, wrapping to the first; the pen or the draw style acts on the cell left", MoveDown},
+    {"move-left", "Left one column, wrapping to the last; the pen or the draw style acts on the cell left", MoveLeft},
+    {"move-right", "Right one column, wrapping to 1; the pen or the draw style acts on the cell left", MoveRight},
+    {"row-start", "To column 1 of the row", MoveToRowStart},
+    {"row-end", "To the row's last column", MoveToRowEnd},
+    {"page-start", "To the page's top-left cell", MoveToPageStart},
+    {"page-end", "To the last column of the last row the cursor may reach", MoveToPageEnd},
+    {"pick-character", "The cursor cell's character becomes the current character", PickCharacter},
+    {"pick-color", "The cursor cell's colour becomes the current colour", PickColor},
+    {"character-chart", "Choose the current character from a chart of all 256", CharacterChart},
+    {"color-menu", "Choose the foreground or the background colour", ColorMenu},
+    {"block-menu", "Paint, cut, copy or paste a rectangle", BlockMenu},
+    {"draw-menu", "Choose a line style, the eraser or drag; again to switch it off", DrawMenu},
+    {"file-menu", "Save a rectangle as a block file, or load one at the cursor", FileMenu},
+    {"quit", "Ask whether to end the editor", QuitQuestion},
+    {"insert-character", "Place the current character again and advance", InsertCharacter},
+    {"delete-character", "Empty the cursor cell", DeleteCharacter},
+    {"pen-down", "Put the pen down: moves recolour each cell left", PenDown},
+    {"pen-up", "Lift the pen", PenUp},
+    {"toggle-status-line", "Hide or show the status line; hidden, the bottom row is the page's", ToggleStatusLine},
+    {"undo", "Take back the latest change", Undo},
+    {"redo", "Put back the change last taken back", Redo},
+    {"text-tool", "Place a text in a TheDraw font at the cursor, chosen from the fonts found", FontTool},
+    {"shape-menu", "Draw a line, rectangle or ellipse between two corners, shown before Enter draws it", ShapeMenu},
+    {"fill-menu", "Flood fill the cells joined to the cursor cell: character and colour, colour or character", FillMenu},
+    {"half-block-brush", "Switch the half-block brush on or off: two pixels a cell, arrows by half a cell", HalfBlockBrush},
+    {"transform-menu", "Flip or turn the clipboard, recolour a rectangle, or mirror the drawing across axes", TransformMenu},
+    {"place-set-first", "Type the first character of the current character set", PlaceSetCharacter<1>},
+    {"place-set-second", "Type the second character of the current character set", PlaceSetCharacter<2>},
+    {"place-set-third", "Type the third character of the current character set", PlaceSetCharacter<3>},
+    {"place-set-fourth", "Type the fourth character of the current character set", PlaceSetCharacter<4>},
+    {"place-set-fifth", "Type the fifth character of the current character set", PlaceSetCharacter<5>},
+    {"place-set-sixth", "Type the sixth character of the current character set", PlaceSetCharacter<6>},
+    {"place-set-seventh", "Type the seventh character of the current character set", PlaceSetCharacter<7>},
+    {"place-set-eighth", "Type the eighth character of the current character set", PlaceSetCharacter<8>},
+    {"place-set-ninth", "Type the ninth character of the current character set", PlaceSetCharacter<9>},
+    {"place-set-tenth", "Type the tenth character of the current character set", PlaceSetCharacter<10>},
+    {"previous-set", "Step back to the previous character set", PreviousCharacterSet},
+    {"next-set", "Step on to the next character set", NextCharacterSet},
+    {"set-keys", "Show the current set on the bottom line; a digit places its character (0 is the tenth)", CharacterSetKeys},
+    {"help", "Show every key, menu and mouse action over the page; any other key closes it", Help},
 };
 
-// The editing loop's keys. Every character key (1-255) types besides these,
-// control characters included.
+// The editing loop's keys, each bound to a command's name. Every character
+// key (1-255) types besides these, control characters included.
 constexpr KeyBinding kKeyBindings[] = {
-    {kKeyUp, MoveUp},
-    {kKeyDown, MoveDown},
-    {kKeyLeft, MoveLeft},
-    {kKeyRight, MoveRight},
-    {kKeyHome, MoveToRowStart},
-    {kKeyEnd, MoveToRowEnd},
-    {kKeyCtrlHome, MoveToPageStart},
-    {kKeyCtrlEnd, MoveToPageEnd},
-    {kKeyAltX, PickCharacter},
-    {kKeyAltC, PickColor},
-    {kKeyF1, CharacterChart},
-    {kKeyF2, ColorMenu},
-    {kKeyF3, BlockMenu},
-    {kKeyF4, DrawMenu},
-    {kKeyF5, ShapeMenu},
-    {kKeyF6, FillMenu},
-    {kKeyF7, HalfBlockBrush},
-    {kKeyF8, TransformMenu},
-    {kKeyF9, FileMenu},
-    {kKeyF10, QuitQuestion},
-    {kKeyInsert, InsertCharacter},
-    {kKeyPgDn, PenDown},
-    {kKeyPgUp, PenUp},
-    {kKeyDelete, DeleteCharacter},
-    {kKeyAltF1, ToggleStatusLine},
+    {kKeyUp, "move-up"},
+    {kKeyDown, "move-down"},
+    {kKeyLeft, "move-left"},
+    {kKeyRight, "move-right"},
+    {kKeyHome, "row-start"},
+    {kKeyEnd, "row-end"},
+    {kKeyCtrlHome, "page-start"},
+    {kKeyCtrlEnd, "page-end"},
+    {kKeyAltX, "pick-character"},
+    {kKeyAltC, "pick-color"},
+    {kKeyF1, "character-chart"},
+    {kKeyF2, "color-menu"},
+    {kKeyF3, "block-menu"},
+    {kKeyF4, "draw-menu"},
+    {kKeyF5, "shape-menu"},
+    {kKeyF6, "fill-menu"},
+    {kKeyF7, "half-block-brush"},
+    {kKeyF8, "transform-menu"},
+    {kKeyF9, "file-menu"},
+    {kKeyF10, "quit"},
+    {kKeyInsert, "insert-character"},
+    {kKeyPgDn, "pen-down"},
+    {kKeyPgUp, "pen-up"},
+    {kKeyDelete, "delete-character"},
+    {kKeyAltF1, "toggle-status-line"},
     // Alt+F1 is taken on the Linux console (it switches consoles) and by
     // some desktops.
-    {kKeyAltS, ToggleStatusLine},
-    {kKeyAltZ, Undo},
-    {kKeyAltBackspace, Undo},  // what terminals send as Esc DEL or Esc BS
-    {kKeyAltY, Redo},
-    {kKeyShiftF1, PlaceSetCharacter<1>},
-    {kKeyShiftF1 - 1, PlaceSetCharacter<2>},
-    {kKeyShiftF1 - 2, PlaceSetCharacter<3>},
-    {kKeyShiftF1 - 3, PlaceSetCharacter<4>},
-    {kKeyShiftF1 - 4, PlaceSetCharacter<5>},
-    {kKeyShiftF1 - 5, PlaceSetCharacter<6>},
-    {kKeyShiftF1 - 6, PlaceSetCharacter<7>},
-    {kKeyShiftF1 - 7, PlaceSetCharacter<8>},
-    {kKeyShiftF1 - 8, PlaceSetCharacter<9>},
-    {kKeyShiftF1 - 9, PlaceSetCharacter<10>},
-    {kKeyAltComma, PreviousCharacterSet},
-    {kKeyAltPeriod, NextCharacterSet},
-    {kKeyAltG, CharacterSetKeys},
-    {kKeyAltH, HelpScreen},
+    {kKeyAltS, "toggle-status-line"},
+    {kKeyAltZ, "undo"},
+    {kKeyAltBackspace, "undo"},  // what terminals send as Esc DEL or Esc BS
+    {kKeyAltY, "redo"},
+    {kKeyAltT, "text-tool"},
+    {kKeyShiftF1, "place-set-first"},
+    {kKeyShiftF1 - 1, "place-set-second"},
+    {kKeyShiftF1 - 2, "place-set-third"},
+    {kKeyShiftF1 - 3, "place-set-fourth"},
+    {kKeyShiftF1 - 4, "place-set-fifth"},
+    {kKeyShiftF1 - 5, "place-set-sixth"},
+    {kKeyShiftF1 - 6, "place-set-seventh"},
+    {kKeyShiftF1 - 7, "place-set-eighth"},
+    {kKeyShiftF1 - 8, "place-set-ninth"},
+    {kKeyShiftF1 - 9, "place-set-tenth"},
+    {kKeyAltComma, "previous-set"},
+    {kKeyAltPeriod, "next-set"},
+    {kKeyAltG, "set-keys"},
+    {kKeyAltH, "help"},
 };
 
+// The help reads the tables it is handed: it is no command of its own that
+// would have to look back up here.
+void Help(EditorState& s) { HelpScreen(s, kCommands, kKeyBindings); }
+
 }  // namespace
+
+const Menu kQuitMenu = {"QUIT: (Y/N) ?", kQuitItems, "", "", true};
 
 void MoveUp(EditorState& s) { Arrow(s, Direction::Up); }
 void MoveDown(EditorState& s) { Arrow(s, Direction::Down); }
@@ -110,26 +163,16 @@ void DeleteCharacter(EditorState& s) {
   RedrawCursorCell(s);
 }
 
-void PenDown(EditorState& s) {
-  s.PenDown = true;
-  s.HintLine = kPenDownHint;
-}
-
-void PenUp(EditorState& s) {
-  s.PenDown = false;
-  s.HintLine = kPenUpHint;
-}
-
 void ToggleStatusLine(EditorState& s) {
   if (s.StatusShown) {
     s.StatusShown = false;
-    s.LastRow = s.LineCount;
+    s.LastRow = s.Geometry.LineCount;
     RestoreBottomRow(s);
     return;
   }
   SaveBottomRow(s);
   s.StatusShown = true;
-  s.LastRow = s.LineCount - 1;
+  s.LastRow = StatusRow(s.Geometry) - 1;
   // Work typed on the covered row would be undone by the next restore of
   // the saved row, so the cursor leaves it.
   if (s.CursorRow > s.LastRow) s.CursorRow = s.LastRow;
@@ -164,13 +207,26 @@ void TypePastedText(EditorState& s, const Text& text) {
       continue;
     }
     if (lineFull) continue;
-    lineFull = s.CursorColumn == kColumns;
+    lineFull = s.CursorColumn == s.Geometry.Width;
     TypeCharacter(s, static_cast<std::uint8_t>(byte));
   }
 }
 
+std::span<const NamedCommand> EditorCommands() { return kCommands; }
+
+std::span<const KeyBinding> LoopKeyBindings() { return kKeyBindings; }
+
+const NamedCommand* FindCommand(std::string_view name) {
+  for (const NamedCommand& command : kCommands)
+    if (command.Name == name) return &command;
+  return nullptr;
+}
+
 EditorCommand CommandForKey(KeyCode key) {
-  for (const KeyBinding& binding : kKeyBindings)
-    if (binding.Key == key) return binding.Command;
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (binding.Key != key) continue;
+    const NamedCommand* command = FindCommand(binding.Command);
+    return command != nullptr ? command->Run : nullptr;
+  }
   return nullptr;
 }

@@ -1,17 +1,53 @@
 // The cursor's moves, shared by the editing loop and the rectangle selection,
-// and the selection itself: two corners (or one) chosen with those moves.
+// and the selection itself: two corners (or one) chosen with those moves or
+// the mouse.
 #include <utility>
 
 #include "editor/editor.h"
 
 namespace {
 
-const Text kFirstCornerPrompt = "Move to Upper-Left corner, press ENTER.  ESC=Abort.";
+// The two corner prompts; a click on "ESC=Abort." is Esc, as on any label.
+constexpr MenuItem kAbortItems[] = {{"ESC=Abort.", kKeyEsc, nullptr}};
+constexpr Menu kFirstCornerMenu = {"Move to Upper-Left corner, press ENTER.  ", kAbortItems, "", ""};
 // Padded to the full line so that it covers the longer first prompt.
-const Text kSecondCornerPrompt =
-    "Move to the Diagonally Opposite corner, press ENTER.  ESC=Abort." + Text(16, ' ');
+constexpr Menu kSecondCornerMenu = {"Move to the Diagonally Opposite corner, press ENTER.  ", kAbortItems, "",
+                                    "                "};
+
+// The key a mouse report is in a selection: a label of the prompt shown, or
+// what the report does on the page.
+KeyCode SelectionKey(EditorState& s, const MouseReport& m, const Menu& prompt, SelectionStroke& stroke) {
+  if (IsLeftPress(m) && m.Row == StatusRow(s.Geometry)) {
+    if (const KeyCode key = MenuKeyAt(prompt, m.Column); key != 0) return key;
+  }
+  return SelectionMouseKey(s, m, stroke);
+}
 
 }  // namespace
+
+KeyCode SelectionMouseKey(EditorState& s, const MouseReport& m, SelectionStroke& stroke) {
+  if (m.Button != MouseButton::Left || m.Shift) return 0;
+  const bool onPage = OnCursorRows(s, m.Row, m.Column);
+  if (onPage && (m.Action == MouseAction::Press || stroke.Pressed)) {
+    s.CursorRow = m.Row;
+    s.CursorColumn = m.Column;
+  }
+  switch (m.Action) {
+    case MouseAction::Press:
+      stroke.Pressed = onPage;
+      stroke.SetFirst = onPage && !s.SingleCorner && s.Selection.Row1 == 0;
+      return stroke.SetFirst ? kKeyEnter : 0;
+    case MouseAction::Release: {
+      if (!stroke.Pressed) return 0;
+      stroke.Pressed = false;
+      // A click that set the first corner is that corner alone, as Enter.
+      const bool click = stroke.SetFirst && s.CursorRow == s.Selection.Row1 && s.CursorColumn == s.Selection.Column1;
+      return click ? 0 : kKeyEnter;
+    }
+    default:
+      return 0;
+  }
+}
 
 void StepCursor(EditorState& s, Direction direction) {
   switch (direction) {
@@ -22,10 +58,10 @@ void StepCursor(EditorState& s, Direction direction) {
       s.CursorRow = s.CursorRow < s.LastRow ? s.CursorRow + 1 : 1;
       return;
     case Direction::Left:
-      s.CursorColumn = s.CursorColumn <= 1 ? kColumns : s.CursorColumn - 1;
+      s.CursorColumn = s.CursorColumn <= 1 ? s.Geometry.Width : s.CursorColumn - 1;
       return;
     case Direction::Right:
-      s.CursorColumn = s.CursorColumn >= kColumns ? 1 : s.CursorColumn + 1;
+      s.CursorColumn = s.CursorColumn >= s.Geometry.Width ? 1 : s.CursorColumn + 1;
       return;
   }
 }
@@ -48,7 +84,7 @@ bool MoveCursor(EditorState& s, KeyCode key) {
       s.CursorColumn = 1;
       return true;
     case kKeyEnd:
-      s.CursorColumn = kColumns;
+      s.CursorColumn = s.Geometry.Width;
       return true;
     case kKeyCtrlHome:
       s.CursorRow = 1;
@@ -56,7 +92,7 @@ bool MoveCursor(EditorState& s, KeyCode key) {
       return true;
     case kKeyCtrlEnd:
       s.CursorRow = s.LastRow;
-      s.CursorColumn = kColumns;
+      s.CursorColumn = s.Geometry.Width;
       return true;
     default:
       return false;
@@ -68,7 +104,8 @@ bool SelectRectangle(EditorState& s) {
   r.Row1 = 0;
   r.Column1 = 0;
   BlankBottomLine(s);
-  PrintAt(kFirstCornerPrompt, s.LineCount, 1, kAttrNormal);
+  const Menu* prompt = &kFirstCornerMenu;
+  PrintAt(MenuPrompt(*prompt), StatusRow(s.Geometry), 1, kAttrNormal);
   // The rectangle from the first corner to the cursor, as last highlighted.
   Selection shown;
   SelectionStroke stroke;
@@ -86,7 +123,7 @@ bool SelectRectangle(EditorState& s) {
     const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     const KeyCode key = event.Kind == InputKind::Key     ? event.Key
-                        : event.Kind == InputKind::Mouse ? SelectionMouseKey(s, event.Mouse, stroke)
+                        : event.Kind == InputKind::Mouse ? SelectionKey(s, event.Mouse, *prompt, stroke)
                                                          : 0;
     if (key == kKeyEsc) {
       UnhighlightRect(s, shown);
@@ -101,7 +138,8 @@ bool SelectRectangle(EditorState& s) {
           s.SingleCorner = false;
           return true;
         }
-        PrintAt(kSecondCornerPrompt, s.LineCount, 1, kAttrNormal);
+        prompt = &kSecondCornerMenu;
+        PrintAt(MenuPrompt(*prompt), StatusRow(s.Geometry), 1, kAttrNormal);
         continue;
       }
       r.Row2 = s.CursorRow;

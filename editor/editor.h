@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -85,13 +86,32 @@ struct History {
   std::size_t ByteLimit = kHistoryByteLimit;  // Changes and Steps together; oldest steps go first
 };
 
+// The page's shape, the one record every index and bound of the page is
+// worked out from (page.cpp). The cells are stored kColumns to a row, for
+// kMaxRows rows, whatever the shape.
+struct PageGeometry {
+  int Width = kColumns;  // columns of the page
+  int LineCount = 25;    // rows of the page and lines of the screen form; fixed after start-up
+};
+
+// Where a crash may put the page: made ready in the normal flow, read by a
+// signal handler that may do nothing but open, write and close.
+constexpr int kCrashPlaces = 4;
+constexpr std::size_t kCrashNameSize = 4096;
+struct CrashRescue {
+  std::array<std::array<char, kCrashNameSize>, kCrashPlaces> Paths{};  // NUL-ended, as the system spells them
+  std::array<std::array<char, kCrashNameSize>, kCrashPlaces> Lines{};  // the stderr line for each
+  int Count = 0;
+  unsigned Mode = 0600;  // the rescued file's permissions
+};
+
 struct EditorState {
-  int LineCount = 25;          // lines of the screen form; fixed after start-up
+  PageGeometry Geometry;       // the page's shape; the status line stands on its last row
   bool GraphicsMode = false;   // a VGA graphics form (/30, /60) is in use
   ::StartMode StartMode = ::StartMode::Load;  // how the page is filled at start
   Text FileName;               // block or text file; the file prompt edits it
   int CursorRow = 1;           // cursor row, 1 to LastRow
-  int CursorColumn = 1;        // cursor column, 1-80
+  int CursorColumn = 1;        // cursor column, 1 to Geometry.Width
   bool StatusShown = true;     // the StatusLine occupies row LineCount
   int LastRow = 24;            // last row the cursor may reach
   bool PenDown = false;        // arrows recolour the cell being left
@@ -121,11 +141,39 @@ struct EditorState {
   std::array<Cell, kPageCells> StartPage{};  // the page as start-up filled it
   bool Quit = false;           // the quit was confirmed
   ::History History;           // what undo and redo walk through
+  CrashRescue Crash;           // where a crash writes the page
 };
 
-// The WorkBuffer cell at (row, column), both from 1.
+// ---------------------------------------------------------------------------
+// page.cpp: the page's geometry, and the page as the screen shows it
+// ---------------------------------------------------------------------------
+
+// The screen row of the status line, the menus and the prompts.
+int StatusRow(const PageGeometry& g);
+// Where (row, column), both from 1, is kept in EditorState::Page, counted
+// from 0; -1 for a place outside the storage.
+int PageIndex(const PageGeometry& g, int row, int column);
+// How many cells the storage holds, whatever the page's shape.
+int StorageCells(const PageGeometry& g);
+// The place of a storage index from 0; false outside the storage.
+bool PlaceOfIndex(const PageGeometry& g, int index, int& row, int& column);
+// Inside the stored rows (all kMaxRows of them) and the page's columns: what
+// the page's road may write, although only the page's own rows are shown.
+bool InStorage(const PageGeometry& g, int row, int column);
+// On the page's own rows and columns.
+bool OnPageRows(const PageGeometry& g, int row, int column);
+// The index from 0 of the cell one step from `index` in the direction the
+// storage runs: a row's end leads into the next row. -1 off the storage.
+int StorageStep(const PageGeometry& g, int index, int rows, int columns);
+// Whether the screen cell is a page cell the cursor may reach.
+bool OnCursorRows(const EditorState& s, int row, int column);
+// The page cell at (row, column) printed where it stands; nothing off the page.
+void DrawPageCell(const EditorState& s, int row, int column);
+
+// The WorkBuffer cell at (row, column), both from 1; 0 outside the storage.
 inline Cell PageCell(const EditorState& s, int row, int column) {
-  return s.Page[CellIndex(row, column) - 1];
+  const int index = PageIndex(s.Geometry, row, column);
+  return index < 0 ? Cell{0} : s.Page[index];
 }
 
 // ---------------------------------------------------------------------------
@@ -135,8 +183,9 @@ inline Cell PageCell(const EditorState& s, int row, int column) {
 // The whole program, from the display check to the exit banner; returns the
 // exit code, which main hands to EndProgram.
 int RunZentile(EditorState& s);
-// The line for stderr when the page or the clipboard finds no memory.
-extern const char kOutOfMemory[];
+// When the page or the clipboard finds no memory: says so on stderr and
+// gives the exit code (1).
+int RefuseForMemory();
 // The exit banner, unscrambled; empty when the stored text is not intact.
 Text UnscrambleBanner();
 // Each stored byte b gives 256 - b; empty when the result's checksum differs.
@@ -194,14 +243,60 @@ void DrawPositionField(const EditorState& s);
 // answer is awaited: the whole of it where the terminal has room, its end
 // (where the answer goes) always.
 void FocusOnBottomLine(const EditorState& s, const Text& text);
-// PrintAt of the prompt at (LineCount, 1) in attribute 15, then ReadKey.
-KeyCode StatusPrompt(EditorState& s, const Text& prompt);
+// The same for a prompt of labels, which has no place for an answer: the
+// whole of it where there is room, else from its first column.
+void FocusOnPromptStart(const EditorState& s, const Text& text);
 // 80 blanks in attribute 0 on the bottom line.
 void BlankBottomLine(const EditorState& s);
 // Runs a menu that uses the bottom line. With the status line hidden that
 // line is the page's last row, so the row is saved before and put back after,
 // unless the menu ended the editor.
 void OnBottomLine(EditorState& s, void (*menu)(EditorState&));
+void PenDown(EditorState& s);  // PgDn, with its hint
+void PenUp(EditorState& s);    // PgUp
+
+// ---------------------------------------------------------------------------
+// menu.cpp: the bottom-line menus, each one table of labels and keys
+// ---------------------------------------------------------------------------
+
+// A press of the left button without Shift: what picks a place in a menu.
+bool IsLeftPress(const MouseReport& mouse);
+// One choice of a menu.
+struct MenuItem {
+  std::string_view Label;  // shown in the prompt, and a click on it is Key; empty for a key with no label
+  KeyCode Key;
+  void (*Run)(EditorState&);  // nullptr: the key only closes the menu
+};
+// A prompt made of labels: Lead, the labels joined by Separator, then Trail.
+struct Menu {
+  std::string_view Lead;
+  std::span<const MenuItem> Items;
+  std::string_view Separator;
+  std::string_view Trail;
+  bool AnswerAtEnd = false;  // a question whose answer goes after its end, which stays in view
+};
+// The prompt's text as the bottom line shows it from column 1.
+Text MenuPrompt(const Menu& menu);
+// The key whose label covers that column of the prompt; 0 for none.
+KeyCode MenuKeyAt(const Menu& menu, int column);
+// The item a key answers, nullptr for none.
+const MenuItem* MenuItemOfKey(const Menu& menu, KeyCode key);
+// A key, or the key whose label on the bottom line a left press hit; other
+// mouse input is passed over.
+KeyCode ReadMenuKey(const EditorState& s, const Menu& menu);
+// The prompt at (StatusRow, 1) in attribute 15, then the item of the key
+// that answers it runs; any other key closes the menu. Returns the key.
+KeyCode RunMenu(EditorState& s, const Menu& menu);
+// The menus, for the tests that click them.
+extern const Menu kQuitMenu;   // commands.cpp
+extern const Menu kColorMenu;  // color_menu.cpp
+extern const Menu kBlockMenu;  // block_menu.cpp
+extern const Menu kDrawMenu;   // line_drawing.cpp
+extern const Menu kFileMenu;   // file_menu.cpp
+extern const Menu kShapeMenu;      // shapes.cpp
+extern const Menu kFillMenu;       // flood_fill.cpp
+extern const Menu kTransformMenu;  // transforms.cpp
+extern const Menu kRecolorMenu;    // transforms.cpp
 
 // ---------------------------------------------------------------------------
 // cursor.cpp: the cursor's moves and the rectangle chosen with them
@@ -215,6 +310,13 @@ void StepCursor(EditorState& s, Direction direction);
 bool MoveCursor(EditorState& s, KeyCode key);
 // True when confirmed with Enter; the corners are in s.Selection.
 bool SelectRectangle(EditorState& s);
+// A mouse report in a selection: moves the cursor to a page cell it names,
+// and gives Enter where the report sets a corner as Enter does, else 0.
+struct SelectionStroke {
+  bool Pressed = false;    // a left press in this selection, not yet released
+  bool SetFirst = false;   // that press set the first corner
+};
+KeyCode SelectionMouseKey(EditorState& s, const MouseReport& mouse, SelectionStroke& stroke);
 
 // ---------------------------------------------------------------------------
 // commands.cpp: the editor's commands and the keys that run them
@@ -237,8 +339,6 @@ void PickCharacter(EditorState& s);    // Alt+X: the cursor cell's character
 void PickColor(EditorState& s);        // Alt+C: the cursor cell's colour
 void InsertCharacter(EditorState& s);  // Insert: places the current character
 void DeleteCharacter(EditorState& s);  // Delete: the cursor cell becomes 0
-void PenDown(EditorState& s);          // PgDn
-void PenUp(EditorState& s);            // PgUp
 void ToggleStatusLine(EditorState& s); // Alt+F1, Alt+S
 void QuitQuestion(EditorState& s);     // F10
 void Undo(EditorState& s);             // Alt+Z, Alt+Backspace; beeps with nothing to undo
@@ -248,6 +348,23 @@ void TypeCharacter(EditorState& s, int character);
 // Pasted text typed onto the page one character at a time; each line end
 // goes on at the next row, in the column where the paste began.
 void TypePastedText(EditorState& s, const Text& text);
+// A command as the key map, a help screen and the README know it.
+struct NamedCommand {
+  std::string_view Name;         // lower case words joined by '-', such as "pen-down"
+  std::string_view Description;  // one line
+  EditorCommand Run;
+};
+// A key of the editing loop and the name of the command it runs.
+struct KeyBinding {
+  KeyCode Key;
+  std::string_view Command;
+};
+// Every command of the loop, in the key table's order.
+std::span<const NamedCommand> EditorCommands();
+// The loop's key map; a command may have more than one key.
+std::span<const KeyBinding> LoopKeyBindings();
+// The command of that name, nullptr for none.
+const NamedCommand* FindCommand(std::string_view name);
 // The command a key runs in the editing loop, nullptr for none. Character
 // keys (1-255) have none: they go to TypeCharacter.
 EditorCommand CommandForKey(KeyCode key);
@@ -314,7 +431,7 @@ void UnhighlightRect(EditorState& s, const Selection& rectangle);
 Attribute HighlightAttribute(Attribute attribute);
 
 // ---------------------------------------------------------------------------
-// mouse.cpp: the mouse in the loop, the menus and the selection
+// mouse.cpp: the mouse in the editing loop
 // ---------------------------------------------------------------------------
 
 // The editing loop's answer to a mouse report: a left press moves the
@@ -324,23 +441,6 @@ void HandleLoopMouse(EditorState& s, const MouseReport& mouse);
 // Ends a stroke whose release has not come (a key came first): what it did
 // is one step of the history.
 void EndMouseStroke(EditorState& s);
-// A key, or the function key (or Esc) whose label on the bottom-line prompt
-// a left press hit; other mouse input is passed over.
-KeyCode ReadPromptKey(const EditorState& s, const Text& prompt);
-// The function key (F1-F10) or Esc whose label ("F2 - Cut", "F5-Erase",
-// "ESC = Exit") covers the column of the prompt text; 0 for none.
-KeyCode PromptLabelKey(const Text& prompt, int column);
-// A mouse report in a selection: moves the cursor to a page cell it names,
-// and gives Enter where the report sets a corner as Enter does, else 0.
-struct SelectionStroke {
-  bool Pressed = false;    // a left press in this selection, not yet released
-  bool SetFirst = false;   // that press set the first corner
-};
-KeyCode SelectionMouseKey(EditorState& s, const MouseReport& mouse, SelectionStroke& stroke);
-// Whether the screen cell is a page cell the cursor may reach.
-bool OnCursorRows(const EditorState& s, int row, int column);
-// A press of the left button without Shift: what picks a place in a menu.
-bool IsLeftPress(const MouseReport& mouse);
 
 struct PageView;
 
@@ -486,8 +586,7 @@ CellWrites PixelLine(const PageView& view, int pixelRow1, int column1, int pixel
 void HalfBlockBrush(EditorState& s);  // F7
 
 // ---------------------------------------------------------------------------
-// transforms.cpp: F8, the clipboard's flips, the recolour of a rectangle and
-// the symmetry switches
+// mirror_map.cpp: the mirror images of characters and of a change
 // ---------------------------------------------------------------------------
 
 // Horizontal swaps left and right, Vertical top and bottom, Rotate both: a
@@ -501,6 +600,16 @@ extern const std::array<MirrorPair, 23> kLeftRightMirrors;  // Flip::Horizontal
 extern const std::array<MirrorPair, 17> kTopBottomMirrors;  // Flip::Vertical
 // The character's mirror image; a character without one is its own.
 std::uint8_t MirrorCharacter(std::uint8_t character, Flip flip);
+// The places mirroring a cell of a width x height view reach across a
+// vertical axis (columns), a horizontal one (rows) or both, each with its
+// character mirrored; the cell itself and places equal to it are left out.
+CellWrites MirroredCells(int width, int height, bool columns, bool rows, const CellWrite& change);
+
+// ---------------------------------------------------------------------------
+// transforms.cpp: F8, the clipboard's flips, the recolour of a rectangle and
+// the symmetry switches
+// ---------------------------------------------------------------------------
+
 // The view's cells flipped, row by row, Width * Height of them, each
 // character mirrored too.
 std::vector<Cell> FlipCells(const PageView& view, Flip flip);
@@ -520,13 +629,6 @@ void TransformMenu(EditorState& s);  // F8
 // symmetry.cpp: every change mirrored across the axes that are on
 // ---------------------------------------------------------------------------
 
-// The places mirroring a cell of a width x height view reach across a
-// vertical axis (columns), a horizontal one (rows) or both, each with its
-// character mirrored; the cell itself and places equal to it are left out.
-CellWrites MirroredCells(int width, int height, bool columns, bool rows, const CellWrite& change);
-// The road's hook: the cell just stored at (row, column) is stored at its
-// mirror places too, through the same road's recording, and drawn.
-void MirrorPageCell(EditorState& s, int row, int column, Cell cell);
 // The axes on the screen only, while a key is awaited: the cells either side
 // of each axis on the cursor's row or column show with their colours
 // swapped, and each mirror of the cursor shows the cursor's marker.
@@ -571,21 +673,27 @@ void CharacterSetKeys(EditorState& s);
 void EndSetHint(EditorState& s, KeyCode key);
 
 // ---------------------------------------------------------------------------
-// help_screen.cpp: Alt+H, every key and mouse action on one screen
+// help_screen.cpp: Alt+H, every key, menu and mouse action over the page
 // ---------------------------------------------------------------------------
 
-// One line of the help: the keys it tells of (0 where it tells of the mouse
-// or a note), as the help shows them, and what they do.
-struct HelpEntry {
-  std::array<KeyCode, 10> Keys;
-  const char* Shown;
-  const char* Action;
+// One line of the help: the keys it tells of as the help shows them, and
+// what they do; a heading has no text.
+struct HelpLine {
+  Text Keys;
+  Text What;
+  bool Heading = false;
 };
-extern const std::array<HelpEntry, 23> kKeyHelp;    // the left column
-extern const std::array<HelpEntry, 23> kOtherHelp;  // the right column: mouse, menus, notes
+// How the help names a key: "Up", "Ctrl+Home", "Shift+F3", "Alt+,"; empty
+// for a key it has no name for.
+Text KeyName(KeyCode key);
+// The help's lines: each command that has a key, under its keys, with its
+// description; each menu's labels, from its table, under the keys that
+// open it; then the mouse and the notes. Each fits 80 columns.
+std::vector<HelpLine> HelpLines(std::span<const NamedCommand> commands, std::span<const KeyBinding> bindings);
 // The help over the page, on the screen only, until a key that does not
-// scroll it; the screen is given back as it was.
-void HelpScreen(EditorState& s);  // Alt+H
+// scroll it; the screen is given back as it was. The command table hands
+// itself and its key map in, so the help reads them without a circle.
+void HelpScreen(EditorState& s, std::span<const NamedCommand> commands, std::span<const KeyBinding> bindings);
 
 // ---------------------------------------------------------------------------
 // file_menu.cpp: save and load
@@ -595,6 +703,14 @@ void FileMenu(EditorState& s);  // F9
 bool PromptFileName(EditorState& s);
 void SaveBlock(EditorState& s, int top, int left, int bottom, int right);
 void LoadBlock(EditorState& s);
+
+// ---------------------------------------------------------------------------
+// font_tool.cpp: text in TheDraw fonts
+// ---------------------------------------------------------------------------
+
+// Alt+T: a font chosen from those found, a text typed on the bottom line and
+// shown at the cursor as it grows; Enter places it, Esc gives the page back.
+void FontTool(EditorState& s);
 
 // ---------------------------------------------------------------------------
 // import.cpp: ASCII and ANSI import
@@ -610,5 +726,17 @@ void ImportAnsi(EditorState& s);
 // Registers the page's recovery save as the console's hangup handler.
 void InstallRecovery(EditorState& s);
 // Writes the page as a block file when it changed since start-up; returns the
-// line for stderr, or an empty text when nothing needed saving.
+// line for stderr, or an empty text when nothing needed saving. The file
+// gets the edited file's permissions, or 0600 when there is none. Each place
+// is written by a child given 2 s; one that takes longer is passed over.
 Text SaveRecoveryFile(EditorState& s);
+// Keeps the names a crash would write to, for the file now being edited.
+// Called at start-up and whenever the name changes.
+void PrepareCrashRescue(EditorState& s);
+// Async-signal-safe: the page as a block file in the first kept place that
+// takes a new file, written straight from the page's own array. The line
+// for stderr, or null when nothing was written.
+const char* WriteCrashRescue(const EditorState& s);
+// Test builds only: the place (1 beside the file, 2 the current directory,
+// 3 home, 4 the temporary one) whose writer never finishes.
+void SetStalledRescuePlace(int place);

@@ -7,7 +7,6 @@
 
 namespace {
 
-const Text kFilePrompt = "F1-Save  F2-Load";
 const Text kNameLabel = "FileName: ";
 const Text kCreateFailed = "Error creating file.  Any key...                ";
 const Text kDiskError = "DISK ERROR!  File not saved.  Any key to continue . . .    ";
@@ -17,53 +16,55 @@ constexpr int kFieldColumn = 11;   // just after the label
 
 // Shows a message on the bottom line and waits for any key.
 void WaitAfterMessage(EditorState& s, const Text& message, Attribute attribute) {
-  PrintAt(message, s.LineCount, 1, attribute);
+  PrintAt(message, StatusRow(s.Geometry), 1, attribute);
   FocusOnBottomLine(s, message);
   ReadKey();
 }
 
+void Save(EditorState& s) {
+  if (PromptFileName(s) && SelectRectangle(s)) {
+    const Selection& r = s.Selection;
+    SaveBlock(s, r.Row1, r.Column1, r.Row2, r.Column2);
+  }
+}
+
+void Load(EditorState& s) {
+  if (!PromptFileName(s)) return;
+  RestoreBottomRow(s);
+  LoadBlock(s);
+  SaveBottomRow(s);  // so that the saved row holds what the load placed there
+}
+
+constexpr MenuItem kFileItems[] = {{"F1-Save", kKeyF1, Save}, {"F2-Load", kKeyF2, Load}};
+
 void AskFileOperation(EditorState& s) {
   BlankBottomLine(s);
-  switch (StatusPrompt(s, kFilePrompt)) {
-    case kKeyF1:
-      if (PromptFileName(s) && SelectRectangle(s)) {
-        const Selection& r = s.Selection;
-        SaveBlock(s, r.Row1, r.Column1, r.Row2, r.Column2);
-      }
-      break;
-    case kKeyF2:
-      if (PromptFileName(s)) {
-        RestoreBottomRow(s);
-        LoadBlock(s);
-        SaveBottomRow(s);  // so that the saved row holds what the load placed there
-      }
-      break;
-    default:
-      break;
-  }
+  RunMenu(s, kFileMenu);
 }
 
 }  // namespace
 
+const Menu kFileMenu = {"", kFileItems, "  ", ""};
+
 void FileMenu(EditorState& s) { OnBottomLine(s, AskFileOperation); }
 
 bool PromptFileName(EditorState& s) {
-  PrintAt(kNameLabel, s.LineCount, 1, kAttrNormal);
+  PrintAt(kNameLabel, StatusRow(s.Geometry), 1, kAttrNormal);
   Text field(kFieldLength, ' ');
   std::copy_n(s.FileName.begin(), std::min<std::size_t>(s.FileName.size(), kFieldLength), field.begin());
-  PrintAt(field, s.LineCount, kFieldColumn, kAttrNormal);
+  PrintAt(field, StatusRow(s.Geometry), kFieldColumn, kAttrNormal);
   // A name from the command line may be longer than the field, and the
   // position then starts beyond it.
   std::size_t position = s.FileName.size();
   const auto type = [&](int key) {
     position = std::min<std::size_t>(position + 1, kFieldLength);
     field[position - 1] = static_cast<char>(key);
-    PrintAt(field, s.LineCount, kFieldColumn, kAttrNormal);
+    PrintAt(field, StatusRow(s.Geometry), kFieldColumn, kAttrNormal);
   };
   for (;;) {
     // The whole field where there is room for it, and the place typed at.
     const int at = kFieldColumn + static_cast<int>(std::min<std::size_t>(position, kFieldLength - 1));
-    SetFocusArea(s.LineCount, at, s.LineCount, 1, s.LineCount, kFieldColumn + kFieldLength - 1);
+    SetFocusArea(StatusRow(s.Geometry), at, StatusRow(s.Geometry), 1, StatusRow(s.Geometry), kFieldColumn + kFieldLength - 1);
     const InputEvent input = ReadInput();
     if (input.Kind == InputKind::Paste) {
       // Taken as typed, but a line end in it is no Enter: what was pasted
@@ -76,6 +77,7 @@ bool PromptFileName(EditorState& s) {
     const KeyCode key = input.Key;
     if (key == kKeyEnter) {
       s.FileName = TrimText(field);
+      PrepareCrashRescue(s);
       return true;
     }
     if (key == kKeyEsc) return false;
@@ -84,7 +86,7 @@ bool PromptFileName(EditorState& s) {
     } else if (key == kKeyBackspace) {
       if (position == 0) position = 1;
       if (position <= kFieldLength) field[position - 1] = ' ';
-      PrintAt(field, s.LineCount, kFieldColumn, kAttrNormal);
+      PrintAt(field, StatusRow(s.Geometry), kFieldColumn, kAttrNormal);
       --position;
     }
   }

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The bottom-line prompt; each label is a mouse target as well.
-const Text kFillPrompt = " FILL:  F1 - Char & Color  F2 - Color  F3 - Char  ESC = Exit";
-
 Cell Filled(Cell cell, FillMode mode, std::uint8_t character, Attribute attribute) {
   switch (mode) {
     case FillMode::CharacterAndColor: return MakeCell(character, attribute);
@@ -18,20 +15,27 @@ Cell Filled(Cell cell, FillMode mode, std::uint8_t character, Attribute attribut
   return cell;
 }
 
-void AskFill(EditorState& s) {
-  BlankBottomLine(s);
-  FillMode mode;
-  switch (StatusPrompt(s, kFillPrompt)) {
-    case kKeyF1: mode = FillMode::CharacterAndColor; break;
-    case kKeyF2: mode = FillMode::ColorOnly; break;
-    case kKeyF3: mode = FillMode::CharacterOnly; break;
-    default: return;
-  }
-  ApplyCellWrites(s, FloodFill(ToolView(s), s.CursorRow, s.CursorColumn, mode,
+template <FillMode kMode>
+void FillFromCursor(EditorState& s) {
+  ApplyCellWrites(s, FloodFill(ToolView(s), s.CursorRow, s.CursorColumn, kMode,
                                static_cast<std::uint8_t>(s.CurrentCharacter), s.CurrentAttribute));
 }
 
+constexpr MenuItem kFillItems[] = {
+    {"F1 - Char & Color", kKeyF1, FillFromCursor<FillMode::CharacterAndColor>},
+    {"F2 - Color", kKeyF2, FillFromCursor<FillMode::ColorOnly>},
+    {"F3 - Char", kKeyF3, FillFromCursor<FillMode::CharacterOnly>},
+    {"ESC = Exit", kKeyEsc, nullptr},
+};
+
+void AskFill(EditorState& s) {
+  BlankBottomLine(s);
+  RunMenu(s, kFillMenu);
+}
+
 }  // namespace
+
+const Menu kFillMenu = {" FILL:  ", kFillItems, "  ", ""};
 
 CellWrites FloodFill(const PageView& view, int row, int column, FillMode mode, std::uint8_t character,
                      Attribute attribute) {

@@ -51,7 +51,7 @@ void DrawBrush(EditorState& s, const Brush& b) {
   const Cell shown = SetPixel(cell, HalfOf(b.PixelRow), marker, BackgroundLimit(s));
   PrintAt(Text(1, static_cast<char>(CellCharacter(shown))), row, b.Column, CellAttribute(shown));
   if (s.StatusShown) {
-    PrintAt(s.PenDown ? kBrushPenDownHint : kBrushHint, s.LineCount, 1, kAttrPrompt);
+    PrintAt(s.PenDown ? kBrushPenDownHint : kBrushHint, StatusRow(s.Geometry), 1, kAttrPrompt);
     DrawPositionField(s);
     SetPageFocus(row, b.Column);
   } else {
@@ -65,8 +65,8 @@ void StepPixel(const EditorState& s, Brush& b, KeyCode key) {
   switch (key) {
     case kKeyUp: b.PixelRow = b.PixelRow <= 1 ? lastPixelRow : b.PixelRow - 1; break;
     case kKeyDown: b.PixelRow = b.PixelRow >= lastPixelRow ? 1 : b.PixelRow + 1; break;
-    case kKeyLeft: b.Column = b.Column <= 1 ? kColumns : b.Column - 1; break;
-    case kKeyRight: b.Column = b.Column >= kColumns ? 1 : b.Column + 1; break;
+    case kKeyLeft: b.Column = b.Column <= 1 ? s.Geometry.Width : b.Column - 1; break;
+    case kKeyRight: b.Column = b.Column >= s.Geometry.Width ? 1 : b.Column + 1; break;
     default: break;
   }
 }
@@ -104,7 +104,7 @@ bool BrushKey(EditorState& s, Brush& b, KeyCode key) {
     default:
       // Undo and redo as in the loop; the pixel cursor follows the cursor.
       if (key == kKeyAltZ || key == kKeyAltBackspace || key == kKeyAltY) {
-        if (key == kKeyAltY) Redo(s); else Undo(s);
+        if (!(key == kKeyAltY ? RedoStep(s) : UndoStep(s))) Beep();
         b.PixelRow = PixelRowOf(s.CursorRow, HalfOf(b.PixelRow));
         b.Column = s.CursorColumn;
       }

@@ -1,7 +1,7 @@
 // Alt+H: the help screen. It is drawn over the page on the screen alone and
-// the page is drawn again when it closes. Its lines come from two tables;
-// each key line names the keys it tells of, so a test can hold the help to
-// the command table.
+// the page is drawn again when it closes. Its key lines are made from the
+// command table and the key map it is handed, and from the menus' own
+// tables, so it tells of the keys there are and of no others.
 #include <algorithm>
 
 #include "editor/editor.h"
@@ -11,111 +11,167 @@ namespace {
 constexpr Attribute kHelpText = 0x07;
 constexpr Attribute kHelpKeys = 0x0F;
 constexpr Attribute kHelpTitle = 0x1F;
-constexpr int kColumnWidth = 40;
-constexpr int kKeysWidth = 12;
+constexpr int kKeysWidth = 13;
+constexpr int kTextWidth = kColumns - kKeysWidth - 1;
 
-const Text kTitle = " ZENTILE keys and mouse                              Alt+H: this help";
-const Text kFooter = " Up, Down, PgUp, PgDn, Home, End scroll; any other key closes the help.";
+const Text kTitle = " ZENTILE keys and mouse";
+const Text kFooter = " Up, Down, PgUp, PgDn, Home, End and the wheel scroll; any other key closes the help.";
 
-}  // namespace
+struct KeyNaming {
+  KeyCode Key;
+  const char* Name;
+};
 
-const std::array<HelpEntry, 23> kKeyHelp{{
-    {{kKeyUp, kKeyDown, kKeyLeft, kKeyRight}, "arrows", "move; pen or lines act"},
-    {{kKeyHome, kKeyEnd, kKeyCtrlHome, kKeyCtrlEnd}, "Home End", "row ends; Ctrl: page ends"},
-    {{}, "characters", "placed in current colour"},
-    {{kKeyInsert, kKeyDelete}, "Insert Del", "character again; empty"},
-    {{kKeyPgDn, kKeyPgUp}, "PgDn PgUp", "pen down, pen up"},
-    {{kKeyAltX, kKeyAltC}, "Alt+X Alt+C", "take character, colour"},
-    {{kKeyAltF1, kKeyAltS}, "Alt+F1 Alt+S", "status line off and on"},
-    {{kKeyAltZ, kKeyAltBackspace, kKeyAltY}, "Alt+Z Alt+Bs", "undo; Alt+Y redo"},
-    {{kKeyF1}, "F1", "character chart"},
-    {{kKeyF2}, "F2", "colour: F1 fore, F2 back"},
-    {{kKeyF3}, "F3", "paint, cut, copy, paste"},
-    {{kKeyF4}, "F4", "\xDA\xC4\xBF \xC9\xCD\xBB \xD6\xC4\xB7 \xD5\xCD\xB8 erase drag"},
-    {{kKeyF5}, "F5", "lines, boxes, ovals"},
-    {{kKeyF6}, "F6", "fill: char, colour, both"},
-    {{kKeyF7}, "F7", "half-block brush on or off"},
-    {{kKeyF8}, "F8", "flip, turn, recolour, axes"},
-    {{kKeyF9}, "F9", "file: save, load"},
-    {{kKeyF10}, "F10", "quit"},
-    {{kKeyShiftF1, kKeyShiftF1 - 1, kKeyShiftF1 - 2, kKeyShiftF1 - 3, kKeyShiftF1 - 4, kKeyShiftF1 - 5,
-      kKeyShiftF1 - 6, kKeyShiftF1 - 7, kKeyShiftF1 - 8, kKeyShiftF1 - 9},
-     "Shift+F1-F10", "a character of the set"},
-    {{kKeyAltG}, "Alt+G 1-0", "the same, on any terminal"},
-    {{kKeyAltComma, kKeyAltPeriod}, "Alt+, Alt+.", "set before, next set"},
-    {{}, "Alt+1-Alt+0", "are F1-F10"},
-    {{kKeyAltH}, "Alt+H", "this help"},
-}};
+constexpr KeyNaming kKeyNames[] = {
+    {kKeyUp, "Up"},           {kKeyDown, "Down"},          {kKeyLeft, "Left"},         {kKeyRight, "Right"},
+    {kKeyHome, "Home"},       {kKeyEnd, "End"},            {kKeyCtrlHome, "Ctrl+Home"}, {kKeyCtrlEnd, "Ctrl+End"},
+    {kKeyPgUp, "PgUp"},       {kKeyPgDn, "PgDn"},          {kKeyInsert, "Insert"},     {kKeyDelete, "Del"},
+    {kKeyAltX, "Alt+X"},      {kKeyAltC, "Alt+C"},         {kKeyAltS, "Alt+S"},        {kKeyAltZ, "Alt+Z"},
+    {kKeyAltY, "Alt+Y"},      {kKeyAltG, "Alt+G"},         {kKeyAltH, "Alt+H"},        {kKeyAltT, "Alt+T"},
+    {kKeyAltF1, "Alt+F1"},    {kKeyAltBackspace, "Alt+Bs"}, {kKeyAltComma, "Alt+,"},   {kKeyAltPeriod, "Alt+."},
+    {kKeyEsc, "Esc"},         {kKeyEnter, "Enter"},
+};
 
-const std::array<HelpEntry, 23> kOtherHelp{{
-    {{}, "Mouse", ""},
-    {{}, "left press", "move the cursor there"},
-    {{}, "left drag", "walk, as the arrows do"},
-    {{}, "right press", "take character and colour"},
-    {{}, "click", "on a label: that key; in"},
-    {{}, "", "the chart or colours: take"},
-    {{}, "rect, shape", "press, drag, release"},
-    {{}, "brush", "drag sets; right takes"},
-    {{}, "In the menus", ""},
-    {{}, "corners", "arrows, Enter; Esc aborts"},
-    {{}, "F5 F1-F4", "line, box line, box, block"},
-    {{}, "F5 F5-F8", "oval, disc, \xDF\xDC" "oval, \xDF\xDC" "disc"},
-    {{}, "F6 F1-F3", "char+colour, colour, char"},
-    {{}, "F7 brush", "arrows: half a cell; PgDn"},
-    {{}, "F8 F1-F3", "flip sideways, down; turn"},
-    {{}, "F8 F4-F6", "recolour; mirror axis |, -"},
-    {{}, "undo", "a key, a menu job, a drag"},
-    {{}, "Notes", ""},
-    {{}, "Backspace", "Tab Enter Esc type their"},
-    {{}, "", "own characters (8 9 13 27)"},
-    {{}, "", "the PC's way."},
-    {{}, "Alt+1-Alt+0", "for desktops with F-keys"},
-    {{}, "", "F11 F12 are Shift+F1 F2"},
-}};
+// Each menu under the keys that open it: the command's keys, then more keys
+// where the menu is opened from another. The quit question has no labels
+// and lives with the command table, which this file must not lean on.
+struct MenuHelp {
+  std::string_view Command;
+  const char* Then;
+  const Menu* Shown;
+};
 
-namespace {
+const MenuHelp kMenuHelp[] = {
+    {"color-menu", "", &kColorMenu},       {"block-menu", "", &kBlockMenu},
+    {"draw-menu", "", &kDrawMenu},         {"shape-menu", "", &kShapeMenu},
+    {"fill-menu", "", &kFillMenu},         {"transform-menu", "", &kTransformMenu},
+    {"transform-menu", " F4", &kRecolorMenu}, {"file-menu", "", &kFileMenu},
+};
 
-void DrawEntry(const HelpEntry& entry, int row, int column) {
-  Text keys = entry.Shown;
+// What no table holds: the mouse and the notes.
+const HelpLine kMouseAndNotes[] = {
+    {"Mouse", "", true},
+    {"left press", "moves the cursor there; a left drag walks as the arrows do", false},
+    {"right press", "takes the cell's character and colour", false},
+    {"click", "on a menu's label: that label's key; in the chart or the colours: takes that one; on a character of Alt+G's set line: places it", false},
+    {"rectangles", "and shapes: press at one corner, drag, release at the other", false},
+    {"brush (F7)", "a left drag sets every pixel passed; a right press takes a pixel's colour", false},
+    {"Notes", "", true},
+    {"characters", "every other key types its character in the current colour", false},
+    {"Backspace", "Tab, Enter and Esc type their own characters (8, 9, 13, 27), the PC's way", false},
+    {"Alt+1-Alt+0", "are F1-F10, for desktops that keep the function keys", false},
+    {"F11 F12", "are Shift+F1 and Shift+F2, as the Linux console sends them", false},
+    {"corners", "are chosen with the arrows and Enter; Esc aborts", false},
+    {"undo", "takes back one key, one menu's work or one drag at a time", false},
+};
+
+// The text cut into lines of the text column at blanks.
+void AddWrapped(std::vector<HelpLine>& lines, Text keys, std::string_view text, bool heading) {
+  do {
+    std::size_t cut = text.size();
+    if (cut > static_cast<std::size_t>(kTextWidth)) {
+      cut = text.rfind(' ', kTextWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kTextWidth;
+    }
+    lines.push_back(HelpLine{keys, Text(text.substr(0, cut)), heading});
+    keys.clear();
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  } while (!text.empty());
+}
+
+// The key names of a command, joined by blanks; a run of Shift+F keys is
+// one span.
+Text KeysOf(std::span<const KeyBinding> bindings, std::string_view command) {
+  Text keys;
+  for (const KeyBinding& binding : bindings) {
+    if (binding.Command != command) continue;
+    if (!keys.empty()) keys += ' ';
+    keys += KeyName(binding.Key);
+  }
+  return keys;
+}
+
+Text Trimmed(const Text& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == Text::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void DrawLine(const HelpLine& line, int row) {
+  Text keys = line.Keys;
   keys.resize(kKeysWidth + 1, ' ');
-  Text action = entry.Action;
-  action.resize(kColumnWidth - kKeysWidth - 1, ' ');
-  const bool heading = entry.Action[0] == '\0';
-  PrintAt(keys, row, column, heading ? kHelpTitle : kHelpKeys);
-  PrintAt(action, row, column + kKeysWidth + 1, kHelpText);
+  Text text = line.What;
+  text.resize(kTextWidth, ' ');
+  PrintAt(keys, row, 1, line.Heading ? kHelpTitle : kHelpKeys);
+  PrintAt(text, row, kKeysWidth + 2, kHelpText);
 }
 
-void DrawHelp(const EditorState& s) {
-  for (int row = 1; row <= s.LineCount; ++row) PrintAt(kBlankLine, row, 1, kHelpText);
-  Text title = kTitle;
-  title.resize(kColumns, ' ');
-  PrintAt(title, 1, 1, kHelpTitle);
-  for (std::size_t i = 0; i < kKeyHelp.size(); ++i) DrawEntry(kKeyHelp[i], static_cast<int>(i) + 2, 1);
-  for (std::size_t i = 0; i < kOtherHelp.size(); ++i)
-    DrawEntry(kOtherHelp[i], static_cast<int>(i) + 2, kColumnWidth + 1);
-  PrintAt(kFooter, static_cast<int>(std::max(kKeyHelp.size(), kOtherHelp.size())) + 2, 1, kHelpTitle);
+// The lines from `top` (0 the first) in rows 2 to the one above the footer.
+void DrawHelp(const EditorState& s, const std::vector<HelpLine>& lines, int top, const Text& title) {
+  const int footerRow = s.Geometry.LineCount;
+  Text shown = title;
+  shown.resize(kColumns, ' ');
+  PrintAt(shown, 1, 1, kHelpTitle);
+  for (int row = 2; row < footerRow; ++row) {
+    const int at = top + row - 2;
+    if (at < static_cast<int>(lines.size())) {
+      DrawLine(lines[at], row);
+    } else {
+      PrintAt(kBlankLine, row, 1, kHelpText);
+    }
+  }
+  Text footer = kFooter;
+  footer.resize(kColumns, ' ');
+  PrintAt(footer, footerRow, 1, kHelpTitle);
 }
 
 }  // namespace
 
-void HelpScreen(EditorState& s) {
-  // The help's rows; a 25-line screen holds them, a smaller terminal shows
-  // a part and scrolls.
-  const int lastRow = static_cast<int>(std::max(kKeyHelp.size(), kOtherHelp.size())) + 2;
-  int focus = 1;
-  DrawHelp(s);
+Text KeyName(KeyCode key) {
+  for (const KeyNaming& naming : kKeyNames)
+    if (naming.Key == key) return naming.Name;
+  if (key <= kKeyF1 && key >= kKeyF10) return "F" + IntToText(kKeyF1 - key + 1);
+  if (key <= kKeyShiftF1 && key > kKeyShiftF1 - 10) return "Shift+F" + IntToText(kKeyShiftF1 - key + 1);
+  return {};
+}
+
+std::vector<HelpLine> HelpLines(std::span<const NamedCommand> commands, std::span<const KeyBinding> bindings) {
+  std::vector<HelpLine> lines;
+  lines.push_back(HelpLine{"Keys", "", true});
+  for (const NamedCommand& command : commands) {
+    const Text keys = KeysOf(bindings, command.Name);
+    if (!keys.empty()) AddWrapped(lines, keys, command.Description, false);
+  }
+  lines.push_back(HelpLine{"Menus", "", true});
+  for (const MenuHelp& menu : kMenuHelp) {
+    const Text keys = KeysOf(bindings, menu.Command) + menu.Then;
+    AddWrapped(lines, keys, Trimmed(MenuPrompt(*menu.Shown)), false);
+  }
+  for (const HelpLine& line : kMouseAndNotes) AddWrapped(lines, line.Keys, line.What, line.Heading);
+  return lines;
+}
+
+void HelpScreen(EditorState& s, std::span<const NamedCommand> commands, std::span<const KeyBinding> bindings) {
+  const std::vector<HelpLine> lines = HelpLines(commands, bindings);
+  const Text title = kTitle + "  " + KeysOf(bindings, "help") + ": this help";
+  // Rows 2 to the one above the footer show the lines; more scroll.
+  const int shownRows = std::max(1, s.Geometry.LineCount - 2);
+  const int lastTop = std::max(0, static_cast<int>(lines.size()) - shownRows);
+  int top = 0;
   for (;;) {
-    SetFocusArea(focus, 1, 1, 1, std::min(lastRow, s.LineCount), kColumns);
+    DrawHelp(s, lines, top, title);
+    SetFocusArea(1, 1, 1, 1, s.Geometry.LineCount, s.Geometry.Width);
     const InputEvent event = ReadInput();
     int step = 0;
     if (event.Kind == InputKind::Key) {
       switch (event.Key) {
         case kKeyUp: step = -1; break;
         case kKeyDown: step = 1; break;
-        case kKeyPgUp: step = -10; break;
-        case kKeyPgDn: step = 10; break;
-        case kKeyHome: step = -lastRow; break;
-        case kKeyEnd: step = lastRow; break;
+        case kKeyPgUp: step = -shownRows; break;
+        case kKeyPgDn: step = shownRows; break;
+        case kKeyHome: step = -lastTop - 1; break;
+        case kKeyEnd: step = lastTop + 1; break;
         default: break;
       }
       if (step == 0) break;
@@ -124,8 +180,8 @@ void HelpScreen(EditorState& s) {
       if (event.Mouse.Action == MouseAction::WheelDown) step = 3;
       if (step == 0 && event.Mouse.Action == MouseAction::Press) break;
     }
-    focus = std::clamp(focus + step, 1, std::min(lastRow, s.LineCount));
+    top = std::clamp(top + step, 0, lastTop);
   }
   // Given back as it was: the page, and the status line the loop draws next.
-  RedrawRect(s, 1, 1, s.LineCount, kColumns);
+  RedrawRect(s, 1, 1, s.Geometry.LineCount, s.Geometry.Width);
 }

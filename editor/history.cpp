@@ -55,22 +55,23 @@ void SealOpenStep(EditorState& s) {
   DropOldestSteps(h);
 }
 
-// Puts a value back into the page. On row LineCount the saved copy of the
+// Puts a value back into the page. On the status line's row the saved copy of the
 // bottom row follows, so that hiding or showing the status line later shows
 // the same row; under a shown status line the cell is not drawn.
 void WriteBack(EditorState& s, std::uint16_t index, Cell value) {
-  if (index >= kPageCells) return;
+  int row = 0;
+  int column = 0;
+  if (!PlaceOfIndex(s.Geometry, index, row, column)) return;
   s.Page[index] = value;
-  const int row = index / kColumns + 1;
-  const int column = index % kColumns + 1;
-  if (row == s.LineCount) s.BottomRowSave[column - 1] = value;
-  if (row > s.LineCount || (row == s.LineCount && s.StatusShown)) return;
-  RedrawRect(s, row, column, row, column);
+  const int covered = StatusRow(s.Geometry);
+  if (row == covered) s.BottomRowSave[column - 1] = value;
+  if (!OnPageRows(s.Geometry, row, column) || (row == covered && s.StatusShown)) return;
+  DrawPageCell(s, row, column);
 }
 
 void PlaceCursor(EditorState& s, int row, int column) {
   s.CursorRow = std::clamp(row, 1, std::max(1, s.LastRow));
-  s.CursorColumn = std::clamp(column, 1, kColumns);
+  s.CursorColumn = std::clamp(column, 1, s.Geometry.Width);
 }
 
 // A step made open and still open (a mouse stroke when the undo key comes)

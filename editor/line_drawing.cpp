@@ -6,11 +6,6 @@
 
 namespace {
 
-// The bottom-line prompt fills all 80 columns, so nothing is blanked first.
-const Text kDrawPrompt = Text(" F1-" "\xDA\xC4\xBF" "  F2-" "\xC9\xCD\xBB" "  F3-" "\xD6\xC4\xB7"
-                              "  F4-" "\xD5\xCD\xB8" "  F5-Erase  F6-Drag") +
-                         Text(30, ' ');
-
 // The status texts of DrawStyle 1 to 6, 77 characters each; the position
 // field covers columns 76 to 80.
 const Text kStyleHints[6] = {
@@ -31,26 +26,6 @@ int NeighbourWeight(const PageView& view, NeighbourSide side, int row, int colum
 
 void DrawLine(EditorState& s, Direction direction) {
   PlaceCharacter(s, LineCharacter(PageRowsView(s), s.CursorRow, s.CursorColumn, direction, s.DrawStyle));
-}
-
-// Copies the cell behind the cursor, counted along the WorkBuffer rather than
-// within the row, so a step from a row's edge reaches into the next row.
-void DragCell(EditorState& s, Direction direction) {
-  static constexpr int kBehind[4] = {+kColumns, -kColumns, +1, -1};  // Up, Down, Left, Right
-  const int target = CellIndex(s.CursorRow, s.CursorColumn);
-  const int source = target + kBehind[static_cast<int>(direction)];
-  if (target >= 1 && target <= kPageCells && source >= 1 && source <= kPageCells)
-    SetPageCell(s, s.CursorRow, s.CursorColumn, s.Page[source - 1]);
-  RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
-}
-
-void AskDrawStyle(EditorState& s) {
-  const KeyCode key = StatusPrompt(s, kDrawPrompt);
-  if (key <= kKeyF1 && key >= kKeyF6) {
-    // F1 (-59) to F6 (-64) choose styles 1 to 6.
-    s.DrawStyle = static_cast<DrawStyle>(kKeyF1 - key + 1);
-    s.HintLine = kStyleHints[static_cast<int>(s.DrawStyle) - 1];
-  }
 }
 
 }  // namespace
@@ -79,6 +54,44 @@ std::uint8_t LineCharacter(const PageView& view, int row, int column, Direction 
   const int column4 = std::clamp(static_cast<int>(style), 1, 4) - 1;
   return JunctionTable[25 * static_cast<int>(direction) + index][column4];
 }
+
+namespace {
+
+// Copies the cell behind the cursor, counted along the WorkBuffer rather than
+// within the row, so a step from a row's edge reaches into the next row.
+void DragCell(EditorState& s, Direction direction) {
+  static constexpr int kBehindRows[4] = {+1, -1, 0, 0};     // Up, Down, Left, Right
+  static constexpr int kBehindColumns[4] = {0, 0, +1, -1};
+  const int way = static_cast<int>(direction);
+  const int target = PageIndex(s.Geometry, s.CursorRow, s.CursorColumn);
+  const int source = target < 0 ? -1 : StorageStep(s.Geometry, target, kBehindRows[way], kBehindColumns[way]);
+  // Through SetPageCell, so that a symmetry mirrors the drag too.
+  if (source >= 0) SetPageCell(s, s.CursorRow, s.CursorColumn, s.Page[source]);
+  RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
+}
+
+// F1 to F6 choose styles 1 to 6.
+template <DrawStyle kStyle>
+void ChooseStyle(EditorState& s) {
+  s.DrawStyle = kStyle;
+  s.HintLine = kStyleHints[static_cast<int>(kStyle) - 1];
+}
+
+constexpr MenuItem kDrawItems[] = {
+    {"F1-" "\xDA\xC4\xBF", kKeyF1, ChooseStyle<DrawStyle::Single>},
+    {"F2-" "\xC9\xCD\xBB", kKeyF2, ChooseStyle<DrawStyle::Double>},
+    {"F3-" "\xD6\xC4\xB7", kKeyF3, ChooseStyle<DrawStyle::DoubleVertical>},
+    {"F4-" "\xD5\xCD\xB8", kKeyF4, ChooseStyle<DrawStyle::DoubleHorizontal>},
+    {"F5-Erase", kKeyF5, ChooseStyle<DrawStyle::Erase>},
+    {"F6-Drag", kKeyF6, ChooseStyle<DrawStyle::Drag>},
+};
+
+// The prompt fills all 80 columns, so nothing is blanked first.
+void AskDrawStyle(EditorState& s) { RunMenu(s, kDrawMenu); }
+
+}  // namespace
+
+const Menu kDrawMenu = {" ", kDrawItems, "  ", "                              "};
 
 void DrawMenu(EditorState& s) {
   if (s.DrawStyle != DrawStyle::None) {

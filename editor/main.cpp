@@ -1,6 +1,5 @@
 // zentile: turns argv into the command tail, installs the terminal front and
 // runs the editor.
-#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -13,14 +12,13 @@
 int main(int argc, char** argv) {
   // The state holds the page itself; without room for it there is no editor.
   std::unique_ptr<EditorState> state(new (std::nothrow) EditorState());
-  if (!state) {
-    std::fputs(kOutOfMemory, stderr);
-    return 1;
-  }
+  if (!state) return RefuseForMemory();
   SetCommandTail(argc, argv);
-  InstallTerminalFront(TerminalUse::FullScreen);
 #ifdef ZEN_TEST_HOOKS
-  ApplyTestTimings();
+  InstallTerminalFront(TerminalUse::FullScreen, TestTimings());
+  ApplyEditorTestHooks();
+#else
+  InstallTerminalFront(TerminalUse::FullScreen);
 #endif
   EndProgram(RunZentile(*state));
   return 0;

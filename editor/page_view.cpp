@@ -4,11 +4,11 @@
 #include "editor/editor.h"
 
 PageView ToolView(const EditorState& s) {
-  return PageView{kColumns, s.LastRow, [&s](int row, int column) { return PageCell(s, row, column); }};
+  return PageView{s.Geometry.Width, s.LastRow, [&s](int row, int column) { return PageCell(s, row, column); }};
 }
 
 PageView PageRowsView(const EditorState& s) {
-  return PageView{kColumns, s.LineCount, [&s](int row, int column) { return PageCell(s, row, column); }};
+  return PageView{s.Geometry.Width, s.Geometry.LineCount, [&s](int row, int column) { return PageCell(s, row, column); }};
 }
 
 PageView ArrayView(const Cell* cells, int width, int height) {
@@ -18,10 +18,10 @@ PageView ArrayView(const Cell* cells, int width, int height) {
 void ApplyCellWrites(EditorState& s, const CellWrites& writes) {
   bool bottomRow = false;
   for (const CellWrite& write : writes) {
-    if (write.Row < 1 || write.Row > s.LastRow || write.Column < 1 || write.Column > kColumns) continue;
+    if (write.Row < 1 || write.Row > s.LastRow || write.Column < 1 || write.Column > s.Geometry.Width) continue;
     SetPageCell(s, write.Row, write.Column, write.Value);
     RedrawRect(s, write.Row, write.Column, write.Row, write.Column);
-    bottomRow = bottomRow || write.Row == s.LineCount;
+    bottomRow = bottomRow || write.Row == StatusRow(s.Geometry);
   }
   if (bottomRow && !s.StatusShown) SaveBottomRow(s);
 }

@@ -11,9 +11,9 @@ namespace {
 // bottom line.
 bool Ordered(const EditorState& s, const Selection& r, int& row1, int& column1, int& row2, int& column2) {
   row1 = std::max(std::min(r.Row1, r.Row2), 1);
-  row2 = std::min(std::max(r.Row1, r.Row2), s.LineCount - 1);
+  row2 = std::min(std::max(r.Row1, r.Row2), StatusRow(s.Geometry) - 1);
   column1 = std::max(std::min(r.Column1, r.Column2), 1);
-  column2 = std::min(std::max(r.Column1, r.Column2), kColumns);
+  column2 = std::min(std::max(r.Column1, r.Column2), s.Geometry.Width);
   return row1 <= row2 && column1 <= column2;
 }
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-const Text kShapePrompt = " F1-Line  F2-Box line  F3-Box  F4-Block  F5-Oval  F6-Disc  F7-" "\xDF\xDC" "Oval  F8-" "\xDF\xDC" "Disc";
 const Text kFirstPointPrompt = Text("Move to the first point, press ENTER.  ESC=Abort.") + Text(31, ' ');
 const Text kSecondPointPrompt = Text("Move to the second point, ENTER draws.  ESC=Abort.") + Text(30, ' ');
 
@@ -186,7 +185,7 @@ bool ChoosePoints(EditorState& s, ShapeSpec& spec) {
   points.Column1 = 0;
   s.SingleCorner = false;
   BlankBottomLine(s);
-  PrintAt(kFirstPointPrompt, s.LineCount, 1, kAttrNormal);
+  PrintAt(kFirstPointPrompt, StatusRow(s.Geometry), 1, kAttrNormal);
   CellWrites shown;
   SelectionStroke stroke;
   for (;;) {
@@ -214,7 +213,7 @@ bool ChoosePoints(EditorState& s, ShapeSpec& spec) {
       if (points.Row1 == 0) {
         points.Row1 = spec.Row1 = s.CursorRow;
         points.Column1 = spec.Column1 = s.CursorColumn;
-        PrintAt(kSecondPointPrompt, s.LineCount, 1, kAttrNormal);
+        PrintAt(kSecondPointPrompt, StatusRow(s.Geometry), 1, kAttrNormal);
         continue;
       }
       Unshow(s, shown);
@@ -226,16 +225,31 @@ bool ChoosePoints(EditorState& s, ShapeSpec& spec) {
   }
 }
 
-void AskShape(EditorState& s) {
-  BlankBottomLine(s);
-  const KeyCode key = StatusPrompt(s, kShapePrompt);
-  if (key > kKeyF1 || key < kKeyF8) return;
-  // F1 (-59) to F8 (-66) in the order of ShapeKind.
-  ShapeSpec spec = SpecFor(s, static_cast<ShapeKind>(kKeyF1 - key));
+template <ShapeKind kKind>
+void DrawShape(EditorState& s) {
+  ShapeSpec spec = SpecFor(s, kKind);
   if (ChoosePoints(s, spec)) ApplyCellWrites(s, ShapeCells(PageRowsView(s), spec));
 }
 
+constexpr MenuItem kShapeItems[] = {
+    {"F1-Line", kKeyF1, DrawShape<ShapeKind::Line>},
+    {"F2-Box line", kKeyF2, DrawShape<ShapeKind::BoxLine>},
+    {"F3-Box", kKeyF3, DrawShape<ShapeKind::Rectangle>},
+    {"F4-Block", kKeyF4, DrawShape<ShapeKind::FilledRectangle>},
+    {"F5-Oval", kKeyF5, DrawShape<ShapeKind::Ellipse>},
+    {"F6-Disc", kKeyF6, DrawShape<ShapeKind::FilledEllipse>},
+    {"F7-" "\xDF\xDC" "Oval", kKeyF7, DrawShape<ShapeKind::HalfBlockEllipse>},
+    {"F8-" "\xDF\xDC" "Disc", kKeyF8, DrawShape<ShapeKind::HalfBlockFilledEllipse>},
+};
+
+void AskShape(EditorState& s) {
+  BlankBottomLine(s);
+  RunMenu(s, kShapeMenu);
+}
+
 }  // namespace
+
+const Menu kShapeMenu = {" ", kShapeItems, "  ", ""};
 
 CellWrites ShapeCells(const PageView& view, const ShapeSpec& spec) {
   Scratch scratch(view);

@@ -10,8 +10,6 @@
 
 #include "editor/editor.h"
 
-const char kOutOfMemory[] = "zentile: not enough memory for the page and the clipboard\n";
-
 namespace {
 
 const Text kDisplayRefused = "ERROR! Color VGA required.";
@@ -54,7 +52,7 @@ bool Contains(const Text& text, std::string_view part) { return FindText(text, p
 
 // First values of the state; the page and the clipboard are already reserved.
 void SetFirstValues(EditorState& s) {
-  s.LineCount = 25;
+  s.Geometry.LineCount = 25;
   s.GraphicsMode = false;
   s.StartMode = StartMode::Load;
   s.FileName.clear();
@@ -95,7 +93,7 @@ void ReadArguments(EditorState& s, const std::vector<Text>& arguments) {
   if (Contains(options, "/N")) s.StartMode = StartMode::ImportAnsi;
 
   if (const ScreenForm* form = FormInOptions(options)) {
-    s.LineCount = form->Lines;
+    s.Geometry.LineCount = form->Lines;
     s.GraphicsMode = form->Graphics;
     SetScreenForm(*form);
   }
@@ -119,6 +117,11 @@ void FillPage(EditorState& s) {
 
 }  // namespace
 
+int RefuseForMemory() {
+  std::fputs("zentile: not enough memory for the page and the clipboard\n", stderr);
+  return 1;
+}
+
 std::uint32_t TextChecksum(std::string_view text) { return Checksum(text); }
 
 Text UnscrambleText(std::string_view stored, std::uint32_t checksum) {
@@ -134,12 +137,23 @@ Text UnscrambleBanner() {
 }
 
 int RunZentile(EditorState& s) {
+  // Asked by name, the syntax and the version are answers that a script or a
+  // package check reads from a pipe: no terminal, no display check, no clear.
+  // The DOS "?" keeps its old way, on a cleared colour screen.
+  const InfoRequest info = AskedForInfo(CommandArguments());
+  if (info == InfoRequest::Help) {
+    for (const char* line : kSyntaxText) PrintLine(line);
+    return 0;
+  }
+  if (info == InfoRequest::Version) {
+    PrintLine(kVersionLine);
+    return 0;
+  }
   ClearPage(s);
   try {
     s.Clipboard.Block.Words.assign(kPageCells + 1, 0);
   } catch (const std::bad_alloc&) {
-    std::fputs(kOutOfMemory, stderr);
-    return 1;
+    return RefuseForMemory();
   }
   s.Clipboard.Width = 0;
   s.Clipboard.Height = 0;
@@ -152,18 +166,13 @@ int RunZentile(EditorState& s) {
   ClearScreen();
   SetFirstValues(s);
 
-  const InfoRequest info = AskedForInfo(CommandArguments());
-  if (Contains(CommandLine(), "?") || info == InfoRequest::Help) {
+  if (Contains(CommandLine(), "?")) {
     for (const char* line : kSyntaxText) PrintLine(line);
-    return 0;
-  }
-  if (info == InfoRequest::Version) {
-    PrintLine(kVersionLine);
     return 0;
   }
   if (!CommandLine().empty()) ReadArguments(s, CommandArguments());
 
-  s.LastRow = s.LineCount - 1;
+  s.LastRow = StatusRow(s.Geometry) - 1;
   HideCursor();
 
   FillPage(s);
@@ -175,6 +184,7 @@ int RunZentile(EditorState& s) {
   EditingLoop(s);
   // The user chose to quit: a hangup from here on has nothing to rescue.
   SetHangupHandler(nullptr, nullptr);
+  SetCrashHandler(nullptr, nullptr);
 
   ResetTextMode();
   SetTextLines(25);

@@ -23,29 +23,29 @@ Text PositionText(int row, int column) {
 }
 
 void DrawPositionField(const EditorState& s) {
-  PrintAt(PositionText(s.CursorRow, s.CursorColumn), s.LineCount, kPositionColumn, s.CurrentAttribute);
+  PrintAt(PositionText(s.CursorRow, s.CursorColumn), StatusRow(s.Geometry), kPositionColumn, s.CurrentAttribute);
 }
 
 void DrawStatusLine(EditorState& s) {
   if (s.HintLine.empty()) s.HintLine = kPenUpHint;
   s.HintLine[0] = static_cast<char>(s.CurrentCharacter);
-  PrintAt(s.HintLine, s.LineCount, 1, kAttrPrompt);
+  PrintAt(s.HintLine, StatusRow(s.Geometry), 1, kAttrPrompt);
   s.PositionField = PositionText(s.CursorRow, s.CursorColumn);
   DrawPositionField(s);
 }
 
-KeyCode StatusPrompt(EditorState& s, const Text& prompt) {
-  PrintAt(prompt, s.LineCount, 1, kAttrPrompt);
-  FocusOnBottomLine(s, prompt);
-  return ReadPromptKey(s, prompt);
-}
-
 void FocusOnBottomLine(const EditorState& s, const Text& text) {
   const int end = std::max(1, std::min(static_cast<int>(text.size()), kColumns));
-  SetFocusArea(s.LineCount, end, s.LineCount, 1, s.LineCount, end);
+  SetFocusArea(StatusRow(s.Geometry), end, StatusRow(s.Geometry), 1, StatusRow(s.Geometry), end);
 }
 
-void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, s.LineCount, 1, kAttrBlank); }
+void FocusOnPromptStart(const EditorState& s, const Text& text) {
+  const std::size_t shown = text.find_last_not_of(' ');
+  const int end = shown == Text::npos ? 1 : std::min(static_cast<int>(shown) + 1, kColumns);
+  SetFocusArea(StatusRow(s.Geometry), 1, StatusRow(s.Geometry), 1, StatusRow(s.Geometry), end);
+}
+
+void BlankBottomLine(const EditorState& s) { PrintAt(kBlankLine, StatusRow(s.Geometry), 1, kAttrBlank); }
 
 void OnBottomLine(EditorState& s, void (*menu)(EditorState&)) {
   const bool covered = !s.StatusShown;
@@ -53,4 +53,16 @@ void OnBottomLine(EditorState& s, void (*menu)(EditorState&)) {
   menu(s);
   // After a confirmed quit nothing is drawn again, and the row stays as it is.
   if (covered && !s.Quit) RestoreBottomRow(s);
+}
+
+// The pen and the hint that offers the other key, for the loop and for
+// the tools that keep a pen of their own keys.
+void PenDown(EditorState& s) {
+  s.PenDown = true;
+  s.HintLine = kPenDownHint;
+}
+
+void PenUp(EditorState& s) {
+  s.PenDown = false;
+  s.HintLine = kPenUpHint;
 }

@@ -5,73 +5,11 @@
 
 #include "editor/editor.h"
 
-// Left and right swapped: the box corners and tees keep their vertical arms
-// and swap the horizontal ones. CP437 codes; the glyphs are the Unicode
-// look-alikes.
-const std::array<MirrorPair, 23> kLeftRightMirrors{{
-    {0xDA, 0xBF},  // ┌ ┐
-    {0xC0, 0xD9},  // └ ┘
-    {0xC3, 0xB4},  // ├ ┤
-    {0xC9, 0xBB},  // ╔ ╗
-    {0xC8, 0xBC},  // ╚ ╝
-    {0xCC, 0xB9},  // ╠ ╣
-    {0xD6, 0xB7},  // ╓ ╖
-    {0xD3, 0xBD},  // ╙ ╜
-    {0xC7, 0xB6},  // ╟ ╢
-    {0xD5, 0xB8},  // ╒ ╕
-    {0xD4, 0xBE},  // ╘ ╛
-    {0xC6, 0xB5},  // ╞ ╡
-    {0xDD, 0xDE},  // ▌ ▐
-    {'/', '\\'},
-    {'(', ')'},
-    {'<', '>'},
-    {'[', ']'},
-    {'{', '}'},
-    {0x11, 0x10},  // ◄ ►
-    {0x1B, 0x1A},  // ← →
-    {0xAE, 0xAF},  // « »
-    {0xA9, 0xAA},  // ⌐ ¬
-    {0xF3, 0xF2},  // ≤ ≥
-}};
-
-// Top and bottom swapped.
-const std::array<MirrorPair, 17> kTopBottomMirrors{{
-    {0xDA, 0xC0},  // ┌ └
-    {0xBF, 0xD9},  // ┐ ┘
-    {0xC2, 0xC1},  // ┬ ┴
-    {0xC9, 0xC8},  // ╔ ╚
-    {0xBB, 0xBC},  // ╗ ╝
-    {0xCB, 0xCA},  // ╦ ╩
-    {0xD6, 0xD3},  // ╓ ╙
-    {0xB7, 0xBD},  // ╖ ╜
-    {0xD2, 0xD0},  // ╥ ╨
-    {0xD5, 0xD4},  // ╒ ╘
-    {0xB8, 0xBE},  // ╕ ╛
-    {0xD1, 0xCF},  // ╤ ╧
-    {0xDF, 0xDC},  // ▀ ▄
-    {'/', '\\'},
-    {0x1E, 0x1F},  // ▲ ▼
-    {0x18, 0x19},  // ↑ ↓
-    {0xF4, 0xF5},  // ⌠ ⌡
-}};
-
 namespace {
-
-template <std::size_t N>
-std::uint8_t LookUp(const std::array<MirrorPair, N>& pairs, std::uint8_t character) {
-  for (const MirrorPair& pair : pairs) {
-    if (pair.A == character) return pair.B;
-    if (pair.B == character) return pair.A;
-  }
-  return character;
-}
 
 Cell Mirrored(Cell cell, Flip flip) {
   return MakeCell(MirrorCharacter(CellCharacter(cell), flip), CellAttribute(cell));
 }
-
-const Text kTransformPrompt = " F1-Flip Horiz  F2-Flip Vert  F3-Turn 180  F4-Recolor  F5-Mirror |  F6-Mirror -";
-const Text kRecolorPrompt = " RECOLOR:  F1 - Foreground  F2 - Background  F3 - Both  ESC = Exit";
 
 constexpr int kForegroundLimit = 31;
 constexpr int kGraphicsForegroundLimit = 15;
@@ -91,14 +29,7 @@ void FlipClipboard(EditorState& s, Flip flip) {
 
 // The colours to change from, typed or clicked in the colour chooser; false
 // on Esc.
-bool AskRecolor(EditorState& s, Recoloring& r) {
-  BlankBottomLine(s);
-  switch (StatusPrompt(s, kRecolorPrompt)) {
-    case kKeyF1: r.Part = RecolorPart::Foreground; break;
-    case kKeyF2: r.Part = RecolorPart::Background; break;
-    case kKeyF3: r.Part = RecolorPart::Both; break;
-    default: return false;
-  }
+bool AskRecolorColors(EditorState& s, Recoloring& r) {
   if (r.Part != RecolorPart::Background) {
     const int limit = s.GraphicsMode ? kGraphicsForegroundLimit : kForegroundLimit;
     r.FromForeground = ColorChooser(s, ColorField::Foreground, limit);
@@ -113,9 +44,11 @@ bool AskRecolor(EditorState& s, Recoloring& r) {
   return true;
 }
 
+template <RecolorPart kPart>
 void RecolorRectangle(EditorState& s) {
   Recoloring r;
-  if (!AskRecolor(s, r)) return;
+  r.Part = kPart;
+  if (!AskRecolorColors(s, r)) return;
   // The selection sets the clipboard's size; a recolour is no block to paste.
   const int width = s.Clipboard.Width;
   const int height = s.Clipboard.Height;
@@ -125,29 +58,39 @@ void RecolorRectangle(EditorState& s) {
   if (chosen) ApplyCellWrites(s, Recolor(ToolView(s), s.Selection, r));
 }
 
+constexpr MenuItem kRecolorItems[] = {
+    {"F1 - Foreground", kKeyF1, RecolorRectangle<RecolorPart::Foreground>},
+    {"F2 - Background", kKeyF2, RecolorRectangle<RecolorPart::Background>},
+    {"F3 - Both", kKeyF3, RecolorRectangle<RecolorPart::Both>},
+    {"ESC = Exit", kKeyEsc, nullptr},
+};
+
+void AskRecolor(EditorState& s) {
+  BlankBottomLine(s);
+  RunMenu(s, kRecolorMenu);
+}
+
+template <Flip kFlip>
+void FlipClipboardBy(EditorState& s) { FlipClipboard(s, kFlip); }
+
+constexpr MenuItem kTransformItems[] = {
+    {"F1-Flip Horiz", kKeyF1, FlipClipboardBy<Flip::Horizontal>},
+    {"F2-Flip Vert", kKeyF2, FlipClipboardBy<Flip::Vertical>},
+    {"F3-Turn 180", kKeyF3, FlipClipboardBy<Flip::Rotate>},
+    {"F4-Recolor", kKeyF4, AskRecolor},
+    {"F5-Mirror |", kKeyF5, ToggleVerticalAxis},
+    {"F6-Mirror -", kKeyF6, ToggleHorizontalAxis},
+};
+
 void AskTransform(EditorState& s) {
   BlankBottomLine(s);
-  switch (StatusPrompt(s, kTransformPrompt)) {
-    case kKeyF1: FlipClipboard(s, Flip::Horizontal); break;
-    case kKeyF2: FlipClipboard(s, Flip::Vertical); break;
-    case kKeyF3: FlipClipboard(s, Flip::Rotate); break;
-    case kKeyF4: RecolorRectangle(s); break;
-    case kKeyF5: ToggleVerticalAxis(s); break;
-    case kKeyF6: ToggleHorizontalAxis(s); break;
-    default: break;
-  }
+  RunMenu(s, kTransformMenu);
 }
 
 }  // namespace
 
-std::uint8_t MirrorCharacter(std::uint8_t character, Flip flip) {
-  switch (flip) {
-    case Flip::Horizontal: return LookUp(kLeftRightMirrors, character);
-    case Flip::Vertical: return LookUp(kTopBottomMirrors, character);
-    case Flip::Rotate: return LookUp(kTopBottomMirrors, LookUp(kLeftRightMirrors, character));
-  }
-  return character;
-}
+const Menu kRecolorMenu = {" RECOLOR:  ", kRecolorItems, "  ", ""};
+const Menu kTransformMenu = {" ", kTransformItems, "  ", ""};
 
 std::vector<Cell> FlipCells(const PageView& view, Flip flip) {
   std::vector<Cell> cells;

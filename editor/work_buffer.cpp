@@ -9,12 +9,23 @@ namespace {
 
 // Callers keep their rectangles on the page; a stray one must still never
 // reach outside the page's storage.
-bool OnPage(int row, int column) { return row >= 1 && row <= kMaxRows && column >= 1 && column <= kColumns; }
+bool OnPage(const EditorState& s, int row, int column) { return InStorage(s.Geometry, row, column); }
 
-void DrawCell(EditorState& s, int row, int column) {
-  if (!OnPage(row, column)) return;
-  const Cell cell = PageCell(s, row, column);
-  PrintAt(Text(1, static_cast<char>(CellCharacter(cell))), row, column, CellAttribute(cell));
+void DrawCell(EditorState& s, int row, int column) { DrawPageCell(s, row, column); }
+
+// While a symmetry axis is on, the cell just stored is stored again at its
+// mirror places, through the same recording, and drawn: its caller draws
+// only the cell it set. Only the rows the cursor may reach take part, as
+// only they are seen.
+void MirrorPageCell(EditorState& s, int row, int column, Cell cell) {
+  if (row < 1 || row > s.LastRow || column < 1 || column > s.Geometry.Width) return;
+  for (const CellWrite& m : MirroredCells(s.Geometry.Width, s.LastRow, s.MirrorColumns, s.MirrorRows, {row, column, cell})) {
+    WritePageCells(s, PageIndex(s.Geometry, m.Row, m.Column) + 1, &m.Value, 1);
+    // A menu puts the saved bottom row back when it ends; the mirror of a
+    // change it made must not be undone by that.
+    if (m.Row == StatusRow(s.Geometry)) s.BottomRowSave[m.Column - 1] = m.Value;
+    DrawCell(s, m.Row, m.Column);
+  }
 }
 
 }  // namespace
@@ -27,15 +38,15 @@ void WritePageCells(EditorState& s, int first, const Cell* cells, int count) {
     count -= 1 - first;
     first = 1;
   }
-  count = std::min(count, kPageCells - first + 1);
+  count = std::min(count, StorageCells(s.Geometry) - first + 1);
   if (count <= 0) return;
   for (int at = 0; at < count; ++at) RecordCellChange(s.History, first - 1 + at, s.Page[first - 1 + at], cells[at]);
   std::copy(cells, cells + count, s.Page.begin() + (first - 1));
 }
 
 void SetPageCell(EditorState& s, int row, int column, Cell cell) {
-  if (!OnPage(row, column)) return;
-  WritePageCells(s, CellIndex(row, column), &cell, 1);
+  if (!OnPage(s, row, column)) return;
+  WritePageCells(s, PageIndex(s.Geometry, row, column) + 1, &cell, 1);
   if (s.MirrorColumns || s.MirrorRows) MirrorPageCell(s, row, column, cell);
 }
 
@@ -52,7 +63,7 @@ void RedrawRect(EditorState& s, int row1, int column1, int row2, int column2) {
 void PaintRect(EditorState& s, int row1, int column1, int row2, int column2, Attribute attribute) {
   for (int row = row1; row <= row2; ++row) {
     for (int column = column1; column <= column2; ++column) {
-      if (!OnPage(row, column)) continue;
+      if (!OnPage(s, row, column)) continue;
       SetPageCell(s, row, column, MakeCell(CellCharacter(PageCell(s, row, column)), attribute));
       DrawCell(s, row, column);
     }
@@ -70,21 +81,21 @@ void CopyRectOut(EditorState& s, int row1, int column1, int row2, int column2, C
   if (width <= 0) return;
   for (int row = row1; row <= row2; ++row)
     for (int column = column1; column <= column2; ++column)
-      *destination++ = OnPage(row, column) ? PageCell(s, row, column) : 0;
+      *destination++ = OnPage(s, row, column) ? PageCell(s, row, column) : 0;
 }
 
 void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, const Cell* source) {
   // The source keeps its own row length even where the page cuts it short.
   const int stride = column2 - column1 + 1;
-  if (row2 > s.LineCount) row2 = s.LineCount;
+  if (row2 > s.Geometry.LineCount) row2 = s.Geometry.LineCount;
   int count = stride;
-  if (column2 > kColumns) {
-    column2 = kColumns;
-    count = kColumns - column1 + 1;
+  if (column2 > s.Geometry.Width) {
+    column2 = s.Geometry.Width;
+    count = s.Geometry.Width - column1 + 1;
   }
   if (count > 0 && row1 >= 1 && column1 >= 1) {
     for (int row = row1; row <= row2; ++row) {
-      WritePageCells(s, CellIndex(row, column1), source, count);
+      WritePageCells(s, PageIndex(s.Geometry, row, column1) + 1, source, count);
       source += stride;
     }
   }
@@ -92,13 +103,14 @@ void CopyRectIn(EditorState& s, int row1, int column1, int& row2, int& column2, 
 }
 
 void SaveBottomRow(EditorState& s) {
-  CopyRectOut(s, s.LineCount, 1, s.LineCount, kColumns, s.BottomRowSave.data());
+  const int row = StatusRow(s.Geometry);
+  CopyRectOut(s, row, 1, row, s.Geometry.Width, s.BottomRowSave.data());
 }
 
 void RestoreBottomRow(EditorState& s) {
-  int row2 = s.LineCount;
-  int column2 = kColumns;
-  CopyRectIn(s, s.LineCount, 1, row2, column2, s.BottomRowSave.data());
+  int row2 = StatusRow(s.Geometry);
+  int column2 = s.Geometry.Width;
+  CopyRectIn(s, row2, 1, row2, column2, s.BottomRowSave.data());
 }
 
 void PlaceCharacter(EditorState& s, int character) {

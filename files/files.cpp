@@ -14,6 +14,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,24 +206,68 @@ std::string DirectoryOf(const std::string& path) {
   return directory.empty() ? "." : directory;
 }
 
-// The file a save ends up in: a symbolic link is followed hop by hop, to a
-// target that need not exist yet. False, with the error set, for a loop.
+// The kernel's own rule for a link in a directory that everyone may write
+// and only owners may delete from (/tmp): followed when it is ours, or its
+// owner owns the directory too. Anywhere else a link is followed. Asked
+// here, so that the rule holds however the system is set.
+bool MayFollowLink(const struct stat& link, const std::string& directory) {
+  if (link.st_uid == geteuid()) return true;
+  struct stat holder;
+  if (stat(directory.empty() ? "." : directory.c_str(), &holder) != 0) return false;
+  const bool shared = (holder.st_mode & S_ISVTX) != 0 && (holder.st_mode & S_IWOTH) != 0;
+  return !shared || holder.st_uid == link.st_uid;
+}
+
+// The file a save ends up in: every symbolic link on the way is followed
+// hop by hop, the last to a target that need not exist yet. False, with the
+// error set, for a loop and for a link the kernel's rule would not follow.
 bool FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+  std::deque<std::string> rest;  // components still to walk
+  auto queue = [&rest](const std::string& text, bool front) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+      const std::size_t slash = std::min(text.find('/', at), text.size());
+      if (slash > at) parts.push_back(text.substr(at, slash - at));
+      at = slash + 1;
+    }
+    if (front) rest.insert(rest.begin(), parts.begin(), parts.end());
+    else rest.insert(rest.end(), parts.begin(), parts.end());
+  };
+  std::string done = path.empty() || path[0] != '/' ? "" : "/";  // walked, ending in '/' unless empty
+  queue(path, false);
+  int hops = 0;
+  while (!rest.empty()) {
+    const std::string candidate = done + rest.front();
+    rest.pop_front();
     struct stat info;
-    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    if (lstat(candidate.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      done = candidate + "/";
+      continue;
+    }
+    if (!MayFollowLink(info, done)) {
+      Fail(kAccessDenied);
+      return false;
+    }
+    if (++hops > kMaxLinkHops) {
+      Fail(kBadName);
+      return false;
+    }
     std::string link(PATH_MAX, '\0');
-    const ssize_t length = readlink(target.c_str(), link.data(), link.size());
+    const ssize_t length = readlink(candidate.c_str(), link.data(), link.size());
     if (length <= 0 || length >= PATH_MAX) {
       FailFromErrno(length < 0 ? errno : ENAMETOOLONG);
       return false;
     }
     link.resize(static_cast<std::size_t>(length));
-    target = link[0] == '/' ? link : DirectoryOf(target) + "/" + link;
+    if (link[0] == '/') done.assign(1, '/');
+    queue(link, true);
   }
-  Fail(kBadName);
-  return false;
+  if (done.size() > 1) done.pop_back();
+  // A name that ended in a slash names no file.
+  if (!path.empty() && path.back() == '/') done += '/';
+  target = done;
+  return true;
 }
 
 // Asked as the user we run as, not as whoever owns the program.
@@ -292,21 +338,86 @@ bool PlanSave(const std::string& path, SavePlan& plan) {
   return true;
 }
 
-// The whole of `from` over the file's old bytes, and the file cut to them.
-bool CopyInPlace(int from, const std::string& target) {
-  const int to = OpenRegular(target, O_WRONLY);
-  if (to < 0) return false;
-  char buffer[16384];
-  off_t total = 0;
-  for (;;) {
-    const ssize_t got = read(from, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) FailFromErrno(errno);
-    if (got <= 0 || !WriteAll(to, buffer, static_cast<std::size_t>(got))) break;
-    total += got;
+bool WriteAllAt(int fd, const char* at, std::size_t count, off_t offset) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t put = pwrite(fd, at + done, count - done, offset + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put < 0) FailFromErrno(errno);
+      else Fail(kShortTransfer);
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
   }
-  if (!FileError() && (ftruncate(to, total) != 0 || fsync(to) != 0)) FailFromErrno(errno);
-  if (close(to) != 0 && errno != EINTR && !FileError()) FailFromErrno(errno);
+  return true;
+}
+
+bool ReadAllAt(int fd, std::vector<char>& bytes, off_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The whole of `from` over the file's old bytes, and the file cut to them.
+// A failure must leave the old file as it was: the room is reserved before
+// a byte is written, and should a write fail all the same, the old bytes
+// it covered go back and the old length with them.
+bool CopyInPlace(int from, const std::string& target) {
+  struct stat fresh;
+  if (fstat(from, &fresh) != 0) {
+    FailFromErrno(errno);
+    return false;
+  }
+  std::vector<char> bytes;
+  bytes.resize(static_cast<std::size_t>(fresh.st_size));
+  if (!ReadAllAt(from, bytes, 0)) {
+    Fail(kDeviceError);
+    return false;
+  }
+  const int to = OpenRegular(target, O_RDWR);
+  if (to < 0) return false;
+  struct stat old;
+  if (fstat(to, &old) != 0) {
+    FailFromErrno(errno);
+    close(to);
+    return false;
+  }
+  // Without the old bytes in hand nothing is written over them.
+  std::vector<char> kept(static_cast<std::size_t>(std::min<off_t>(old.st_size, fresh.st_size)));
+  if (!ReadAllAt(to, kept, 0)) {
+    Fail(kDeviceError);
+    close(to);
+    return false;
+  }
+  // Reserved past the end without moving it, so that a refusal changes
+  // nothing; a file system that cannot reserve still has the way back.
+  if (!bytes.empty() && fallocate(to, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    FailFromErrno(errno);
+    if (ftruncate(to, old.st_size) != 0) {
+      // The reservation, if any was made, stays until the next save.
+    }
+    close(to);
+    return false;
+  }
+  // The old tail is cut only once the new bytes are safely down, so the
+  // way back needs no more of the old file than the new bytes cover.
+  const bool ok = WriteAllAt(to, bytes.data(), bytes.size(), 0) && fsync(to) == 0 &&
+                  ftruncate(to, fresh.st_size) == 0 && fsync(to) == 0;
+  if (!ok) {
+    const int failure = gFileError != kNoError ? gFileError : kDeviceError;
+    if (WriteAllAt(to, kept.data(), kept.size(), 0) && ftruncate(to, old.st_size) == 0) fsync(to);
+    gFileError = failure;
+    close(to);
+    return false;
+  }
+  if (close(to) != 0 && errno != EINTR) FailFromErrno(errno);
   return !FileError();
 }
 
@@ -441,12 +552,15 @@ std::int64_t FilePosition(FileHandle handle) {
 
 bool SkipLine(FileHandle handle) {
   Begin();
-  // Large enough that a line of a gigabyte takes a moment, not minutes.
-  std::vector<char> block(1 << 20);
+  // Large enough that a line of a gigabyte takes a moment, not minutes; not
+  // cleared, since only what read() filled is looked at, and an import skips
+  // a line this way for every row that is too long.
+  constexpr std::size_t kBlockBytes = 1 << 20;
+  const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
   bool afterCr = false;  // the last block ended in a CR: an LF may follow
   for (;;) {
     ssize_t got;
-    do got = read(handle, block.data(), block.size());
+    do got = read(handle, block.get(), kBlockBytes);
     while (got < 0 && errno == EINTR);
     if (got < 0) {
       FailFromErrno(errno);
@@ -457,11 +571,11 @@ bool SkipLine(FileHandle handle) {
     if (afterCr) {
       resume = block[0] == '\n' ? 1 : 0;
     } else {
-      const char* end = static_cast<const char*>(std::memchr(block.data(), '\n', static_cast<std::size_t>(got)));
-      const char* cr = static_cast<const char*>(std::memchr(block.data(), '\r', static_cast<std::size_t>(got)));
+      const char* end = static_cast<const char*>(std::memchr(block.get(), '\n', static_cast<std::size_t>(got)));
+      const char* cr = static_cast<const char*>(std::memchr(block.get(), '\r', static_cast<std::size_t>(got)));
       if (cr != nullptr && (end == nullptr || cr < end)) end = cr;
       if (end == nullptr) continue;
-      resume = static_cast<std::size_t>(end - block.data()) + 1;
+      resume = static_cast<std::size_t>(end - block.get()) + 1;
       // After a CR only an LF is skipped, so no character is lost.
       if (*end == '\r') {
         if (resume == static_cast<std::size_t>(got)) {

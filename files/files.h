@@ -6,6 +6,8 @@
 // Nothing here throws, prompts or lets a signal end the program.
 #pragma once
 
+#include <sys/types.h>
+
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -60,7 +62,9 @@ std::int64_t FileLength(FileHandle handle);
 
 // Writing a file safely: the new bytes go into a fresh file beside the target
 // and replace it only when all of them are written. A symbolic link is
-// followed to its target, which a save creates when it is missing.
+// followed to its target, which a save creates when it is missing, but only
+// where the kernel's rule for links in sticky world-writable directories
+// would follow it: another user's link there is refused as access denied.
 // CreateFileBeside refuses, before anything is written, a read-only or
 // foreign file, a bad path, a bad name and a directory that takes no new
 // file; it stores the fresh file's name, picked by the C library.
@@ -83,6 +87,14 @@ enum class WholeFileResult {
 // Writes the bytes beside the file and moves them over it once all are
 // written. No byte need be written: an empty string gives an empty file.
 WholeFileResult WriteWholeFile(const std::string& name, const std::uint8_t* bytes, std::size_t count);
+// Whether the name is a device, a FIFO, a socket or a terminal rather than a
+// file: something that exists but is neither a regular file nor a directory,
+// or a link under /dev/ or /proc/ (/dev/stdout may stand for a file the
+// shell opened). Such a thing is written into, never replaced.
+bool IsStreamTarget(const std::string& name);
+// Writes the bytes into what the name opens, as it is: no file is created,
+// truncated or replaced.
+WholeFileResult WriteStraightThrough(const std::string& name, const std::uint8_t* bytes, std::size_t count);
 
 // ---------------------------------------------------------------------------
 // file_names.cpp: DOS names on a case-sensitive file system
@@ -105,13 +117,15 @@ enum class NewFileResult {
 };
 // Writes a new file at the path as the system spells it (no DOS name look-up),
 // never over anything that holds the name, even if it appears meanwhile, and
-// never through a link. Leaves no partial file behind. Leaves the error state
-// alone: the rescue asks only where the page went.
-NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count);
+// never through a link. The file has exactly the mode (the umask does not
+// apply) from the moment anyone could see it. Leaves no partial file behind.
+// Leaves the error state alone: the rescue asks only where the page went.
+NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count, mode_t mode);
 // WriteNewFile's way where the file system has no unnamed files: a hidden
-// file of its own beside the target, given the name in a step that never
-// replaces, then removed. The same promises hold.
-NewFileResult WriteNewFileThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count);
+// file of its own beside the target, under a random name, given the name in
+// a step that never replaces, then removed. The same promises hold.
+NewFileResult WriteNewFileThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count,
+                                            mode_t mode);
 // Async-signal-safe: removes a half-written stand-in file of a WriteNewFile
 // that a signal cut short (there is one only on systems without unnamed files).
 void RemoveUnfinishedFile();

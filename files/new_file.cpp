@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -54,18 +55,21 @@ NewFileResult NameUnnamed(int fd, const std::string& path) {
   return FromLinkError(errno);
 }
 
-// A hidden file of our own beside the target, then a second name for it (or
-// a move that refuses to replace), then the hidden name goes.
+// A hidden file of our own beside the target, under a name the C library
+// picks at random (a name we could foretell, another user could take first
+// with a link), then a second name for it (or a move that refuses to
+// replace), then the hidden name goes.
 NewFileResult WriteThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count,
                                      mode_t mode) {
-  const std::string directory = DirectoryOf(path);
-  const std::string hidden = directory + "/.zentile." + std::to_string(getpid()) + ".part";
-  if (hidden.size() >= sizeof gUnfinished) return NewFileResult::Refused;
-  const int fd = open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  const std::string pattern = DirectoryOf(path) + "/.zentile.XXXXXX";
+  if (pattern.size() >= sizeof gUnfinished) return NewFileResult::Refused;
+  std::memcpy(gUnfinished, pattern.c_str(), pattern.size() + 1);
+  // Made exclusively and never through a link.
+  const int fd = mkostemp(gUnfinished, O_CLOEXEC);
   if (fd < 0) return NewFileResult::Refused;
-  std::memcpy(gUnfinished, hidden.c_str(), hidden.size() + 1);
   gHaveUnfinished = 1;
-  const bool written = WriteAllOf(fd, bytes, count);
+  const std::string hidden = gUnfinished;
+  const bool written = fchmod(fd, mode) == 0 && WriteAllOf(fd, bytes, count);
   close(fd);
   NewFileResult result = NewFileResult::Refused;
   if (written) {
@@ -86,23 +90,20 @@ NewFileResult WriteThroughHiddenFile(const std::string& path, const unsigned cha
 
 bool UsablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
-NewFileResult WriteNewFileThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count) {
+NewFileResult WriteNewFileThroughHiddenFile(const std::string& path, const unsigned char* bytes, std::size_t count,
+                                            mode_t mode) {
   if (!UsablePath(path)) return NewFileResult::Refused;
-  return WriteThroughHiddenFile(path, bytes, count, NewFileMode());
+  return WriteThroughHiddenFile(path, bytes, count, mode & 07777);
 }
 
-NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count) {
+NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, std::size_t count, mode_t mode) {
   if (!UsablePath(path)) return NewFileResult::Refused;
-  const mode_t mode = NewFileMode();
-  const int fd = open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  mode &= 07777;
+  // Made with no permission for anyone, and given its own exactly, whatever
+  // the umask says.
+  const int fd = open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) {
     // File systems without unnamed files say so with one of these.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
@@ -110,7 +111,7 @@ NewFileResult WriteNewFile(const std::string& path, const unsigned char* bytes, 
     return NewFileResult::Refused;
   }
   NewFileResult result = NewFileResult::Refused;
-  if (WriteAllOf(fd, bytes, count)) result = NameUnnamed(fd, path);
+  if (fchmod(fd, mode) == 0 && WriteAllOf(fd, bytes, count)) result = NameUnnamed(fd, path);
   close(fd);  // an unnamed file that got no name is gone with this
   return result;
 }

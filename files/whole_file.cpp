@@ -1,7 +1,12 @@
 // A whole file written at once, by the safe way the saves take: the bytes go
 // into a fresh file beside the target, which replaces it only once all of
 // them are written.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "files/files.h"
 
@@ -36,4 +41,31 @@ WholeFileResult WriteWholeFile(const std::string& name, const std::uint8_t* byte
     return WholeFileResult::WriteFailed;
   }
   return WholeFileResult::Ok;
+}
+
+bool IsStreamTarget(const std::string& name) {
+  const std::string path = ResolveFileName(name);
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return true;
+  // /dev/stdout and /proc/self/fd/N name what the shell opened, a file too;
+  // replacing that file would leave the shell's open one empty.
+  const bool systemLink = (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) &&
+                          lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+  return systemLink;
+}
+
+WholeFileResult WriteStraightThrough(const std::string& name, const std::uint8_t* bytes, std::size_t count) {
+  IgnoreWriteSignals();
+  const std::string path = ResolveFileName(name);
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return WholeFileResult::CreateFailed;
+  bool failed = false;
+  for (std::size_t at = 0; at < count && !failed;) {
+    const ssize_t written = write(fd, bytes + at, count - at);
+    if (written < 0 && errno == EINTR) continue;
+    failed = written <= 0;
+    if (!failed) at += static_cast<std::size_t>(written);
+  }
+  failed = close(fd) != 0 || failed;
+  return failed ? WholeFileResult::WriteFailed : WholeFileResult::Ok;
 }

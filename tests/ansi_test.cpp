@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ansi.h"
 #include "support/headless_run.h"
 
 using namespace std::string_literals;
@@ -441,12 +442,18 @@ TEST(AnsiInterpreter, Utf8TextIsOneCellACharacter) {
       {"arrow of 1Ah is no Ctrl-Z", "\xe2\x86\x92X", {{1, 1, 0x1A, 0x07}, {1, 2, 'X', 0x07}}},
       {"a glyph ends a sequence", "\x1b[3\xe2\x96\x88Y", {{1, 1, 0xDB, 0x07}, {1, 2, 'Y', 0x07}}},
       {"a glyph inside a title is part of it", "\x1b]0;\xe2\x96\x88\aY", {{1, 1, 'Y', 0x07}}},
-      {"BOM dropped, combining mark dropped, wide character one cell",
-       "\xef\xbb\xbf" "e\xcc\x81\xe4\xb8\xadZ",
-       {{1, 1, 'e', 0x07}, {1, 2, '?', 0x07}, {1, 3, 'Z', 0x07}}, 1, 4},
+      {"BOM dropped, a mark composed, a mark CP437 has no composition for dropped, wide character one cell",
+       "\xef\xbb\xbf" "e\xcc\x81q\xcc\x81\xe4\xb8\xadZ",
+       {{1, 1, 0x82, 0x07}, {1, 2, 'q', 0x07}, {1, 3, '?', 0x07}, {1, 4, 'Z', 0x07}}, 1, 5},
       {"broken bytes are each one ?", "A\xe2\x94Q\x80Z",
        {{1, 2, '?', 0x07}, {1, 3, 'Q', 0x07}, {1, 4, '?', 0x07}, {1, 5, 'Z', 0x07}}},
       {"a Ctrl-Z byte still ends the text", "A\x1a\xe2\x96\x88", {{1, 2, ' ', 0x07}}},
+      {"a mark composes in the cell's colour", "\x1b[31me\xcc\x81X", {{1, 1, 0x82, 0x04}, {1, 2, 'X', 0x04}}},
+      {"a mark composes in the last column before the wrap", std::string(79, 'a') + "e\xcc\x81Z",
+       {{1, 80, 0x82, 0x07}, {2, 1, 'Z', 0x07}}},
+      {"a mark with no CP437 composition after a glyph is dropped", "\xc3\xa5\xcc\x81", {{1, 1, 0x86, 0x07}}, 1, 2},
+      {"a mark after a move composes with nothing", "e\x1b[C\xcc\x81", {{1, 1, 'e', 0x07}}, 1, 3},
+      {"nor after a line end", "e\r\n\xcc\x81", {{1, 1, 'e', 0x07}}, 2, 1},
   });
   // A character cut between two writes comes out whole.
   InstallHeadless();
@@ -500,4 +507,218 @@ TEST(AnsiInterpreter, WideLinesWrapAtTheirWidth) {
   AnsiReset();
   ConsoleWrite(std::string(80, 'a') + "\r\nb");
   EXPECT_EQ(TextCell(3, 1), MakeCell('b', 0x07));
+}
+
+namespace {
+
+AnsiRendering Rendered(const std::string& text, int width = kColumns, int rowsMost = 10000, bool utf8 = false) {
+  AnsiRendering rendering;
+  StartAnsiRendering(rendering, utf8, width, rowsMost);
+  FeedAnsiRendering(rendering, text);
+  FinishAnsiRendering(rendering);
+  return rendering;
+}
+
+Cell RenderedCell(const AnsiRendering& r, int row, int column) {
+  return r.Cells[static_cast<std::size_t>(row - 1) * r.Width + column - 1];
+}
+
+std::string RenderedText(const AnsiRendering& r, int row, int column, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>(CellCharacter(RenderedCell(r, row, column + i)));
+  return text;
+}
+
+std::string Lines(int count) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i) lines += "L" + std::to_string(i) + "\r\n";
+  return lines;
+}
+
+}  // namespace
+
+// A rendering is as tall as its text, keeps its top and never scrolls.
+TEST(AnsiRendering, GrowsDownAsTheTextGoes) {
+  const AnsiRendering tall = Rendered(Lines(336));
+  EXPECT_EQ(tall.Height, 336);
+  EXPECT_FALSE(tall.Cut);
+  ASSERT_EQ(tall.Cells.size(), 336u * kColumns);
+  EXPECT_EQ(RenderedText(tall, 1, 1, 3), "L1 ");
+  EXPECT_EQ(RenderedText(tall, 134, 1, 5), "L134 ");
+  EXPECT_EQ(RenderedText(tall, 336, 1, 5), "L336 ");
+
+  // The cursor's rows are the picture's own.
+  const AnsiRendering placed = Rendered("\x1b[300;5HX\x1b[99BY");
+  EXPECT_EQ(placed.Height, 399);
+  EXPECT_EQ(RenderedCell(placed, 300, 5), MakeCell('X', 0x07));
+  EXPECT_EQ(RenderedCell(placed, 399, 6), MakeCell('Y', 0x07));
+  EXPECT_EQ(RenderedCell(placed, 200, 1), MakeCell(' ', 0x07));
+}
+
+TEST(AnsiRendering, HeightIsTheLowestRowWrittenOn) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    int Height;
+  } cases[] = {
+      {"empty", "", 0},
+      {"nothing before the Ctrl-Z", "\x1a" "ABC", 0},
+      {"colours alone are a blank row", "\x1b[31;44m", 1},
+      {"line ends alone too", "\r\n\r\n", 1},
+      {"one letter", "A", 1},
+      {"the last line end adds no row", "A\r\nB\r\n", 2},
+      {"empty lines at the end add none", "A\r\n\r\n\r\n", 1},
+      {"empty lines between count", "A\r\n\r\n\r\nB", 4},
+      {"a blank drawn counts", "A\r\n ", 2},
+      {"an erase in a colour counts", "A\r\n\x1b[44m\x1b[K", 2},
+      {"an erase in the default colour does not", "A\r\n\x1b[K\x1b[J", 1},
+      {"a move does not", "A\x1b[20B", 1},
+      {"a full DOS line wraps to a row it never writes", std::string(80, 'a'), 1},
+      {"a Ctrl-Z ends it", "A\r\n\x1a" "B\r\nC", 1},
+  };
+  for (const auto& c : cases) {
+    const AnsiRendering r = Rendered(c.Text);
+    EXPECT_EQ(r.Height, c.Height) << c.Name;
+    EXPECT_EQ(r.Cells.size(), static_cast<std::size_t>(c.Height) * kColumns) << c.Name;
+  }
+}
+
+TEST(AnsiRendering, IsCutBelowItsLastRow) {
+  const AnsiRendering cut = Rendered(Lines(15) + "after", kColumns, 10);
+  EXPECT_TRUE(cut.Cut);
+  EXPECT_EQ(cut.Height, 10);
+  EXPECT_EQ(RenderedText(cut, 1, 1, 3), "L1 ");
+  EXPECT_EQ(RenderedText(cut, 10, 1, 4), "L10 ");
+
+  // Reaching the last row is no cut, nor is a move that stops there.
+  const AnsiRendering full = Rendered(Lines(9) + "L10\x1b[99B", kColumns, 10);
+  EXPECT_FALSE(full.Cut);
+  EXPECT_EQ(full.Height, 10);
+  // The wrap of the last cell goes below: that is.
+  EXPECT_TRUE(Rendered("\x1b[10;80HZ", kColumns, 10).Cut);
+}
+
+TEST(AnsiRendering, WrapsAtItsWidthAndKeepsEveryColumn) {
+  const AnsiRendering narrow = Rendered(std::string(41, 'a') + "\r\nb", 40);
+  EXPECT_EQ(narrow.Width, 40);
+  EXPECT_EQ(narrow.Height, 3);
+  EXPECT_EQ(RenderedCell(narrow, 2, 1), MakeCell('a', 0x07));
+  EXPECT_EQ(RenderedCell(narrow, 3, 1), MakeCell('b', 0x07));
+
+  const AnsiRendering wide = Rendered(std::string(131, 'a') + "\x1b[31mZ" + "\x1b[1;200HY", 132);
+  EXPECT_EQ(wide.Width, 132);
+  EXPECT_EQ(wide.Height, 1);
+  EXPECT_EQ(RenderedCell(wide, 1, 100), MakeCell('a', 0x07));
+  EXPECT_EQ(RenderedCell(wide, 1, 132), MakeCell('Y', 0x04));
+
+  const AnsiRendering widest = Rendered("\x1b[1;510HW\x1b[44m\x1b[2K", 510);
+  EXPECT_EQ(widest.Width, 510);
+  EXPECT_EQ(widest.Height, 2);  // the DOS wrap after column 510, and the erase there
+  EXPECT_EQ(RenderedCell(widest, 1, 510), MakeCell('W', 0x07));
+  EXPECT_EQ(RenderedCell(widest, 2, 510), MakeCell(' ', 0x17));
+  EXPECT_EQ(RenderedCell(widest, 2, 1), MakeCell(' ', 0x17));
+
+  // Widths out of range are kept to what a rendering can be.
+  EXPECT_EQ(Rendered("A", 0).Width, 1);
+  EXPECT_EQ(Rendered("A", 100000).Width, kAnsiColumnsMost);
+
+  // UTF-8 text waits at the last column as on today's terminals.
+  const AnsiRendering utf8 = Rendered(std::string(40, 'a') + "\r\n\xe2\x96\x88", 40, 100, true);
+  EXPECT_EQ(utf8.Height, 2);
+  EXPECT_EQ(RenderedCell(utf8, 2, 1), MakeCell(0xDB, 0x07));
+}
+
+TEST(AnsiRendering, TellsWhetherTheTextAskedForBlinkOrABrightBackground) {
+  const struct {
+    const char* Sgr;
+    bool Bright, Blink;
+  } cases[] = {
+      {"0", false, false},
+      {"41", false, false},
+      {"1;31", false, false},
+      {"104", true, false},
+      {"100", true, false},
+      {"48;5;12", true, false},
+      {"48;5;4", false, false},
+      {"48;2;255;255;255", true, false},
+      {"48;2;0;0;170", false, false},
+      {"38;5;104", false, false},
+      {"38;5;5", false, false},  // an argument, no blink
+      {"5", false, true},
+      {"6", false, true},
+      {"5;104", true, true},
+  };
+  for (const auto& c : cases) {
+    const AnsiRendering r = Rendered("\x1b[" + std::string(c.Sgr) + "mA");
+    EXPECT_EQ(r.AskedBrightBackground, c.Bright) << c.Sgr;
+    EXPECT_EQ(r.AskedBlink, c.Blink) << c.Sgr;
+  }
+  // SGR 6 blinks as 5 does: the PC has one blink.
+  EXPECT_EQ(CellAttribute(RenderedCell(Rendered("\x1b[6;31mA"), 1, 1)), 0x84);
+}
+
+// Fed in pieces cut anywhere, a rendering is the one of the text whole.
+TEST(AnsiRendering, PiecesRenderAsTheWhole) {
+  const std::string inputs[] = {
+      "\x1b[1;31;44mAB\x1b[3;5HC\x1b[s\x1b[2J\x1b[uD" + Lines(30) + "\x1b[20;70H" + std::string(30, 'x'),
+      "\x1b]0;title\x1b\\E\x1b[?7l\x1b[1;39HFGH\x1b[?7h\x1b[48;5;12m\x1b[K",
+      "Caf" "e\xcc\x81 \xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\x1b[31m\xe2\x96\x88" + std::string(50, '#') + "\xf0\x9f\xac\x82",
+  };
+  for (const bool utf8 : {false, true}) {
+    for (const std::string& input : inputs) {
+      const AnsiRendering whole = Rendered(input, 40, 100, utf8);
+      for (std::size_t split = 1; split < input.size(); ++split) {
+        AnsiRendering r;
+        StartAnsiRendering(r, utf8, 40, 100);
+        FeedAnsiRendering(r, std::string_view(input).substr(0, split));
+        FeedAnsiRendering(r, std::string_view(input).substr(split));
+        FinishAnsiRendering(r);
+        EXPECT_EQ(r.Height, whole.Height) << "split at " << split;
+        EXPECT_TRUE(r.Cells == whole.Cells) << "split at " << split;
+      }
+    }
+  }
+}
+
+// The import's screen scrolls by turning its rows: after any number of
+// scrolls it holds what a screen that moved its rows would.
+TEST(AnsiRendering, TheImportScreenKeepsItsLastRows) {
+  for (const int count : {24, 25, 26, 50, 51, 1000}) {
+    AnsiRendering screen;
+    StartAnsiScreen(screen, false, kColumns, 25);
+    FeedAnsiRendering(screen, "\x1b[44m" + Lines(count) + "\x1b[HTOP");
+    FinishAnsiRendering(screen);
+    InstallHeadless();
+    ConsoleWrite("\x1b[44m" + Lines(count) + "\x1b[HTOP");
+    ASSERT_EQ(screen.Height, 25);
+    ASSERT_EQ(screen.Cells.size(), 25u * kColumns);
+    EXPECT_TRUE(std::equal(screen.Cells.begin(), screen.Cells.end(), Screen().TextMemory.begin())) << count;
+  }
+}
+
+// The runs and whole characters taken in one step draw what a byte at a
+// time draws (a piece of one byte never holds a run), on random text rich
+// in sequences, marks, BOMs and broken characters.
+TEST(AnsiRendering, RunsDrawWhatBytesOneByOneDraw) {
+  const std::string pieces[] = {
+      "\x1b[", "31", ";", "44m", "\x1b[1;5H", "\x1b[K", "\r\n", "\n", "\t", "\b", "abc", "e", " ",
+      "\xc3\xa9", "\xe2\x96\x88", "\xe2\x94\x8c", "\xcc\x81", "\xef\xbb\xbf", "\xf0\x9f\xac\x82", "\xe4\xb8\xad",
+      "\xe2\x86\x90", "\xe2", "\x80", "\xff", "\xdb", "\x1b]0;t\a", "\x1b[?7l", "\x1b[?7h", "\x07", "\x1b",
+  };
+  std::mt19937 random(22);
+  for (int run = 0; run < 200; ++run) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 400);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    for (const bool utf8 : {false, true}) {
+      const AnsiRendering whole = Rendered(text, 20, 50, utf8);
+      AnsiRendering bytes;
+      StartAnsiRendering(bytes, utf8, 20, 50);
+      for (const char byte : text) FeedAnsiRendering(bytes, std::string_view(&byte, 1));
+      FinishAnsiRendering(bytes);
+      ASSERT_EQ(bytes.Height, whole.Height) << "run " << run << (utf8 ? " UTF-8" : " CP437");
+      ASSERT_TRUE(bytes.Cells == whole.Cells) << "run " << run << (utf8 ? " UTF-8" : " CP437");
+      ASSERT_EQ(bytes.Cut, whole.Cut);
+    }
+  }
 }

@@ -1,5 +1,7 @@
 // The block menu and the rectangle selection, run through the whole editor
 // on the headless console. The page comes from a block file loaded at start.
+// What shows on the page and in the clipboard at the end alone are cases
+// under tests/cases/block-menu.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -149,73 +151,9 @@ TEST_F(BlockMenuTest, SelectionMovesWrapLikeTheLoop) {
   }
 }
 
-TEST_F(BlockMenuTest, SelectionNeitherPaintsNorDraws) {
-  auto s = Run([&] {
-    PushGoto(5, 5);
-    HeadlessPushKey(kKeyPgDn);  // pen down: a move in the loop would paint
-    PushKeys({kKeyF3, kKeyF3, kKeyRight, kKeyRight, kKeyDown, kKeyEnter, kKeyLeft, kKeyEnter});
-    HeadlessPushKey(kKeyPgUp);
-    Quit();
-  });
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), DistinctCell(row, column));
-  EXPECT_EQ(s->CursorRow, 6);
-  EXPECT_EQ(s->CursorColumn, 6);
-}
-
-TEST_F(BlockMenuTest, EscLeavesPageAndClipboardAlone) {
-  auto s = Run([&] {
-    PushKeys({kKeyF3, kKeyF3});
-    PushGoto(2, 2);
-    PushKeys({kKeyEnter});
-    PushGoto(3, 3);
-    PushKeys({kKeyEnter});  // Copy of a 2 x 2 block
-    PushKeys({kKeyF3, kKeyF3, kKeyEnter, kKeyDown, kKeyEsc});   // Copy aborted at the second corner
-    PushKeys({kKeyF3, kKeyF2, kKeyEsc});                       // Cut aborted
-    PushKeys({kKeyF3, kKeyF1, kKeyEsc});                       // Paint aborted
-    Quit();
-  });
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(PageCell(*s, row, column), DistinctCell(row, column));
-  // Only the aborted paint clears the width; the height stays.
-  EXPECT_EQ(s->Clipboard.Width, 0);
-  EXPECT_EQ(s->Clipboard.Height, 2);
-}
-
 // ---------------------------------------------------------------------------
 // Cut, Copy, Paste, Paint
 // ---------------------------------------------------------------------------
-
-TEST_F(BlockMenuTest, CutThenPasteTwice) {
-  auto s = Run([&] {
-    PushKeys({kKeyF3, kKeyF2});
-    PushGoto(2, 4);
-    HeadlessPushKey(kKeyEnter);
-    PushGoto(3, 6);
-    HeadlessPushKey(kKeyEnter);
-    PushKeys({kKeyF3, kKeyF4});
-    PushGoto(10, 10);
-    HeadlessPushKey(kKeyEnter);
-    PushKeys({kKeyF3, kKeyF4});
-    PushGoto(20, 1);
-    HeadlessPushKey(kKeyEnter);
-    Quit();
-  });
-  ASSERT_EQ(s->Clipboard.Width, 3);
-  ASSERT_EQ(s->Clipboard.Height, 2);
-  for (int row = 0; row < 2; ++row)
-    for (int column = 0; column < 3; ++column) {
-      const Cell cut = DistinctCell(2 + row, 4 + column);
-      EXPECT_EQ(PageCell(*s, 2 + row, 4 + column), 0) << "a cut leaves the empty cell";
-      EXPECT_EQ(s->Clipboard.Block.Words[row * 3 + column + 1], cut);
-      EXPECT_EQ(PageCell(*s, 10 + row, 10 + column), cut);
-      EXPECT_EQ(PageCell(*s, 20 + row, 1 + column), cut);
-    }
-  // Nothing around the pasted blocks changed.
-  EXPECT_EQ(PageCell(*s, 10, 13), DistinctCell(10, 13));
-  EXPECT_EQ(PageCell(*s, 12, 10), DistinctCell(12, 10));
-  EXPECT_EQ(PageCell(*s, 2, 7), DistinctCell(2, 7));
-}
 
 TEST_F(BlockMenuTest, PasteAtColumn75KeepsTheFullRowStride) {
   auto s = Run([&] {

@@ -98,7 +98,7 @@ TEST(CharacterSets, AltGThenADigitOrAFunctionKeyTypesFromTheSet) {
   TempDir dir;
   ConfigHome home(dir.Path());
   auto s = RunEditorScript([] {
-    PushKeys({AltLetterKey('G'), '3', AltLetterKey('G'), '0', AltLetterKey('G'), kKeyF2, AltLetterKey('G'), kKeyEsc});
+    PushKeys({kKeyAltG, '3', kKeyAltG, '0', kKeyAltG, kKeyF2, kKeyAltG, kKeyEsc});
     PushKeys({kKeyF10, 'y'});
   }, "");
   EXPECT_EQ(CellCharacter(PageCell(*s, 1, 1)), kBuiltInSets[0][2]);
@@ -112,11 +112,10 @@ TEST(CharacterSets, AClickOnACharacterOfTheSetLineTypesIt) {
   ConfigHome home(dir.Path());
   // " Set 1/12  " fills columns 1-11; "1█ 2▀ 3▄" from 12 on: the ▄ is in column 19.
   auto s = RunEditorScript([] {
-    PushKeys({AltLetterKey('G')});
+    PushKeys({kKeyAltG});
     PushClick(25, 19);
-    PushKeys({AltLetterKey('G')});
-    PushClick(25, 20);  // the blank after it
-    PushKeys({AltLetterKey('G')});
+    PushKeys({kKeyAltG});
+    PushClick(25, 20);  // the blank after it: passed over, as in every menu
     PushClick(25, 40);  // "0·" in columns 39 and 40: the last one
     PushKeys({kKeyF10, 'y'});
   }, "");

@@ -29,7 +29,7 @@ EditorState MenuState(const Start& start) {
   s.GraphicsMode = start.Graphics;
   if (start.Graphics) {
     SetGraphicsLines(30);
-    s.LineCount = 30;
+    s.Geometry.LineCount = 30;
     s.LastRow = 29;
   }
   return s;
@@ -52,6 +52,7 @@ TEST(ColorMenu, TypedNumbersBecomeTheColour) {
       {"Backspace twice clears both", {7, 0}, {f1, '1', '2', bs, bs, '9', enter}, 9, 0, 0x09},
       {"an empty field is black", {7, 2}, {f1, enter}, 0, 2, 0x20},
       {"other keys are ignored", {7, 0}, {f1, 'x', kKeyRight, '3', enter}, 3, 0, 0x03},
+      {"the view's keys are no answer", {7, 0}, {f1, '1', kKeyLeft, kKeyHome, '2', kKeyEnd, enter}, 12, 0, 0x0C},
       {"20 blinks in a text form", {7, 3}, {f1, '2', '0', enter}, 20, 3, 0xB4},
       {"31 is the top", {7, 0}, {f1, '3', '1', enter}, 31, 0, 0x8F},
       {"32 is ignored", {7, 0}, {f1, '3', '2', enter}, 7, 0, 0x07},
@@ -199,12 +200,13 @@ TEST(ColorMenu, WithTheStatusLineHiddenTheBottomRowComesBack) {
   }
 }
 
-TEST(ColorMenu, ThePenPaintOnTheUncoveredBottomRowStays) {
+TEST(ColorMenu, ThePenPaintOnTheUncoveredBottomRowGoesWithTheRowPutBack) {
   // With the status line hidden the cursor may stand on the bottom row, which
-  // the menu's prompt covers; the paint must survive the row being put back.
+  // the menu's prompt covers. The pen paints before the saved row is put
+  // back, so the row comes back as it was saved, that cell included.
   struct Case {
     std::vector<KeyCode> Keys;
-    Attribute Painted;
+    Attribute Chosen;
   } cases[] = {
       {{kKeyEsc}, 0x17},
       {{kKeyF1, '1', '4', kKeyEnter}, 0x1E},
@@ -219,13 +221,23 @@ TEST(ColorMenu, ThePenPaintOnTheUncoveredBottomRowStays) {
     for (KeyCode key : c.Keys) HeadlessPushKey(key);
     ColorMenu(s);
     EXPECT_FALSE(HeadlessScriptExhausted());
-    EXPECT_EQ(PageCell(s, 25, 80), MakeCell('a' + 80 % 26, c.Painted));
+    EXPECT_EQ(s.CurrentAttribute, c.Chosen);
+    EXPECT_EQ(PageCell(s, 25, 80), MakeCell('a' + 80 % 26, 0x2E));
     for (int column = 1; column <= 80; ++column) {
       const Cell cell = PageCell(s, 25, column);
       EXPECT_EQ(ShownCellAt(25, column), Shown(CellCharacter(cell), CellAttribute(cell))) << column;
     }
     EXPECT_EQ(PageCell(s, 25, 79), MakeCell('a' + 79 % 26, 0x2E));
   }
+}
+
+TEST(ColorMenu, AHiddenStatusLinesBottomRowKeepsItsColourThroughTheMenusPenPaint) {
+  // Alt+S, Ctrl+End, Left, A, Left, PgDn, F2, F2, 1, Enter, PgUp, Left: the
+  // pen's paint in the menu on row 25 goes with the row put back.
+  auto s = RunEditorKeys("", {kKeyAltS, kKeyCtrlEnd, kKeyLeft, 'A', kKeyLeft, kKeyPgDn, kKeyF2, kKeyF2, '1',
+                              kKeyEnter, kKeyPgUp, kKeyLeft, kKeyF10, 'y'});
+  EXPECT_EQ(s->Background, 1);
+  EXPECT_EQ(PageCell(*s, 25, 79), MakeCell('A', 0x07));
 }
 
 TEST(ColorMenu, TheEditorPlacesInTheChosenColour) {

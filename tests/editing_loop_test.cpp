@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -104,6 +107,27 @@ TEST(CommandTable, EachKeyRunsItsNamedCommandAndCharacterKeysNone) {
   for (KeyCode key : {KeyCode{1}, KeyCode{'a'}, kKeyEnter, kKeyEsc, KeyCode{255},
                       AltLetterKey('Q'), KeyCode{0}})
     EXPECT_EQ(CommandForKey(key), nullptr) << key;
+}
+
+TEST(CommandTable, EveryCommandHasOneNameALineAndAKey) {
+  std::set<std::string_view> names;
+  for (const NamedCommand& c : EditorCommands()) {
+    EXPECT_TRUE(names.insert(c.Name).second) << "two commands named " << c.Name;
+    EXPECT_EQ(FindCommand(c.Name), &c) << c.Name;
+    EXPECT_NE(c.Run, nullptr) << c.Name;
+    EXPECT_FALSE(c.Description.empty()) << c.Name;
+    EXPECT_EQ(c.Description.find('\n'), std::string_view::npos) << c.Name;
+    EXPECT_EQ(c.Name.find_first_not_of("abcdefghijklmnopqrstuvwxyz-"), std::string_view::npos) << c.Name;
+  }
+  EXPECT_EQ(FindCommand("no-such-command"), nullptr);
+  std::set<std::string_view> bound;
+  std::set<KeyCode> keys;
+  for (const KeyBinding& b : LoopKeyBindings()) {
+    EXPECT_NE(FindCommand(b.Command), nullptr) << "key " << b.Key << " names " << b.Command;
+    EXPECT_TRUE(keys.insert(b.Key).second) << "key " << b.Key << " bound twice";
+    bound.insert(b.Command);
+  }
+  EXPECT_EQ(bound, names) << "a command no key runs";
 }
 
 TEST_F(EditingLoopTest, ArrowsThroughTheLoopWrapAroundThePage) {
@@ -455,6 +479,27 @@ TEST_F(EditingLoopTest, TheFocusFollowsTheCursorAndThePrompt) {
     EXPECT_FALSE(Screen().FocusOnPage);
   });
   Keys({kKeyAltS});
+  Quit();
+  Run();
+}
+
+TEST_F(EditingLoopTest, AMenusPromptOfLabelsIsFocusedFromItsFirstColumn) {
+  // The whole prompt where there is room, else its first column: the draw
+  // menu's trailing blanks are no part of it.
+  const struct {
+    KeyCode Key;
+    int Right;
+  } menus[] = {{kKeyF2, 44}, {kKeyF3, 44}, {kKeyF4, 50}, {kKeyF9, 16}};
+  for (const auto& menu : menus) {
+    Keys({menu.Key});
+    Probe([&] {
+      EXPECT_EQ(Screen().FocusRow, 25) << menu.Key;
+      EXPECT_EQ(Screen().FocusColumn, 1) << menu.Key;
+      EXPECT_EQ(Screen().FocusLeft, 1) << menu.Key;
+      EXPECT_EQ(Screen().FocusRight, menu.Right) << menu.Key;
+    });
+    Keys({kKeyEsc});
+  }
   Quit();
   Run();
 }

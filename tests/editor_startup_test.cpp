@@ -127,7 +127,7 @@ TEST_F(StartupTest, CommandTailsChooseNameModeAndForm) {
     Run(c.Tail);
     EXPECT_EQ(s->FileName, c.FileName) << c.Tail;
     EXPECT_EQ(s->StartMode, c.Mode) << c.Tail;
-    EXPECT_EQ(s->LineCount, c.Lines) << c.Tail;
+    EXPECT_EQ(s->Geometry.LineCount, c.Lines) << c.Tail;
     EXPECT_EQ(s->GraphicsMode, c.Graphics) << c.Tail;
     EXPECT_EQ(s->LastRow, c.Lines - 1) << c.Tail;
     EXPECT_EQ(rows, c.Lines) << c.Tail;
@@ -160,7 +160,7 @@ TEST_F(StartupTest, ArgumentsAreReadOneByOne) {
     RunWith(c.Arguments);
     EXPECT_EQ(s->FileName, c.FileName);
     EXPECT_EQ(s->StartMode, c.Mode);
-    EXPECT_EQ(s->LineCount, c.Lines);
+    EXPECT_EQ(s->Geometry.LineCount, c.Lines);
     EXPECT_EQ(HeadlessExitCode(), 0);
   }
 }
@@ -183,7 +183,8 @@ TEST_F(StartupTest, APathUpToTheSystemLimitLoads) {
   EXPECT_EQ(PageCell(*s, 1, 2), MakeCell('L', 0x1E));
 }
 
-TEST_F(StartupTest, HelpAndVersionAnswerAfterTheDisplayCheck) {
+// Asked by name they need no colour display: a pipe or a package check asks too.
+TEST_F(StartupTest, HelpAndVersionAnswerOnAnyDisplay) {
   struct Case {
     std::vector<std::string> Arguments;
     std::string Stdout;
@@ -205,9 +206,14 @@ TEST_F(StartupTest, HelpAndVersionAnswerAfterTheDisplayCheck) {
     EXPECT_EQ(ScreenRows(), 25);
     InstallHeadless(5);
     RunWith(c.Arguments);
-    EXPECT_EQ(HeadlessStdout(), "ERROR! Color VGA required.\r\n");
-    EXPECT_EQ(HeadlessExitCode(), 1);
+    EXPECT_EQ(HeadlessStdout(), c.Stdout);
+    EXPECT_EQ(HeadlessExitCode(), 0);
   }
+  // The DOS way keeps its display check.
+  InstallHeadless(5);
+  RunWith({"?"});
+  EXPECT_EQ(HeadlessStdout(), "ERROR! Color VGA required.\r\n");
+  EXPECT_EQ(HeadlessExitCode(), 1);
 }
 
 TEST_F(StartupTest, FirstValues) {

@@ -76,7 +76,7 @@ constexpr std::uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA
                                     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // The picture as a VGA shows it, from the font file's own glyphs.
-Rgb Expected(const ExportPicture& picture, const FontGlyphs& font, int cellWidth, bool ice) {
+Rgb Expected(const Picture& picture, const FontGlyphs& font, int cellWidth, bool ice) {
   Rgb out{picture.Width * cellWidth, picture.Height * font.Height, {}};
   out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height);
   for (int row = 0; row < picture.Height; ++row)
@@ -99,10 +99,10 @@ Rgb Expected(const ExportPicture& picture, const FontGlyphs& font, int cellWidth
 
 // Box lines, blocks and shades (the ninth column), letters, a blinking cell
 // and every background.
-ExportPicture SmallBlock() {
+Picture SmallBlock() {
   const std::uint8_t codes[] = {0xC9, 0xCD, 0xCB, 0xC4, 0xDB, 0xDF, 0xB0, 0xB1, 0xB2, 'A', 'g', 0x01, 0xE1, 0xFE,
                                 0xBB, 0xBF, 0xC0, 0xDA, 0xD9, 0xB3, ' ', 0x00, 0xFF, '~'};
-  ExportPicture picture{12, 4, {}};
+  Picture picture = PictureOf(12, 4, {});
   for (int i = 0; i < 48; ++i)
     picture.Cells.push_back(MakeCell(codes[i % 24], static_cast<Attribute>((i * 37 + 0x1E) | (i % 5 == 0 ? 0x80 : 0))));
   return picture;
@@ -116,12 +116,13 @@ TEST(ExportPng, MatchesTheFontFileDrawnByHand) {
   ConsoleFont font;
   Text error;
   ASSERT_TRUE(LoadConsoleFont(kConsoleFontPath, font, error)) << error;
-  const ExportPicture picture = SmallBlock();
+  Picture picture = SmallBlock();
   for (const int cellWidth : {8, 9})
     for (const bool ice : {false, true}) {
       SCOPED_TRACE(std::to_string(cellWidth) + (ice ? " pixels, ice" : " pixels"));
       std::string png;
-      ASSERT_TRUE(ExportPng(picture, font, cellWidth, ice, png, error)) << error;
+      picture.Ice = ice;
+      ASSERT_TRUE(ExportPng(picture, font, cellWidth, png, error)) << error;
       Rgb decoded;
       ASSERT_TRUE(DecodePng(png, decoded));
       const Rgb expected = Expected(picture, glyphs, cellWidth, ice);
@@ -137,11 +138,11 @@ TEST(ExportPng, APageOf60RowsStaysSmall) {
   ConsoleFont font;
   Text error;
   if (!LoadConsoleFont(kConsoleFontPath, font, error)) GTEST_SKIP() << error;
-  ExportPicture picture{80, 60, {}};
+  Picture picture = PictureOf(80, 60, {});
   for (int i = 0; i < 80 * 60; ++i)
     picture.Cells.push_back(MakeCell(static_cast<std::uint8_t>(i * 13), static_cast<Attribute>(i * 7)));
   std::string png;
-  ASSERT_TRUE(ExportPng(picture, font, 9, false, png, error)) << error;
+  ASSERT_TRUE(ExportPng(picture, font, 9, png, error)) << error;
   EXPECT_LT(png.size(), 300u * 1024);
 }
 
@@ -159,4 +160,36 @@ TEST(ConsoleFont, SaysWhichFontIsMissingOrBroken) {
   EXPECT_FALSE(LoadConsoleFont(path, font, error));
   EXPECT_EQ(error, std::string("Font unreadable: ") + path + ".");
   unlink(path);
+}
+
+// An XBin's own palette and font are what its PNG shows: every pixel of a
+// glyph drawn from the file's bits, in the file's colours.
+TEST(ExportPng, DrawsAPicturesOwnPaletteAndFont) {
+  Picture picture;
+  SizePicture(picture, 3, 2);
+  for (int i = 0; i < 6; ++i) picture.Cells[i] = MakeCell(static_cast<std::uint8_t>(i * 40), static_cast<Attribute>(i * 0x23 + 1));
+  picture.HasPalette = true;
+  for (int i = 0; i < 48; ++i) picture.Palette[i] = static_cast<std::uint8_t>((i * 11) % 64);
+  picture.FontHeight = 10;
+  picture.Font.resize(256 * 10);
+  for (std::size_t i = 0; i < picture.Font.size(); ++i) picture.Font[i] = static_cast<std::uint8_t>(i * 37 + i / 10);
+  std::string png;
+  Text error;
+  ASSERT_TRUE(ExportPng(picture, ConsoleFont{}, 8, png, error)) << error;
+  Rgb decoded;
+  ASSERT_TRUE(DecodePng(png, decoded));
+  ASSERT_EQ(decoded.Width, 24);
+  ASSERT_EQ(decoded.Height, 20);
+  const auto colour = [&picture](int index) {
+    const auto level = [&](int part) { return static_cast<std::uint32_t>(picture.Palette[index * 3 + part] * 255 / 63); };
+    return level(0) << 16 | level(1) << 8 | level(2);
+  };
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const Cell cell = picture.Cells[(y / 10) * 3 + x / 8];
+      const std::uint8_t bits = picture.Font[CellCharacter(cell) * 10 + y % 10];
+      const Attribute attribute = CellAttribute(cell);
+      const int index = bits & (0x80 >> (x % 8)) ? attribute & 15 : (attribute >> 4) & 7;
+      ASSERT_EQ(decoded.Pixels[y * 24 + x], colour(index)) << x << "," << y;
+    }
 }

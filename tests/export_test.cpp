@@ -31,30 +31,31 @@ ViewerRun RunViewer(const std::vector<std::string>& arguments, int displayCode =
   return ViewerRun{code, HeadlessStdout(), HeadlessStderr()};
 }
 
-ExportPicture MakePicture(int width, int height, const std::function<Cell(int, int)>& cellAt) {
-  ExportPicture picture{width, height, {}};
+Picture MakePicture(int width, int height, const std::function<Cell(int, int)>& cellAt) {
+  Picture picture = PictureOf(width, height, {});
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column) picture.Cells.push_back(cellAt(row, column));
   return picture;
 }
 
-void WritePicture(const std::string& name, const ExportPicture& picture) {
+void WritePicture(const std::string& name, const Picture& picture) {
   ScreenBlock block;
   SizeBlock(block, picture.Width, picture.Height);
   std::copy(picture.Cells.begin(), picture.Cells.end(), block.Words.begin() + 1);
   ASSERT_EQ(WriteBlockFile(name, block, picture.Width, picture.Height), BlockWriteResult::Ok);
 }
 
-// Where the console acts on a code instead of drawing it, the file holds a
-// blank in the cell's colours.
+// Where the console acts on a code instead of drawing it, and for code 0,
+// a blank glyph, the file holds a blank in the cell's colours.
 Cell AsAnsiShowsIt(Cell cell) {
-  return IsAnsiControlCode(CellCharacter(cell)) ? MakeCell(' ', CellAttribute(cell)) : cell;
+  const std::uint8_t code = CellCharacter(cell);
+  return IsAnsiControlCode(code) || code == 0 ? MakeCell(' ', CellAttribute(cell)) : cell;
 }
 
 // The pictures of the round trip; each must fit the 50-line page.
 struct RoundTripCase {
   const char* Name;
-  ExportPicture Picture;
+  ::Picture Picture;
 };
 
 std::vector<RoundTripCase> RoundTripCases() {
@@ -127,7 +128,7 @@ TEST(ExportAnsi, OurOwnImportGivesBackTheSameCells) {
 TEST(ExportAnsi, UsesOnlyTheDosDriversSequencesAndCrLf) {
   for (const RoundTripCase& c : RoundTripCases()) {
     SCOPED_TRACE(c.Name);
-    const std::string ansi = ExportAnsi(c.Picture, SauceFields{});
+    const std::string ansi = WriteAnsi(c.Picture, true);
     const std::size_t end = ansi.size() - 129;
     ASSERT_EQ(ansi.substr(end - 4, 5), "\x1b[0m\x1a");
     for (std::size_t i = 0; i < end; ++i) {
@@ -146,6 +147,15 @@ TEST(ExportAnsi, UsesOnlyTheDosDriversSequencesAndCrLf) {
         EXPECT_EQ(ansi.substr(i + 6, 5), "\x1b[=7h");
         EXPECT_TRUE(ansi.compare(i + 11, 2, "\r\n") == 0 || i + 11 + 4 == end) << "at " << i;
         i += 10;
+        continue;
+      }
+      // In a narrower picture the last cell of a row stands between a
+      // cursor save and restore, and the row then ends.
+      if (ansi.compare(i, 3, "\x1b[s") == 0) {
+        EXPECT_LT(c.Picture.Width, kColumns);
+        EXPECT_EQ(ansi.substr(i + 4, 3), "\x1b[u");
+        EXPECT_TRUE(ansi.compare(i + 7, 2, "\r\n") == 0 || i + 7 + 4 == end) << "at " << i;
+        i += 6;
         continue;
       }
       std::size_t final = i + 2;
@@ -194,25 +204,25 @@ TEST(ExportAnsi, SendsTheFewestBytesForEachChange) {
     // A full-width row: its blank tail is left to the console.
     std::vector<Cell> row = c.Row;
     row.resize(kColumns, blank);
-    const ExportPicture picture{kColumns, 1, row};
-    const std::string ansi = ExportAnsi(picture, SauceFields{});
+    const Picture picture = PictureOf(kColumns, 1, row);
+    const std::string ansi = WriteAnsi(picture, true);
     EXPECT_EQ(ansi.substr(0, ansi.size() - 133), c.Picture) << c.Name;
   }
 }
 
 TEST(ExportAnsi, EndsRowsWithCrLfUnlessColumn80WrappedAlready) {
-  ExportPicture picture = MakePicture(80, 3, [](int r, int c) {
+  Picture picture = MakePicture(80, 3, [](int r, int c) {
     if (r == 1) return c == 0 ? MakeCell('B', 7) : kConsoleBlank;
     return MakeCell('A', 7);
   });
-  const std::string ansi = ExportAnsi(picture, SauceFields{});
+  const std::string ansi = WriteAnsi(picture, true);
   // Row 1 wraps by itself; row 2 ends in CR LF; the last row ends the picture.
   // The last cell of all is written with the DOS driver's wrap off.
   EXPECT_EQ(ansi.substr(0, ansi.size() - 128),
             "\x1b[0m" + std::string(80, 'A') + "B\r\n" + std::string(79, 'A') + "\x1b[=7lA\x1b[=7h\x1b[0m\x1a");
   // A row after a wrap starts with a character, even a blank one.
   picture.Cells[80] = kConsoleBlank;
-  const std::string blankStart = ExportAnsi(picture, SauceFields{});
+  const std::string blankStart = WriteAnsi(picture, true);
   EXPECT_EQ(blankStart.substr(84, 3), " \r\n");
 }
 
@@ -230,6 +240,8 @@ TEST(ExportAnsi, SauceRecordSaysWhatTheOptionsGave) {
       {{"--title", std::string(50, 'T'), "--author=Caf\xC3\xA9 \xE2\x94\x8C"}, std::string(35, 'T'),
        "Caf\x82 \xDA", "", 0},
       {{"--title=bell\a and escape\x1b"}, "bell? and escape?", "", "", 0},
+      // Decomposed accents compose, and what CP437 draws closely is that glyph.
+      {{"--title=\xE2\x80\x9C" "Cafe\xCC\x81\xE2\x80\x9D \xE2\x94\x8F\xE2\x94\x81 \xE2\x82\xAC"}, "\"Caf\x82\" \xDA\xC4 ?", "", "", 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"--ansi", "PIC.BIN"};
@@ -262,7 +274,7 @@ TEST(ExportAnsi, SauceRecordSaysWhatTheOptionsGave) {
 }
 
 TEST(ExportUtf8, ShowsTheFrontsGlyphsWithAResetAtEachLineEnd) {
-  const ExportPicture picture = MakePicture(3, 2, [](int r, int c) {
+  Picture picture = MakePicture(3, 2, [](int r, int c) {
     const Cell cells[2][3] = {{MakeCell(0xC9, 0x1E), MakeCell(0x01, 0x1E), MakeCell(' ', 0x40)},
                               {MakeCell('A', 0x8C), MakeCell('B', 0x0C), MakeCell(0x1B, 0x07)}};
     return cells[r][c];
@@ -283,7 +295,10 @@ TEST(ExportUtf8, ShowsTheFrontsGlyphsWithAResetAtEachLineEnd) {
       {ColourDepth::Sixteen, true,
        "\x1b[93;44m\u2554\u263A\x1b[41m \x1b[0m\n\x1b[91;100mA\x1b[40mB\x1b[37m\u2190\x1b[0m\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExportUtf8(picture, c.Depth, c.Ice), c.Text) << static_cast<int>(c.Depth);
+  for (const Case& c : cases) {
+    picture.Ice = c.Ice;
+    EXPECT_EQ(WriteUtf8(picture, c.Depth), c.Text) << static_cast<int>(c.Depth);
+  }
 }
 
 TEST(ExportCommand, ErrorsGoToStderrWithExitCode1) {
@@ -302,8 +317,8 @@ TEST(ExportCommand, ErrorsGoToStderrWithExitCode1) {
       {{"--ansi", "EMPTY.BIN"}, "ERROR! Error reading file.\n"},
       {{"--utf8", "WIDE.BIN"}, "ERROR! Invalid file format.\n"},
       {{"--png", "BIG.BIN", "-o", "x.png"}, "ERROR! Invalid file format.\n"},
-      {{"--ansi", "--utf8", "PIC.BIN"}, "ERROR! Choose one of --ansi, --utf8 and --png.\n"},
-      {{"--ice", "PIC.BIN"}, "ERROR! Choose one of --ansi, --utf8 and --png.\n"},
+      {{"--ansi", "--utf8", "PIC.BIN"}, "ERROR! Choose one of --ansi, --utf8, --png, --xbin, --bin and --block.\n"},
+      {{"--ice", "PIC.BIN"}, "ERROR! Choose one of --ansi, --utf8, --png, --xbin, --bin and --block.\n"},
       {{"--ansi"}, "ERROR! Give one file to export.\n"},
       {{"--ansi", "PIC.BIN", "PIC.BIN"}, "ERROR! Give one file to export.\n"},
       {{"--ansi", "--bold", "PIC.BIN"}, "ERROR! Unknown option: --bold\n"},
@@ -324,13 +339,13 @@ TEST(ExportCommand, ErrorsGoToStderrWithExitCode1) {
 
 TEST(ExportCommand, NeedsNoTerminalAndWritesStdoutOrTheFile) {
   TempDir dir;
-  const ExportPicture picture = MakePicture(5, 3, [](int r, int c) { return MakeCell('a' + c, 0x10 * r + 0x0F); });
+  const Picture picture = MakePicture(5, 3, [](int r, int c) { return MakeCell('a' + c, 0x10 * r + 0x0F); });
   WritePicture("pic.bin", picture);
-  const std::string ansi = ExportAnsi(picture, SauceFields{});
+  const std::string ansi = WriteAnsi(picture, true);
   // Display code 1: no terminal, or one without colours.
   const ViewerRun toStdout = RunViewer({"--utf8", "pic"}, 1);
   EXPECT_EQ(toStdout.ExitCode, 0) << toStdout.Stderr;
-  EXPECT_EQ(toStdout.Stdout, ExportUtf8(picture, ColourDepth::TrueColour, false));
+  EXPECT_EQ(toStdout.Stdout, WriteUtf8(picture, ColourDepth::TrueColour));
 
   const ViewerRun toFile = RunViewer({"--ansi", "-o", "out.ans", "pic"}, 1);
   EXPECT_EQ(toFile.ExitCode, 0) << toFile.Stderr;
@@ -387,7 +402,8 @@ TEST(ExportFrom, GivesTheEditorsOwnImport) {
     SCOPED_TRACE(c.Name);
     dir.Write("SOURCE.TXT", c.Bytes);
     auto original = RunEditorKeys(std::string("SOURCE.TXT ") + c.EditorOption, {kKeyF10, 'y'});
-    const ViewerRun run = RunViewer({c.From, "--ansi", "SOURCE.TXT", "-o", "COPY.ANS"});
+    // The editor's page is 25 rows; the picture alone is as tall as its text.
+    const ViewerRun run = RunViewer({c.From, "--lines=25", "--ansi", "SOURCE.TXT", "-o", "COPY.ANS"});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     auto copy = RunEditorKeys("COPY.ANS /N", {kKeyF10, 'y'});
     for (int row = 1; row <= 25; ++row)
@@ -415,9 +431,10 @@ TEST(ExportFrom, FilesTallerThanThePageKeepTheirHeight) {
   } cases[] = {
       {{"--from=ansi", "TALL.ANS"}, 40},
       {{"--from=ansi", "--lines=50", "TALL.ANS"}, 50},
-      {{"--from=text", "SHORT.TXT"}, 25},
+      {{"--from=ansi", "--lines=25", "TALL.ANS"}, 40},
+      {{"--from=text", "SHORT.TXT"}, 2},
       {{"--from=text", "--lines", "43", "SHORT.TXT"}, 43},
-      {{"--from=text", "LONG.TXT"}, kImportRowsMost},
+      {{"--from=text", "LONG.TXT"}, 300},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"--utf8"};
@@ -430,6 +447,7 @@ TEST(ExportFrom, FilesTallerThanThePageKeepTheirHeight) {
   const ViewerRun run = RunViewer({"--utf8", "--from=ansi", "TALL.ANS"});
   const std::size_t last = run.Stdout.rfind("row 40");
   EXPECT_NE(last, std::string::npos);
-  EXPECT_NE(run.Stdout.find("row 1 "), std::string::npos);
+  // No line ends in the blanks on black that a terminal shows by itself.
+  EXPECT_NE(run.Stdout.find("row 1\x1b[0m\n"), std::string::npos);
   EXPECT_EQ(run.Stdout.find('\n', last), run.Stdout.size() - 1);
 }

@@ -1,5 +1,7 @@
 // The file menu: the name prompt, saving a selected rectangle, loading a block
-// at the cursor, and the viewer showing what the editor saved.
+// at the cursor, and the viewer showing what the editor saved. Loads and
+// saves judged by the page, the clipboard and the files at the end alone are
+// cases under tests/cases/file-menu.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -245,28 +247,6 @@ TEST_F(FileMenuTest, SaveWritesTheRectangleAndReportsItsSize) {
   }
 }
 
-TEST_F(FileMenuTest, SavedBlockCanBePastedAndReplacesAnOldFile) {
-  dir_.Write("PIC.BIN", std::string(300, 'z'));
-  auto s = Run([&] {
-    PushKeys({kKeyF9, kKeyF1});
-    EnterName("pic.bin");  // names match whatever their case
-    PushGoto(2, 2);
-    HeadlessPushKey(kKeyEnter);
-    PushGoto(4, 5);
-    PushKeys({kKeyEnter, kKeyEsc});
-    PushKeys({kKeyF3, kKeyF4});
-    PushGoto(10, 30);
-    HeadlessPushKey(kKeyEnter);
-    Quit();
-  });
-  EXPECT_EQ(dir_.Read("PIC.BIN"), PatternBlock(2, 2, 4, 5));
-  EXPECT_EQ(DirectoryNames(dir_.Path()), (std::set<std::string>{"PAGE.BIN", "PIC.BIN"}));
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 4; ++column)
-      EXPECT_EQ(PageCell(*s, 10 + row, 30 + column), PatternCell(2 + row, 2 + column));
-  EXPECT_EQ(PageCell(*s, 13, 30), PatternCell(13, 30));
-}
-
 TEST_F(FileMenuTest, SaveRefusedWithAnEmptyNameOrAReadOnlyTarget) {
   const std::string old = PatternBlock(1, 1, 1, 1);
   const std::string readOnly = dir_.Write("RO.BIN", old);
@@ -381,46 +361,6 @@ TEST_F(FileMenuTest, LoadAtTheCursorIsClippedAndCanBePastedAgain) {
   for (int column = 1; column <= 80; ++column) ASSERT_EQ(s->BottomRowSave[column - 1], PageCell(*s, 25, column));
 }
 
-// A block wider than the page: each row shows what fits and the next row
-// starts a full width further on, for the load and for a later paste alike.
-TEST_F(FileMenuTest, WideBlockStepsItsFullWidthFromRowToRow) {
-  dir_.Write("WIDE.BIN", BlockFile(100, 3, LoadedCell));
-  ASSERT_EQ(dir_.Read("WIDE.BIN").size(), 602u);
-  auto s = Run([&] {
-    PushGoto(5, 50);
-    PushKeys({kKeyF9, kKeyF2});
-    EnterName("WIDE.BIN");
-    PushKeys({kKeyF3, kKeyF4});
-    PushGoto(12, 1);
-    HeadlessPushKey(kKeyEnter);
-    Quit();
-  });
-  EXPECT_EQ(HeadlessBeeps(), 0);
-  EXPECT_EQ(s->Clipboard.Width, 100);
-  EXPECT_EQ(s->Clipboard.Height, 3);
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) {
-      Cell expected = PatternCell(row, column);
-      if (row >= 5 && row <= 7 && column >= 50) expected = LoadedCell(row - 4, column - 49);
-      if (row >= 12 && row <= 14) expected = LoadedCell(row - 11, column);
-      ASSERT_EQ(PageCell(*s, row, column), expected) << row << "," << column;
-    }
-}
-
-TEST_F(FileMenuTest, LoadLeavesTheCursorWhereItWas) {
-  dir_.Write("BLK.BIN", BlockFile(20, 10, LoadedCell));
-  auto s = Run([&] {
-    PushGoto(20, 70);
-    PushKeys({kKeyF9, kKeyF2});
-    EnterName("blk.bin");
-    Quit();
-  });
-  EXPECT_EQ(s->CursorRow, 20);
-  EXPECT_EQ(s->CursorColumn, 70);
-  EXPECT_EQ(PageCell(*s, 20, 70), LoadedCell(1, 1));
-  EXPECT_EQ(PageCell(*s, 25, 80), LoadedCell(6, 11));
-}
-
 TEST_F(FileMenuTest, MissingStartFileLeavesAnEmptyPageAndOffersItsName) {
   bool offered = false;
   auto s = Run([&] {
@@ -435,52 +375,6 @@ TEST_F(FileMenuTest, MissingStartFileLeavesAnEmptyPageAndOffersItsName) {
   EXPECT_TRUE(offered);
   EXPECT_EQ(HeadlessBeeps(), 0);
   EXPECT_EQ(dir_.Read("NEW.BIN"), std::string("\x01\x01\x00\x00", 4));
-}
-
-struct RejectCase {
-  const char* Name;
-  std::string Bytes;       // written as BAD.BIN unless empty and Missing
-  bool Missing;
-  int Beeps;
-  bool ClipboardKept;      // else emptied
-  std::string Typed = "BAD.BIN";  // the name confirmed at the prompt
-};
-
-TEST_F(FileMenuTest, LoadRejectsBadFilesWithoutTouchingThePage) {
-  const std::string tooLarge = BlockFile(80, 60, LoadedCell) + "x";
-  const RejectCase cases[] = {
-      {"no such file", "", true, 0, true},
-      {"empty file", "", false, 0, true},
-      {"9603 bytes", tooLarge, false, 0, true},
-      {"one byte: width 0", "\x05", false, 0, false},
-      {"width byte 0x80", std::string("\x02\x80", 2) + std::string(600, 'a'), false, 0, false},
-      {"height 0", std::string("\x00\x05", 2) + std::string(20, 'a'), false, 0, false},
-      {"an empty name", BlockFile(3, 3, LoadedCell), false, 0, true, ""},
-  };
-  for (const RejectCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    std::filesystem::remove(dir_.Path() + "/BAD.BIN");
-    if (!c.Missing) dir_.Write("BAD.BIN", c.Bytes);
-    auto s = Run([&] {
-      PushKeys({kKeyF3, kKeyF3, kKeyEnter, kKeyRight, kKeyEnter});  // a 2 x 1 Copy
-      PushGoto(5, 5);
-      PushKeys({kKeyF9, kKeyF2});
-      EnterName(c.Typed);
-      Quit();
-    });
-    EXPECT_EQ(HeadlessBeeps(), c.Beeps);
-    ExpectPatternPage(*s);
-    if (c.ClipboardKept) {
-      EXPECT_EQ(s->Clipboard.Width, 2);
-      EXPECT_EQ(s->Clipboard.Height, 1);
-      ASSERT_EQ(s->Clipboard.Block.Words.size(), 3u);
-      EXPECT_EQ(s->Clipboard.Block.Words[1], PatternCell(1, 1));
-    } else {
-      // The block was replaced by the failed read; its size fields agree.
-      EXPECT_EQ(s->Clipboard.Width, 0);
-      EXPECT_EQ(s->Clipboard.Height, 0);
-    }
-  }
 }
 
 // A wildcard finds a size but cannot be opened: the read fails.

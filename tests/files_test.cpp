@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -520,6 +524,149 @@ TEST_F(FileServices, WriteBeyondTheFileSizeLimitFailsWithoutASignal) {
     return failed ? 0 : 1;
   });
   EXPECT_EQ(result, 0) << "1: the write succeeded, 128+: a signal ended the child";
+}
+
+}  // namespace
+
+namespace {
+
+// RunWithFileSizeLimit for a body that needs its case.
+int RunChild(const std::function<int()>& body, rlim_t limit = RLIM_INFINITY) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit small = {limit, limit};
+    if (limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+constexpr int kSkipped = 77;  // the child could not make its file system
+
+// A page's worth of bytes that no old file holds.
+const std::string kNewBlock(9602, 'N');
+constexpr std::size_t kDiskPage = 4096;
+
+struct RouteCase {
+  const char* What;
+  bool HardLinked;  // written in place; else replaced by a fresh file
+  std::size_t OldSize;
+  int RoomLeft;     // on the full disk, in pages: 3 take the fresh file and no more
+};
+const RouteCase kRouteCases[] = {
+    {"in place, short old file", true, 6, 3},
+    {"in place, old file past its first page", true, 5000, 3},
+    {"fresh file beside", false, 6, 2},
+};
+
+std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Fills the disk but for `pages` pages.
+bool FillDisk(const std::string& directory, int pages) {
+  const std::string room = directory + "/ROOM";
+  if (!(std::ofstream(room, std::ios::binary) << std::string(kDiskPage * static_cast<std::size_t>(pages), 'r')))
+    return false;
+  const int fd = open((directory + "/FILLER").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string page(kDiskPage, 'f');
+  while (write(fd, page.data(), page.size()) > 0) {
+  }
+  while (write(fd, page.data(), 1) > 0) {
+  }
+  close(fd);
+  return unlink(room.c_str()) == 0;
+}
+
+// The editor's save of the new block over OLD.BIN, step by step, with
+// `beforeSave` run once the old file is there and `beforeReplace` once the
+// fresh file is whole. 0 when the save failed
+// and every name of the old file still holds its old bytes; else what went
+// wrong.
+int FailedSaveKeptTheOld(const RouteCase& c, const std::string& directory, const std::function<bool()>& beforeSave,
+                         const std::function<bool()>& beforeReplace) {
+  const std::string old(c.OldSize, 'o');
+  const std::string path = directory + "/OLD.BIN";
+  if (!(std::ofstream(path, std::ios::binary) << old)) return 10;
+  if (c.HardLinked && link(path.c_str(), (directory + "/TWIN.BIN").c_str()) != 0) return 11;
+  if (!beforeSave()) return 12;
+  std::string fresh;
+  CreateFileBeside(path, fresh);
+  bool failed = FileError();
+  if (!failed) {
+    FileHandle handle = kNoFile;
+    OpenFile(fresh, handle);
+    WriteBlock(handle, kNewBlock.data(), static_cast<std::uint16_t>(kNewBlock.size()));
+    failed = FileError();
+    CloseFile(handle);
+    if (!failed && !beforeReplace()) return 13;
+    if (!failed) {
+      ReplaceFile(fresh, path);
+      failed = FileError();
+    }
+    if (failed) DiscardFile(fresh);
+  }
+  if (!failed) return 1;
+  if (ReadAll(path) != old) return 2;
+  if (c.HardLinked && ReadAll(directory + "/TWIN.BIN") != old) return 3;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename();
+    if (name != "OLD.BIN" && name != "TWIN.BIN" && name != "FILLER") return 4;  // a fresh file left behind
+  }
+  return 0;
+}
+
+const char* Meaning(int result) {
+  switch (result) {
+    case 0: return "kept";
+    case 1: return "the save said it saved";
+    case 2: return "the old file was changed";
+    case 3: return "its other name was changed";
+    case 4: return "a fresh file was left behind";
+    default: return "the set-up failed";
+  }
+}
+
+// A write in place that fails part way, after any room was reserved: once
+// the fresh file is whole, the file size limit stops the new bytes at 8192,
+// past the old file's end.
+TEST_F(FileServices, AnInPlaceSaveWhoseWriteFailsPartWayLeavesTheOldFile) {
+  for (const RouteCase& c : kRouteCases) {
+    if (!c.HardLinked) continue;  // a rename writes nothing more
+    SCOPED_TRACE(c.What);
+    const std::string directory = dir_.Path() + "/" + std::to_string(&c - kRouteCases);
+    ASSERT_TRUE(std::filesystem::create_directory(directory));
+    const int result = RunChild([&] {
+      return FailedSaveKeptTheOld(c, directory, [] { return true; }, [] {
+        const rlimit small = {8192, 8192};
+        return setrlimit(RLIMIT_FSIZE, &small) == 0;
+      });
+    });
+    EXPECT_EQ(result, 0) << Meaning(result);
+  }
+}
+
+// A tmpfs of its own, full but for room for the fresh file at most, in a
+// mount namespace of the child.
+TEST_F(FileServices, ASaveOnAFullDiskLeavesTheOldFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "a full disk of its own needs root, to mount a tiny tmpfs";
+  for (const RouteCase& c : kRouteCases) {
+    SCOPED_TRACE(c.What);
+    const std::string directory = dir_.Path() + "/" + std::to_string(&c - kRouteCases);
+    ASSERT_TRUE(std::filesystem::create_directory(directory));
+    const int result = RunChild([&] {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
+      if (mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=64k") != 0) return kSkipped;
+      return FailedSaveKeptTheOld(c, directory, [&] { return FillDisk(directory, c.RoomLeft); }, [] { return true; });
+    });
+    if (result == kSkipped) GTEST_SKIP() << "no tmpfs could be mounted in a mount namespace here (unshare or mount refused)";
+    EXPECT_EQ(result, 0) << Meaning(result);
+  }
 }
 
 }  // namespace

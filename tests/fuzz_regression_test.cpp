@@ -18,10 +18,18 @@ std::vector<std::string> TargetNames() {
   return names;
 }
 
-TEST(FuzzRegression, EveryListedTargetHasItsFunction) {
+// The build makes the functions' table from the same list, so a name
+// without its function does not link; what is left to check is that every
+// target starts from saved inputs, and that the look-up knows only the list.
+TEST(FuzzRegression, EveryListedTargetHasItsFunctionAndItsSavedInputs) {
   const std::vector<std::string> names = TargetNames();
   EXPECT_EQ(static_cast<int>(names.size()), FuzzTargetCount());
-  for (const std::string& name : names) EXPECT_NE(FindFuzzTarget(name), nullptr) << name;
+  for (const std::string& name : names) {
+    EXPECT_NE(FindFuzzTarget(name), nullptr) << name;
+    const std::filesystem::path folder = std::filesystem::path(ZEN_FIXTURES) / "fuzz" / name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder) && !std::filesystem::is_empty(folder)) << folder;
+  }
+  for (const char* unknown : {"", "Block_File", "block_file ", "fuzz_ansi"}) EXPECT_EQ(FindFuzzTarget(unknown), nullptr) << unknown;
 }
 
 TEST(FuzzRegression, SavedInputsRunCleanly) {

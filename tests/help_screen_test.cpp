@@ -2,7 +2,9 @@
 // fits one 80 x 25 screen, and the screen comes back exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "console/backend.h"
@@ -10,26 +12,64 @@
 
 namespace {
 
-TEST(HelpScreen, TellsOfEveryKeyOfTheCommandTableAndOfNoOther) {
-  std::set<KeyCode> told;
-  for (const HelpEntry& entry : kKeyHelp)
-    for (KeyCode key : entry.Keys)
-      if (key != 0) told.insert(key);
-  for (int code = -255; code < 0; ++code) {
-    const auto key = static_cast<KeyCode>(code);
-    EXPECT_EQ(told.count(key) == 1, CommandForKey(key) != nullptr) << "key " << code;
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
   }
-  for (const HelpEntry& entry : kOtherHelp)
-    for (KeyCode key : entry.Keys) EXPECT_EQ(key, 0) << entry.Shown;
+  return words;
 }
 
-TEST(HelpScreen, FitsOneScreenOf80By25) {
-  EXPECT_LE(std::max(kKeyHelp.size(), kOtherHelp.size()) + 2, 25u);
-  std::vector<HelpEntry> all(kKeyHelp.begin(), kKeyHelp.end());
-  all.insert(all.end(), kOtherHelp.begin(), kOtherHelp.end());
-  for (const HelpEntry& entry : all) {
-    EXPECT_LE(std::string(entry.Shown).size(), 12u) << entry.Shown;
-    EXPECT_LE(std::string(entry.Action).size(), 26u) << entry.Action;  // and a blank before the next column
+TEST(HelpScreen, TellsOfEveryKeyOfTheCommandTableAndOfNoOther) {
+  const std::vector<HelpLine> lines = HelpLines(EditorCommands(), LoopKeyBindings());
+  std::set<std::string> bound;
+  for (const KeyBinding& binding : LoopKeyBindings()) {
+    const NamedCommand* command = FindCommand(binding.Command);
+    ASSERT_NE(command, nullptr) << binding.Command;
+    const std::string name = KeyName(binding.Key);
+    ASSERT_FALSE(name.empty()) << "key " << binding.Key << " has no name in the help";
+    bound.insert(name);
+    // The key stands on the line where its command's description begins.
+    bool told = false;
+    for (const HelpLine& line : lines) {
+      const std::vector<std::string> keys = Words(line.Keys);
+      const bool names = std::find(keys.begin(), keys.end(), name) != keys.end();
+      told = told || (names && std::string_view(command->Description).starts_with(line.What));
+    }
+    EXPECT_TRUE(told) << name << " for " << binding.Command;
+  }
+  for (int code = -255; code < 0; ++code) {
+    const auto key = static_cast<KeyCode>(code);
+    if (CommandForKey(key) == nullptr) continue;
+    EXPECT_EQ(bound.count(KeyName(key)), 1u) << "key " << code;
+  }
+  // The key lines, up to the menus' heading, name bound keys only.
+  for (const HelpLine& line : lines) {
+    if (line.Heading && line.Keys == "Menus") break;
+    if (line.Heading) continue;
+    for (const std::string& key : Words(line.Keys)) EXPECT_EQ(bound.count(key), 1u) << key;
+  }
+}
+
+TEST(HelpScreen, TellsOfEveryMenuLabelFromTheMenusTables) {
+  std::string all;
+  for (const HelpLine& line : HelpLines(EditorCommands(), LoopKeyBindings())) all += line.What + " ";
+  for (const Menu* menu : {&kColorMenu, &kBlockMenu, &kDrawMenu, &kShapeMenu, &kFillMenu, &kTransformMenu,
+                           &kRecolorMenu, &kFileMenu}) {
+    for (const MenuItem& item : menu->Items) {
+      if (item.Label.empty()) continue;
+      EXPECT_NE(all.find(item.Label), std::string::npos) << item.Label;
+    }
+  }
+}
+
+TEST(HelpScreen, EveryLineFits80Columns) {
+  for (const HelpLine& line : HelpLines(EditorCommands(), LoopKeyBindings())) {
+    EXPECT_LE(line.Keys.size(), 13u) << line.Keys;
+    EXPECT_LE(line.What.size(), 66u) << line.What;  // after the keys and a blank
   }
 }
 
@@ -46,14 +86,16 @@ TEST(HelpScreen, ShowsOverThePageAndGivesTheScreenBackExactly) {
     TempDir dir;
     dir.Write("PAGE.BIN", DistinctPageFile());
     std::vector<ShownCell> before, after;
-    std::string title, shownAfterScroll;
+    std::string title, shownAfterScroll, lastShown;
     auto s = RunEditorScript([&] {
       if (hidden) PushKeys({kKeyAltF1});
       PushGoto(7, 9);
       HeadlessPushProbe([&] { before = Screen(); });
       PushKeys({kKeyAltH});
       HeadlessPushProbe([&] { title = ScreenRowText(1, 2, 8); });
-      PushKeys({kKeyDown, kKeyPgDn, kKeyEnd, kKeyHome});
+      PushKeys({kKeyDown, kKeyPgDn, kKeyEnd});
+      HeadlessPushProbe([&] { lastShown = ScreenRowText(24, 15, 80); });
+      PushKeys({kKeyHome});
       HeadlessPushProbe([&] { shownAfterScroll = ScreenRowText(1, 2, 8); });
       PushKeys({'q'});  // closes, and is not typed
       HeadlessPushProbe([&] { after = Screen(); });
@@ -61,6 +103,8 @@ TEST(HelpScreen, ShowsOverThePageAndGivesTheScreenBackExactly) {
     }, "PAGE.BIN");
     EXPECT_EQ(title, "ZENTILE");
     EXPECT_EQ(shownAfterScroll, "ZENTILE") << "the scroll keys keep the help open";
+    const std::vector<HelpLine> lines = HelpLines(EditorCommands(), LoopKeyBindings());
+    EXPECT_EQ(lastShown.substr(0, lines.back().What.size()), lines.back().What) << "End shows the last line";
     EXPECT_TRUE(before == after);
     EXPECT_EQ(PageCell(*s, 7, 9), DistinctCell(7, 9)) << "the closing key typed nothing";
     EXPECT_EQ(s->History.Steps.size(), 0u);

@@ -1,3 +1,7 @@
+// Imports that need more than a fixture case can say: reads past a read's
+// size, the status line over the bottom row, read-only and huge files, the
+// interpreter's own start. The plain end states are cases under
+// tests/cases/import.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,18 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "console/ansi.h"
 #include "support/headless_run.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-// A line whose every column is told apart: A to Z over and over.
-std::string Pattern(int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>('A' + i % 26);
-  return text;
-}
 
 class Import : public ::testing::Test {
  protected:
@@ -36,7 +34,7 @@ class Import : public ::testing::Test {
 // Each expected row holds its text in attribute 7 and nothing after it; an
 // empty text is a row left untouched. Every row after the last is untouched.
 void ExpectRows(EditorState& s, const std::vector<std::string>& rows, const char* name) {
-  for (int row = 1; row <= s.LineCount; ++row) {
+  for (int row = 1; row <= s.Geometry.LineCount; ++row) {
     const std::string text = row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
     for (int column = 1; column <= kColumns; ++column) {
       const Cell expected = column <= static_cast<int>(text.size())
@@ -55,34 +53,6 @@ struct AsciiCase {
 };
 
 }  // namespace
-
-TEST_F(Import, AsciiPlacesLineByLine) {
-  const AsciiCase cases[] = {
-      {"CR LF lines", "ONE\r\nTWO\r\nTHREE", {"ONE", "TWO", "THREE"}},
-      {"LF-only lines", "ONE\nTWO\nTHREE\n", {"ONE", "TWO", "THREE"}},
-      {"100 characters show 80", Pattern(100) + "\r\nNEXT", {Pattern(80), "NEXT"}},
-      {"127 characters are read", Pattern(127) + "\r\nNEXT", {Pattern(80), "NEXT"}},
-      {"128 characters go on", Pattern(128) + "\r\nNEXT", {Pattern(80), "NEXT"}},
-      {"200 characters are cut and the import goes on", Pattern(200) + "\r\nNEXT\r\nLAST",
-       {Pattern(80), "NEXT", "LAST"}},
-      {"a line of three buffers, LF-ended", Pattern(300) + "\nNEXT\n", {Pattern(80), "NEXT"}},
-      {"a line of exactly two buffers", Pattern(256) + "\r\nNEXT", {Pattern(80), "NEXT"}},
-      {"a full buffer ending in Ctrl-Z is still a long line", Pattern(127) + "\x1a" "MORE\r\nNEXT",
-       {Pattern(80), "NEXT"}},
-      {"a long last line without its end", "FIRST\r\n" + Pattern(200), {"FIRST", Pattern(80)}},
-      {"a tab is character 9", "A\tB", {"A\tB"}},
-      {"control bytes are characters", "\x0c\x01\x1b[31mX\x7f", {"\x0c\x01\x1b[31mX\x7f"}},
-      {"NUL is a character", "A\0B"s, {"A\0B"s}},
-      {"an empty line leaves its row", "ONE\r\n\r\nTHREE", {"ONE", "", "THREE"}},
-      {"a trailing Ctrl-Z is dropped", "ONE\r\n\x1a", {"ONE"}},
-  };
-  for (const AsciiCase& c : cases) {
-    auto s = Run(c.Bytes, "/A");
-    ExpectRows(*s, c.Rows, c.Name);
-    EXPECT_EQ(s->Clipboard.Width, 0) << c.Name;
-    EXPECT_EQ(s->Clipboard.Height, 0) << c.Name;
-  }
-}
 
 TEST_F(Import, AsciiDoesNothingWithoutAFile) {
   auto missing = RunEditorKeys("NONE.TXT /A", {kKeyF10, 'y'});
@@ -168,7 +138,7 @@ TEST_F(Import, AsciiWorksInTheGraphicsForms) {
   }
   auto s = Run(bytes, "/A /30");
   EXPECT_TRUE(s->GraphicsMode);
-  ASSERT_EQ(s->LineCount, 30);
+  ASSERT_EQ(s->Geometry.LineCount, 30);
   ExpectRows(*s, rows, "/A /30");
 }
 
@@ -178,7 +148,7 @@ namespace {
 // attribute 7 wherever the text did not write.
 void ExpectScreenPage(EditorState& s, const std::vector<std::pair<int, std::pair<int, Cell>>>& written,
                       const char* name) {
-  for (int row = 1; row <= s.LineCount; ++row) {
+  for (int row = 1; row <= s.Geometry.LineCount; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       Cell expected = MakeCell(' ', kAttrNormal);
       for (const auto& [r, cell] : written)
@@ -190,73 +160,6 @@ void ExpectScreenPage(EditorState& s, const std::vector<std::pair<int, std::pair
 
 }  // namespace
 
-TEST_F(Import, AnsiTakesTheRenderedScreenAsThePageAndTheClipboard) {
-  const std::string art = "\x1b[2J\x1b[1;33;44mHI\x1b[0m\x1b[3;78H\x1b[31mRED\r\n\x1b[5CX\x1a" "SAUCE00 record";
-  auto s = Run(art, "/N");
-  ExpectScreenPage(*s,
-                   {{1, {1, MakeCell('H', 0x1E)}},
-                    {1, {2, MakeCell('I', 0x1E)}},
-                    {3, {78, MakeCell('R', 0x04)}},
-                    {3, {79, MakeCell('E', 0x04)}},
-                    {3, {80, MakeCell('D', 0x04)}},
-                    // The write into column 80 moved on at once; CR LF then
-                    // left row 4 empty.
-                    {5, {6, MakeCell('X', 0x04)}}},
-                   "rendered art");
-  ASSERT_EQ(s->Clipboard.Width, 80);
-  ASSERT_EQ(s->Clipboard.Height, 25);
-  ASSERT_GE(s->Clipboard.Block.Words.size(), 80u * 25u + 1);
-  for (int i = 1; i <= 80 * 25; ++i) ASSERT_EQ(s->Clipboard.Block.Words[i], s->Page[i - 1]) << "cell " << i;
-  EXPECT_EQ(s->FileName, "FILE.BIN");
-  EXPECT_TRUE(HeadlessStdout().empty());
-}
-
-TEST_F(Import, AnsiKeepsTheLastScreenfulOfALongText) {
-  std::string text;
-  for (int i = 1; i <= 60; ++i) text += "LINE" + std::to_string(i) + "\r\n";
-  auto s = Run(text, "/N /50");
-  ASSERT_EQ(s->LineCount, 50);
-  // Sixty lines and a final line end: lines 12 to 60, then the empty row.
-  EXPECT_EQ(CellCharacter(PageCell(*s, 1, 5)), '1');
-  EXPECT_EQ(CellCharacter(PageCell(*s, 1, 6)), '2');
-  EXPECT_EQ(CellCharacter(PageCell(*s, 49, 6)), '0');
-  EXPECT_EQ(PageCell(*s, 50, 1), MakeCell(' ', kAttrNormal));
-  EXPECT_EQ(s->Clipboard.Height, 50);
-}
-
-TEST_F(Import, AnsiIsForTheTextFormsOnly) {
-  auto s = Run("\x1b[31mRED", "/N /30");
-  EXPECT_TRUE(s->GraphicsMode);
-  ExpectRows(*s, {}, "/N /30");
-  EXPECT_EQ(s->Clipboard.Width, 0);
-  EXPECT_EQ(s->Clipboard.Height, 0);
-}
-
-TEST_F(Import, AnsiDoesNothingWithoutAFile) {
-  auto missing = RunEditorKeys("NONE.TXT /N", {kKeyF10, 'y'});
-  ExpectRows(*missing, {}, "missing file");
-  EXPECT_EQ(missing->Clipboard.Width, 0);
-  auto empty = Run("", "/N");
-  ExpectRows(*empty, {}, "empty file");
-}
-
-TEST_F(Import, PasteAfterAnsiPlacesTheCapturedScreen) {
-  const std::string art = "\x1b[32mAB\r\n\x1b[1;35mCD";
-  auto s = Run(art, "/N",
-               {kKeyDown, kKeyDown, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyF3, kKeyF4, kKeyEnter,
-                kKeyF10, 'y'});
-  // The copy lands with its top left at row 3, column 5, cut at the edges.
-  EXPECT_EQ(PageCell(*s, 1, 1), MakeCell('A', 0x02));
-  EXPECT_EQ(PageCell(*s, 3, 5), MakeCell('A', 0x02));
-  EXPECT_EQ(PageCell(*s, 3, 6), MakeCell('B', 0x02));
-  EXPECT_EQ(PageCell(*s, 4, 5), MakeCell('C', 0x0D));
-  EXPECT_EQ(PageCell(*s, 4, 6), MakeCell('D', 0x0D));
-  EXPECT_EQ(PageCell(*s, 4, 4), MakeCell(' ', kAttrNormal));
-  EXPECT_EQ(PageCell(*s, 3, 80), MakeCell(' ', kAttrNormal));
-}
-
-// Texts larger than one read are rendered whole, a sequence that straddles
-// two reads included.
 TEST_F(Import, AnsiReadsTextsOfAnySize) {
   std::string art = "\x1b[2J";
   art += std::string(65535 - art.size() - 2, 'x');
@@ -356,9 +259,13 @@ TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
        {"\xc9\xcd\xbb", "\xc3\xa9\xb0"}},
       {"CP437 art made of valid pairs alone is read as it always was", "plain\r\n\xdb\xdb\r\n",
        {"plain", "\xdb\xdb"}},
-      {"a BOM is dropped", "\xef\xbb\xbftitle \xe2\x80\x94 one\r\n", {"title ? one"}},
+      {"a BOM is dropped", "\xef\xbb\xbftitle \xe2\x80\x94 one\r\n", {"title - one"}},
       {"characters CP437 lacks, wide ones and combining marks",
-       "\xe2\x82\xac 5 \xe4\xb8\xad\xe6\x96\x87 e\xcc\x81!\r\n", {"? 5 ?? e!"}},
+       "\xe2\x82\xac 5 \xe4\xb8\xad\xe6\x96\x87 e\xcc\x81q\xcc\x81!\r\n", {"? 5 ?? \x82q!"}},
+      {"blocks and boxes CP437 lacks take the glyph that draws them closely",
+       "\u2582\u2583\u2586\u2587\u2594\u259D\u259A\u25E4 \u250F\u2501\u2513 \U0001FB02 \u21D2\r\n",
+       {"\xdc\xdc\xdb\xdb\xdf\xde\xb1\xdf \xda\xc4\xbf \xdf \x1a"}},
+      {"a mark at a line's start composes with nothing", "e\r\n\xcc\x81" "a\xcc\x80\r\n", {"e", "\x85"}},
       {"control pictures are their codes", "\xe2\x98\xba\xe2\x99\xaa\xe2\x86\x90\xe2\x86\x92\xe2\x8c\x82\n",
        {"\x01\x0d\x1b\x1a\x7f"}},
       {"control bytes stay characters", "\t\xc3\xa9\x1b[31m\n", {"\t\x82\x1b[31m"}},
@@ -369,7 +276,10 @@ TEST_F(Import, AsciiReadsUtf8TextAsCp437Cells) {
       {"a character cut between two buffers", "A" + Repeat("\xe2\x94\x80", 60) + "\r\nNEXT\r\n",
        {"A" + std::string(60, '\xc4'), "NEXT"}},
       {"a SAUCE record and its comments never show",
-       "\xe2\x96\x88 art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
+       "\xdb art\r\nlast" + Sauce(0, 80, 2), {"\xdb art", "last"}},
+      // The scene's record says CP437, however valid the bytes are as UTF-8.
+      {"a file with a record is CP437: \xc2\xb4 is two corners, no accent",
+       "\xc2\xb4\xc2\xb4 \xe2\x96\x88\r\n" + Sauce(0, 80), {"\xc2\xb4\xc2\xb4 \xe2\x96\x88"}},
       {"nor in a CP437 file", "\xdb art\r\n" + Sauce(1, 132, 1), {"\xdb art"}},
       {"a record without its Ctrl-Z", "line\r\n" + Sauce(0, 80).substr(1), {"line"}},
   };
@@ -418,6 +328,12 @@ TEST_F(Import, AnsiReadsUtf8ArtAndTodaysColours) {
       {"a title with its end", "\x1b]2;t\x07" "A\x1b]0;t\x1b\\B",
        {{1, {1, MakeCell('A', 0x07)}}, {1, {2, MakeCell('B', 0x07)}}}},
       {"a UTF-8 text ends at a Ctrl-Z byte", "\xe2\x96\x88\x1a\xe2\x96\x88", {{1, {1, MakeCell(0xDB, 0x07)}}}},
+      {"close glyphs and composed accents in colour", "\x1b[1;34m\u2586\u259D\x1b[0mCafe\xcc\x81",
+       {{1, {1, MakeCell(0xDB, 0x09)}}, {1, {2, MakeCell(0xDE, 0x09)}}, {1, {3, MakeCell('C', 0x07)}},
+        {1, {4, MakeCell('a', 0x07)}}, {1, {5, MakeCell('f', 0x07)}}, {1, {6, MakeCell(0x82, 0x07)}}}},
+      {"a file with a SAUCE record is CP437: \xc2\xb4 is two corners", "\x1b[1m\xc2\xb4\xc2\xb4" + Sauce(1, 80),
+       {{1, {1, MakeCell(0xC2, 0x0F)}}, {1, {2, MakeCell(0xB4, 0x0F)}}, {1, {3, MakeCell(0xC2, 0x0F)}},
+        {1, {4, MakeCell(0xB4, 0x0F)}}}},
   };
   for (const AnsiCase& c : cases) {
     auto s = Run(c.Bytes, "/N");
@@ -434,10 +350,16 @@ TEST_F(Import, AnsiWrapsAtTheWidthOfASauceRecord) {
     for (int column = 1; column <= 80; ++column) twoRows.push_back({row, {column, MakeCell('a', 0x07)}});
   const AnsiCase cases[] = {
       {"132 columns", wide + wide + Sauce(1, 132, 1), twoRows},
-      {"132 columns in UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
+      // Valid UTF-8, but the record makes it CP437: the wrap at once leaves
+      // a row after each full line, and the block's bytes are three cells.
+      {"132 columns of what reads as UTF-8, with CR LF", wide + "\r\n" + wide + "\r\n\xe2\x96\x88" + Sauce(1, 132),
        [&] {
-         Cells cells = twoRows;
-         cells.push_back({3, {1, MakeCell(0xDB, 0x07)}});
+         Cells cells;
+         for (const int row : {1, 3})
+           for (int column = 1; column <= 80; ++column) cells.push_back({row, {column, MakeCell('a', 0x07)}});
+         cells.push_back({5, {1, MakeCell(0xE2, 0x07)}});
+         cells.push_back({5, {2, MakeCell(0x96, 0x07)}});
+         cells.push_back({5, {3, MakeCell(0x88, 0x07)}});
          return cells;
        }()},
       {"a record without its Ctrl-Z is no text", "AB" + Sauce(1, 80).substr(1),

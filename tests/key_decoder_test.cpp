@@ -145,6 +145,24 @@ TEST(DecodeKey, EveryTruncatedPrefixWaitsForMore) {
       EXPECT_LE(decided.Length, prefix.size()) << Printable(prefix);
     }
   }
+  // The mouse reports' prefixes, which no key shares, the X10 one's three
+  // bytes whatever they hold: once decided they are swallowed, never typed.
+  for (const std::string report : {"\033[M *%", "\033[M\x1b\x1b\x1b", "\033[M[A!", "\033[<0;10;5M"}) {
+    for (std::size_t length = 1; length < report.size(); ++length) {
+      const std::string prefix = report.substr(0, length);
+      EXPECT_EQ(Decode(prefix).Result, DecodeResult::NeedMore) << Printable(prefix);
+      const DecodedKey decided = Decode(prefix, true);
+      EXPECT_EQ(decided.Result, DecodeResult::Consumed) << Printable(prefix);
+      if (length >= 3) {
+        EXPECT_EQ(decided.Length, prefix.size()) << Printable(prefix);
+        EXPECT_EQ(decided.Key, 0) << Printable(prefix);
+        EXPECT_EQ(decided.Kind, InputKind::Key) << Printable(prefix);
+      }
+    }
+    const DecodedKey whole = Decode(report + "x");
+    EXPECT_EQ(whole.Length, report.size()) << Printable(report);
+    EXPECT_EQ(whole.Key, 0) << Printable(report);
+  }
 }
 
 TEST(DecodeKey, UnknownSequencesAreSwallowedWhole) {
@@ -246,11 +264,13 @@ TEST(DecodeKey, SgrMouseReportsNotOursAreSwallowed) {
     EXPECT_EQ(key.Key, 0) << Printable(bytes);
     EXPECT_EQ(key.Kind, InputKind::Key) << Printable(bytes);
   }
-  // Alt (an Esc before it) makes no other report: it is swallowed too.
-  const DecodedKey alt = Decode("\033\033[<0;4;4Mx");
-  EXPECT_EQ(alt.Length, 10u);
-  EXPECT_EQ(alt.Key, 0);
-  EXPECT_EQ(alt.Kind, InputKind::Key);
+  // No key with Alt sends a report: an Esc before one is an Esc of its own,
+  // and the report follows it.
+  for (const std::string report : {"\033[<0;4;4M", "\033[<35;4;4M", "\033[M !!"}) {
+    const DecodedKey esc = Decode("\033" + report + "x");
+    EXPECT_EQ(esc.Length, 1u) << Printable(report);
+    EXPECT_EQ(esc.Key, kKeyEsc) << Printable(report);
+  }
 }
 
 TEST(DecodeKey, ABrokenSequenceEndsWhereTheNextKeyStarts) {
@@ -384,7 +404,7 @@ TEST(DecodeKey, PlainBytes) {
     std::uint8_t Byte;
     KeyCode Key;
   } cases[] = {
-      {0x7F, kKeyBackspace}, {0x08, kKeyBackspace}, {'\r', kKeyEnter}, {'\n', kKeyEnter},
+      {0x7F, kKeyBackspace}, {0x08, kKeyBackspace}, {'\r', kKeyEnter}, {'\n', 10},  // Ctrl+J: Enter sends CR
       {'\t', kKeyTab},       {0x01, 1},             {0x03, 3},         {0x1A, 26},
       {0x1C, 28},            {0x1F, 31},            {' ', ' '},        {'a', 'a'},
       {'Z', 'Z'},            {'~', '~'},            {0x00, -3},
@@ -644,3 +664,186 @@ TEST(DecodeKey, APasteIsHeldWholeUntilItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The inputs a reader decided, as a line: keys by number, mouse reports as
+// M(action button row,column), pastes as P(text).
+std::string Describe(const KeyReader& reader) {
+  std::string out;
+  for (const ReadInputItem& item : reader.Inputs) {
+    const InputEvent& event = item.Event;
+    if (!out.empty()) out += ' ';
+    if (event.Kind == InputKind::Key) {
+      out += std::to_string(event.Key);
+    } else if (event.Kind == InputKind::Paste) {
+      out += "P(" + Printable(event.Pasted) + ")";
+    } else {
+      const char* actions[] = {"press", "drag", "release", "up", "down"};
+      const char* buttons[] = {"-", "L", "M", "R"};
+      out += std::string("M(") + actions[static_cast<int>(event.Mouse.Action)] + " " +
+             buttons[static_cast<int>(event.Mouse.Button)] + " " + std::to_string(event.Mouse.Row) + "," +
+             std::to_string(event.Mouse.Column) + ")";
+    }
+  }
+  return out;
+}
+
+void Read(KeyReader& reader, const std::string& bytes, bool keepKeys = true) {
+  // A heap copy of the exact size, so that a read past the end is caught.
+  const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+  TakeRead(reader, copy.data(), copy.size(), keepKeys);
+}
+
+// Reads of the bytes cut at the points given, none of them a wait run out.
+std::string ReadInParts(const std::string& bytes, const std::vector<std::size_t>& cuts) {
+  KeyReader reader;
+  std::size_t from = 0;
+  for (const std::size_t cut : cuts) {
+    Read(reader, bytes.substr(from, cut - from));
+    from = cut;
+  }
+  Read(reader, bytes.substr(from));
+  const std::string beforeTheWait = Describe(reader);
+  TakePendingAsItStands(reader);
+  // Whole, it needed no wait.
+  return beforeTheWait == Describe(reader) ? beforeTheWait : "waited: " + Describe(reader);
+}
+
+}  // namespace
+
+// A slow link cuts what a terminal sent in one write anywhere: every cut,
+// into two reads and into three, gives the inputs of the one read. Only an
+// Esc that ends a read, before one that is no rest of a sequence, is an Esc
+// of its own.
+TEST(KeyReader, InputsCutAtEveryPointAreTheInputsOfOneRead) {
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Inputs;       // in one read, and cut anywhere else
+    std::string AfterTheEsc;  // cut after the first byte; empty: the same
+  } cases[] = {
+      {"Up", "\033[A", "-72", ""},
+      {"F5", "\033[15~", "-63", ""},
+      {"F1 as SS3", "\033OP", "-59", ""},
+      {"Alt+Z in one write", "\033z", "-44", "27 122"},
+      {"Alt+F1", "\033\033OP", "-104", "27 -59"},
+      {"keys together", "QUICK", "81 85 73 67 75", ""},
+      {"keys and an arrow", "ab\033[Bc", "97 98 -80 99", ""},
+      {"a paste", "\033[200~hi\r\n\033[201~", "P(hi\\x13 )", ""},
+      {"Esc, then a paste", "\033\033[200~hi\033[201~", "27 P(hi)", ""},
+      {"Esc, then a click", "\033\033[<0;10;5M", "27 M(press L 5,10)", ""},
+      {"Esc, then an X10 click", "\033\033[M *%", "27 M(press L 5,10)", ""},
+      {"SGR press and release", "\033[<0;10;5M\033[<0;12;6m", "M(press L 5,10) M(release L 6,12)", ""},
+      {"X10 press, drag and release", "\033[M *%\033[M@+&\033[M#,'",
+       "M(press L 5,10) M(drag L 6,11) M(release L 7,12)", ""},
+      {"X10 wheel", "\033[M`!!", "M(up - 1,1)", ""},
+      {"X10 report of a Ctrl+J", "\033[M\n!!", "", ""},  // no button below 32: swallowed, never typed
+      {"Ctrl+J and Enter", "\n\r", "10 13", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ReadInParts(c.Bytes, {}), c.Inputs);
+    for (std::size_t first = 1; first < c.Bytes.size(); ++first) {
+      const bool afterTheEsc = first == 1 && c.Bytes[0] == '\033' && !c.AfterTheEsc.empty();
+      EXPECT_EQ(ReadInParts(c.Bytes, {first}), afterTheEsc ? c.AfterTheEsc : c.Inputs) << "cut at " << first;
+      if (afterTheEsc) continue;
+      for (std::size_t second = first + 1; second < c.Bytes.size(); ++second)
+        EXPECT_EQ(ReadInParts(c.Bytes, {first, second}), c.Inputs) << "cut at " << first << " and " << second;
+    }
+  }
+}
+
+// What the reads were, with the waits that ran out between them.
+TEST(KeyReader, AnEscJoinsOnlyAReadThatGoesOnWithASequence) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Reads;  // "" stands for a wait that ran out
+    std::string Inputs;
+  } cases[] = {
+      {"Esc, then z", {"\033", "z"}, "27 122"},
+      {"Esc, then 2 (F2, Esc, 2 in the colour field)", {"\033", "2"}, "27 50"},
+      {"Esc twice", {"\033", "\033"}, "27"},  // the second still waits
+      {"Esc twice, then x", {"\033", "\033", "x"}, "27 27 120"},
+      {"Esc twice in one read, then x", {"\033\033", "x"}, "27 27 120"},
+      {"Esc, then a paste", {"\033", "\033[200~LOGO\r\033[201~"}, "27 P(LOGO\\x13 )"},
+      {"Esc, then a click", {"\033", "\033[<0;3;4M"}, "27 M(press L 4,3)"},
+      {"Esc, then Up", {"\033", "\033[A"}, "27 -72"},
+      {"Up cut after its Esc", {"\033", "[A"}, "-72"},
+      {"Up cut after ESC [", {"\033[", "A"}, "-72"},
+      {"Esc, the wait out, then [A", {"\033", "", "[A"}, "27 91 65"},
+      {"Alt+Up cut after ESC ESC", {"\033\033", "[A"}, ""},  // no key of ours: swallowed
+      {"a report cut by more than its wait", {"\033[<0;30;7", "", "M"}, ""},
+      {"and the key after it", {"\033[<0;30;7", "", "Ma"}, "97"},
+      {"a cut report, then a key", {"\033[<0;30;7", "", "a"}, "97"},
+      {"a report cut after ESC [ <", {"\033[<", "", "0;30;7M", "b"}, "98"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    KeyReader reader;
+    for (const std::string& read : c.Reads) {
+      if (read.empty()) TakePendingAsItStands(reader);
+      else Read(reader, read);
+    }
+    EXPECT_EQ(Describe(reader), c.Inputs);
+  }
+}
+
+// A report cut by more than its wait, at every point after ESC [ <, from
+// which on nothing but a report can follow: none of it is typed.
+TEST(KeyReader, AReportCutByTheWaitAtAnyPointIsDroppedWhole) {
+  const std::string report = "\033[<0;30;7M";
+  for (std::size_t cut = 3; cut < report.size(); ++cut) {
+    KeyReader reader;
+    Read(reader, report.substr(0, cut));
+    EXPECT_EQ(WaitingFor(reader), PendingWait::MouseReport) << cut;
+    TakePendingAsItStands(reader);
+    Read(reader, report.substr(cut) + "k");
+    EXPECT_EQ(Describe(reader), "107") << cut;
+  }
+  KeyReader x10;
+  Read(x10, "\033[M ");
+  EXPECT_EQ(WaitingFor(x10), PendingWait::MouseReport);
+}
+
+TEST(KeyReader, KeysThatWaitedWhileTheProgramWasBusyAreDroppedAndTheRestKept) {
+  KeyReader reader;
+  Read(reader, "abc", false);
+  EXPECT_EQ(Describe(reader), "");
+  // Mouse reports and pastes are never typed ahead.
+  Read(reader, "x\033[<0;1;2My\033[200~z\033[201~", false);
+  EXPECT_EQ(Describe(reader), "M(press L 2,1) P(z)");
+  // A key that began in a read whose keys are kept stays a key, even if its
+  // rest came while the program was busy.
+  KeyReader cut;
+  Read(cut, "a\033[");
+  Read(cut, "Ab", false);
+  EXPECT_EQ(Describe(cut), "97 -72");
+  // And one that began while it was busy goes, whole.
+  KeyReader busy;
+  Read(busy, "\033[", false);
+  Read(busy, "Ac");
+  EXPECT_EQ(Describe(busy), "99");
+}
+
+// A program busy while the mouse moves: the drags it has not taken merge
+// into the latest once the queue is full, and no press or release is lost.
+TEST(KeyReader, AMouseFloodKeepsEveryPressAndReleaseAndTheLatestDrag) {
+  for (const int drags : {100, 5000, 100000}) {
+    SCOPED_TRACE(drags);
+    std::string bytes = "\033[<0;1;1M";
+    for (int i = 0; i < drags; ++i)
+      bytes += "\033[<32;" + std::to_string(1 + i % 80) + ";" + std::to_string(1 + i % 24) + "M";
+    bytes += "\033[<0;40;12m";
+    bytes += "\033[<2;7;8M\033[<2;7;8m";  // a right click after it
+    KeyReader reader;
+    for (std::size_t at = 0; at < bytes.size(); at += 4096) Read(reader, bytes.substr(at, 4096));
+    ASSERT_GE(reader.Inputs.size(), 4u);
+    EXPECT_LE(reader.Inputs.size(), 2 * kMostReadInputs);
+    const std::string all = Describe(reader);
+    EXPECT_EQ(all.substr(0, 16), "M(press L 1,1) M");
+    const std::string last = "M(drag L " + std::to_string(1 + (drags - 1) % 24) + "," +
+                             std::to_string(1 + (drags - 1) % 80) + ") M(release L 12,40) M(press R 8,7) M(release R 8,7)";
+    EXPECT_EQ(all.substr(all.size() - last.size()), last);
+  }
+}

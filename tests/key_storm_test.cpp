@@ -47,13 +47,13 @@ void Check(StormResult& result, bool ok, const std::string& what) {
 void CheckBottomRow(EditorState& s, StormResult& result) {
   result.BottomRowChecked = true;
   for (int column = 1; column <= kColumns; ++column) {
-    if (s.CursorRow == s.LineCount && s.CursorColumn == column) continue;  // the marker
+    if (s.CursorRow == s.Geometry.LineCount && s.CursorColumn == column) continue;  // the marker
     bool axisMark = false;  // the symmetry's marks are the screen's alone, as the marker is
-    for (const CellWrite& mark : SymmetryMarkCells(s)) axisMark = axisMark || (mark.Row == s.LineCount && mark.Column == column);
+    for (const CellWrite& mark : SymmetryMarkCells(s)) axisMark = axisMark || (mark.Row == s.Geometry.LineCount && mark.Column == column);
     if (axisMark) continue;
-    const Cell cell = PageCell(s, s.LineCount, column);
+    const Cell cell = PageCell(s, s.Geometry.LineCount, column);
     const Attribute attribute = CellAttribute(cell);
-    const ShownCell shown = ShownCellAt(s.LineCount, column);
+    const ShownCell shown = ShownCellAt(s.Geometry.LineCount, column);
     const bool same = shown.Character == CellCharacter(cell) && shown.Foreground == (attribute & 15) &&
                       shown.Background == (s.GraphicsMode ? attribute >> 4 : (attribute >> 4) & 7);
     Check(result, same, "bottom row differs from the page at column " + std::to_string(column));
@@ -75,7 +75,7 @@ StormResult RunStorm(const std::string& tail, unsigned seed, int keys, bool hide
       ++result.ProbesRun;
       Check(result, s.CursorColumn >= 1 && s.CursorColumn <= kColumns, "cursor column outside the page");
       Check(result, s.CursorRow >= 1 && s.CursorRow <= s.LastRow, "cursor row outside the rows it may reach");
-      Check(result, s.LastRow == (s.StatusShown ? s.LineCount - 1 : s.LineCount), "LastRow out of step");
+      Check(result, s.LastRow == (s.StatusShown ? s.Geometry.LineCount - 1 : s.Geometry.LineCount), "LastRow out of step");
     });
     KeyCode key = RandomKey(random);
     // The storm must not answer the quit question itself.

@@ -1,8 +1,13 @@
-// Line drawing: the junction table's shape, the draw step on a page, and walks
-// through the whole editor with the arrow keys.
+// Line drawing: the junction table's shape and every entry, the draw step on
+// a page, and the walks through the whole editor that look at more than the
+// page at the end (those are cases under tests/cases/line-drawing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,13 +41,6 @@ std::unique_ptr<EditorState> RunKeys(const Keys& keys) {
   EXPECT_FALSE(HeadlessScriptExhausted());
   EXPECT_EQ(HeadlessExitCode(), 0);
   return s;
-}
-
-// The characters of page row `row`, columns first..last.
-std::vector<int> PageRow(EditorState& s, int row, int first, int last) {
-  std::vector<int> characters;
-  for (int column = first; column <= last; ++column) characters.push_back(CellCharacter(PageCell(s, row, column)));
-  return characters;
 }
 
 // ---------------------------------------------------------------------------
@@ -109,6 +107,99 @@ TEST(ArmWeight, NothingOutsideTheBoxCharactersWeighs) {
     for (NeighbourSide side : {NeighbourSide::East, NeighbourSide::West, NeighbourSide::North, NeighbourSide::South})
       EXPECT_EQ(ArmWeight(side, static_cast<std::uint8_t>(code)), 0) << code;
   }
+}
+
+// Every entry of tests/fixtures/junctions.txt, laid by the arrow keys of the
+// running editor: the neighbours the code names stand beside and behind the
+// cursor cell, the cell ahead holds a crossing of double lines (it must not
+// count) and the cursor cell a letter (it plays no part).
+struct JunctionSides {
+  const char* Arrow;
+  KeyCode Key, Back;
+  int Sides[3][2];  // row and column offsets of the hundreds, tens and units neighbours
+  int Ahead[2];
+};
+
+constexpr JunctionSides kJunctionSides[] = {
+    {"Up", kKeyUp, kKeyDown, {{0, -1}, {1, 0}, {0, 1}}, {-1, 0}},
+    {"Down", kKeyDown, kKeyUp, {{0, -1}, {-1, 0}, {0, 1}}, {1, 0}},
+    {"Left", kKeyLeft, kKeyRight, {{-1, 0}, {0, 1}, {1, 0}}, {0, -1}},
+    {"Right", kKeyRight, kKeyLeft, {{1, 0}, {0, -1}, {-1, 0}}, {0, 1}},
+};
+
+// A neighbour with an arm of the weight toward the cursor cell: a straight
+// line across the side it lies on.
+std::uint8_t LineOfWeight(int weight, int rowOffset) {
+  if (weight == 0) return ' ';
+  const bool vertical = rowOffset != 0;
+  return weight == 1 ? (vertical ? 0xB3 : 0xC4) : (vertical ? 0xBA : 0xCD);
+}
+
+TEST(JunctionTable, EveryEntryIsWhatTheArrowKeysLay) {
+  std::ifstream table(std::string(ZEN_FIXTURES) + "/junctions.txt");
+  ASSERT_TRUE(table) << "no junctions.txt";
+  constexpr int kRow = 10, kColumn = 40;
+  constexpr KeyCode kStyleKeys[] = {kKeyF1, kKeyF2, kKeyF3, kKeyF4};
+  TempDir dir;
+  int checked = 0;
+  std::set<std::string> seen;
+  for (std::string line; std::getline(table, line);) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string arrow, code;
+    if (!(words >> arrow >> code)) continue;
+    int expected[4] = {};
+    for (int& character : expected) ASSERT_TRUE(words >> std::hex >> character) << line;
+    const auto sides = std::find_if(std::begin(kJunctionSides), std::end(kJunctionSides),
+                                    [&](const JunctionSides& j) { return arrow == j.Arrow; });
+    ASSERT_NE(sides, std::end(kJunctionSides)) << line;
+    ASSERT_TRUE(seen.insert(arrow + code).second) << "twice: " << line;
+    const std::vector<std::string> codes =
+        code == "any" ? std::vector<std::string>{"000", "010", "020"} : std::vector<std::string>{code};
+    for (const std::string& digits : codes) {
+      ASSERT_EQ(digits.size(), 3u) << line;
+      std::string page = {25, 80};
+      std::vector<Cell> cells(80 * 25, 0);
+      const auto put = [&](int row, int column, std::uint8_t character) {
+        cells[static_cast<std::size_t>(CellIndex(row, column) - 1)] = MakeCell(character, 0x07);
+      };
+      for (int digit = 0; digit < 3; ++digit) {
+        const int weight = digits[static_cast<std::size_t>(digit)] - '0';
+        ASSERT_TRUE(weight >= 0 && weight <= 2) << line;
+        const int* offset = sides->Sides[digit];
+        put(kRow + offset[0], kColumn + offset[1], LineOfWeight(weight, offset[0]));
+      }
+      put(kRow + sides->Ahead[0], kColumn + sides->Ahead[1], 0xCE);
+      put(kRow, kColumn, 'Z');
+      for (Cell cell : cells) {
+        page += static_cast<char>(CellCharacter(cell));
+        page += static_cast<char>(CellAttribute(cell));
+      }
+      dir.Write("PAGE.BIN", page);
+      // Each style in turn from the same cell: draw, switch off, step back.
+      int laid[4] = {};
+      auto state = std::make_unique<EditorState>();
+      InstallHeadless();
+      PushGoto(kRow, kColumn);
+      for (int style = 0; style < 4; ++style) {
+        PushKeys({kKeyF4, kStyleKeys[style], sides->Key});
+        HeadlessPushProbe([&, style] { laid[style] = CellCharacter(PageCell(*state, kRow, kColumn)); });
+        PushKeys({kKeyF4, sides->Back});
+      }
+      PushKeys({kKeyF10, 'y'});
+      SetCommandTail("PAGE.BIN");
+      EndProgram(RunZentile(*state));
+      ASSERT_FALSE(HeadlessScriptExhausted()) << line;
+      for (int style = 0; style < 4; ++style) {
+        EXPECT_EQ(laid[style], expected[style])
+            << arrow << " " << digits << " style " << style + 1 << ": laid " << std::hex << laid[style];
+        ++checked;
+      }
+    }
+  }
+  // 100 entries of four styles, the straight ones for each of their three codes.
+  EXPECT_EQ(seen.size(), 100u);
+  EXPECT_EQ(checked, 4 * (96 + 4 * 3));
 }
 
 // ---------------------------------------------------------------------------
@@ -242,7 +333,7 @@ TEST_F(DrawStepTest, DragCountsTheSourceAlongTheWorkBuffer) {
 
 TEST_F(DrawStepTest, DragUpFromTheLastRowOfASixtyLinePageCopiesNothing) {
   SetGraphicsLines(60);
-  s->LineCount = 60;
+  s->Geometry.LineCount = 60;
   s->StatusShown = false;
   s->LastRow = 60;
   s->DrawStyle = DrawStyle::Drag;
@@ -329,45 +420,6 @@ TEST(DrawMenu, WithTheStatusLineHiddenGivesTheBottomRowBack) {
 // Walks through the editor
 // ---------------------------------------------------------------------------
 
-TEST(LineDrawingWalk, AClosedBoxGetsItsLastCornerOnTheNextStep) {
-  struct Case {
-    KeyCode StyleKey;
-    std::vector<int> Top, Side, Bottom;  // rows 3, 4 and 5, columns 5 to 9
-    int Closing;                         // (3,5) after the last Right
-  } cases[] = {
-      {kKeyF1, {0xC4, 0xC4, 0xC4, 0xC4, 0xBF}, {0xB3, 0, 0, 0, 0xB3}, {0xC0, 0xC4, 0xC4, 0xC4, 0xD9}, 0xDA},
-      {kKeyF2, {0xCD, 0xCD, 0xCD, 0xCD, 0xBB}, {0xBA, 0, 0, 0, 0xBA}, {0xC8, 0xCD, 0xCD, 0xCD, 0xBC}, 0xC9},
-  };
-  for (const Case& c : cases) {
-    const Keys walk = Join({GoTo(3, 5), {kKeyF4, c.StyleKey}, Repeat(kKeyRight, 4), Repeat(kKeyDown, 2),
-                            Repeat(kKeyLeft, 4), Repeat(kKeyUp, 2)});
-    auto s = RunKeys(walk);
-    EXPECT_EQ(PageRow(*s, 3, 5, 9), c.Top);
-    EXPECT_EQ(PageRow(*s, 4, 5, 9), c.Side);
-    EXPECT_EQ(PageRow(*s, 5, 5, 9), c.Bottom);
-    EXPECT_EQ(s->CursorRow, 3);
-    EXPECT_EQ(s->CursorColumn, 5);
-    EXPECT_EQ(CellCharacter(PageCell(*s, 3, 5)), c.Top[0]);
-
-    auto closed = RunKeys(Join({walk, {kKeyRight}}));
-    EXPECT_EQ(CellCharacter(PageCell(*closed, 3, 5)), c.Closing);
-    EXPECT_EQ(PageRow(*closed, 3, 6, 9), std::vector<int>(c.Top.begin() + 1, c.Top.end()));
-  }
-}
-
-TEST(LineDrawingWalk, StepsOverTheEdgesDrawAndWrap) {
-  // Right from column 80 draws there and wraps to column 1 of the same row.
-  auto right = RunKeys(Join({GoTo(4, 1), {kKeyEnd, kKeyF4, kKeyF1, kKeyRight}}));
-  EXPECT_EQ(CellCharacter(PageCell(*right, 4, 80)), 0xC4);
-  EXPECT_EQ(PageCell(*right, 4, 1), 0);
-  EXPECT_EQ(right->CursorRow, 4);
-  EXPECT_EQ(right->CursorColumn, 1);
-  // Up from row 1 draws with nothing to the north and wraps to the last row.
-  auto up = RunKeys({kKeyF4, kKeyF1, kKeyUp});
-  EXPECT_EQ(CellCharacter(PageCell(*up, 1, 1)), 0xB3);
-  EXPECT_EQ(up->CursorRow, 24);
-}
-
 TEST(LineDrawingWalk, TheStatusLineShowsTheStyleAndDrawingArrowsDoNotPaint) {
   InstallHeadless();
   for (KeyCode key : GoTo(6, 6)) HeadlessPushKey(key);
@@ -395,22 +447,6 @@ TEST(LineDrawingWalk, AfterTheMenuIsEscapedArrowsOnlyMoveAndPaint) {
   EXPECT_EQ(s->DrawStyle, DrawStyle::None);
   EXPECT_EQ(PageCell(*s, 7, 7), MakeCell(0, 0x07));
   EXPECT_EQ(s->CursorColumn, 8);
-}
-
-TEST(LineDrawingWalk, EraseAndDragAlongAPath) {
-  // Colour 1Eh, then A at (5,10); Drag right twice carries it along.
-  const Keys colour = {kKeyF2, kKeyF1, '1', '4', kKeyEnter, kKeyF2, kKeyF2, '1', kKeyEnter};
-  auto drag = RunKeys(Join({colour, GoTo(5, 10), {'A', kKeyF4, kKeyF6}, Repeat(kKeyRight, 2)}));
-  EXPECT_EQ(PageCell(*drag, 5, 10), MakeCell('A', 0x1E));
-  EXPECT_EQ(PageCell(*drag, 5, 11), MakeCell('A', 0x1E));
-  EXPECT_EQ(PageCell(*drag, 5, 12), MakeCell('A', 0x1E));
-  EXPECT_EQ(PageCell(*drag, 5, 13), 0);
-  EXPECT_EQ(drag->CursorColumn, 13);
-  // Erase over typed text leaves blue blanks, not empty cells.
-  auto erase = RunKeys(Join({colour, GoTo(2, 3), {'x', 'y', 'z', kKeyHome}, Repeat(kKeyRight, 2),
-                             {kKeyF4, kKeyF5}, Repeat(kKeyRight, 3)}));
-  for (int column = 3; column <= 5; ++column) EXPECT_EQ(PageCell(*erase, 2, column), MakeCell(0, 0x1E)) << column;
-  EXPECT_EQ(PageCell(*erase, 2, 6), 0);
 }
 
 }  // namespace

@@ -279,31 +279,46 @@ TEST_F(MouseTest, AClickOnAChooserNumberTakesIt) {
   EXPECT_EQ(s->CurrentAttribute, MakeAttribute(13, 2));
 }
 
-TEST(PromptLabelKeyTest, LabelsActAsTheirKeys) {
+TEST(MenuTable, EachMenuMakesItsPromptAndItsLabelsActAsTheirKeys) {
   const Text block = " F1 - Paint  F2 - Cut  F3 - Copy  F4 - Paste";
   const Text colour = "F1 - Foreground, F2 - Background, ESC = Exit";
   const Text draw = Text(" F1-" "\xDA\xC4\xBF" "  F2-" "\xC9\xCD\xBB" "  F3-" "\xD6\xC4\xB7"
                          "  F4-" "\xD5\xCD\xB8" "  F5-Erase  F6-Drag") + Text(30, ' ');
   const Text file = "F1-Save  F2-Load";
+  EXPECT_EQ(MenuPrompt(kBlockMenu), block);
+  EXPECT_EQ(MenuPrompt(kColorMenu), colour);
+  EXPECT_EQ(MenuPrompt(kDrawMenu), draw);
+  EXPECT_EQ(MenuPrompt(kFileMenu), file);
+  EXPECT_EQ(MenuPrompt(kQuitMenu), "QUIT: (Y/N) ?");
   const struct {
-    const Text* Prompt;
+    const Menu* Shown;
     int Column;
     KeyCode Key;
   } cases[] = {
-      {&block, 1, 0},       {&block, 2, kKeyF1},  {&block, 11, kKeyF1}, {&block, 12, 0},
-      {&block, 14, kKeyF2}, {&block, 21, kKeyF2}, {&block, 24, kKeyF3}, {&block, 44, kKeyF4},
-      {&block, 45, 0},      {&colour, 1, kKeyF1}, {&colour, 15, kKeyF1}, {&colour, 16, 0},
-      {&colour, 18, kKeyF2}, {&colour, 35, kKeyEsc}, {&colour, 44, kKeyEsc}, {&draw, 2, kKeyF1},
-      {&draw, 7, kKeyF1},   {&draw, 8, 0},        {&draw, 10, kKeyF2},  {&draw, 34, kKeyF5},
-      {&draw, 41, kKeyF5},  {&draw, 44, kKeyF6},  {&draw, 50, kKeyF6},  {&draw, 51, 0},
-      {&draw, 80, 0},       {&file, 1, kKeyF1},   {&file, 7, kKeyF1},   {&file, 10, kKeyF2},
-      {&file, 17, 0},       {&file, 0, 0},        {&file, -3, 0},
+      {&kBlockMenu, 1, 0},       {&kBlockMenu, 2, kKeyF1},  {&kBlockMenu, 11, kKeyF1}, {&kBlockMenu, 12, 0},
+      {&kBlockMenu, 14, kKeyF2}, {&kBlockMenu, 21, kKeyF2}, {&kBlockMenu, 24, kKeyF3}, {&kBlockMenu, 44, kKeyF4},
+      {&kBlockMenu, 45, 0},      {&kColorMenu, 1, kKeyF1},  {&kColorMenu, 15, kKeyF1}, {&kColorMenu, 16, 0},
+      {&kColorMenu, 18, kKeyF2}, {&kColorMenu, 35, kKeyEsc}, {&kColorMenu, 44, kKeyEsc}, {&kDrawMenu, 2, kKeyF1},
+      {&kDrawMenu, 7, kKeyF1},   {&kDrawMenu, 8, 0},        {&kDrawMenu, 10, kKeyF2},  {&kDrawMenu, 34, kKeyF5},
+      {&kDrawMenu, 41, kKeyF5},  {&kDrawMenu, 44, kKeyF6},  {&kDrawMenu, 50, kKeyF6},  {&kDrawMenu, 51, 0},
+      {&kDrawMenu, 80, 0},       {&kFileMenu, 1, kKeyF1},   {&kFileMenu, 7, kKeyF1},   {&kFileMenu, 10, kKeyF2},
+      {&kFileMenu, 17, 0},       {&kFileMenu, 0, 0},        {&kFileMenu, -3, 0},       {&kQuitMenu, 3, 0},
+      {&kQuitMenu, 7, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PromptLabelKey(*c.Prompt, c.Column), c.Key) << *c.Prompt << " column " << c.Column;
-  EXPECT_EQ(PromptLabelKey("QUIT: (Y/N) ?", 3), 0);
-  EXPECT_EQ(PromptLabelKey("OF1-x", 2), 0) << "a label starts a word";
-  EXPECT_EQ(PromptLabelKey("F11-x", 1), 0) << "no such key";
+    EXPECT_EQ(MenuKeyAt(*c.Shown, c.Column), c.Key) << MenuPrompt(*c.Shown) << " column " << c.Column;
+  // Every labelled item is hit at its label's first and last column, and its
+  // label stands in the prompt there.
+  for (const Menu* menu : {&kBlockMenu, &kColorMenu, &kDrawMenu, &kFileMenu, &kQuitMenu}) {
+    const Text prompt = MenuPrompt(*menu);
+    for (const MenuItem& item : menu->Items) {
+      if (item.Label.empty()) continue;
+      const std::size_t at = prompt.find(item.Label);
+      ASSERT_NE(at, Text::npos) << item.Label;
+      EXPECT_EQ(MenuKeyAt(*menu, static_cast<int>(at) + 1), item.Key) << item.Label;
+      EXPECT_EQ(MenuKeyAt(*menu, static_cast<int>(at + item.Label.size())), item.Key) << item.Label;
+    }
+  }
 }
 
 TEST_F(MouseTest, PromptLabelsClickedActAsTheirFunctionKeys) {
@@ -318,6 +333,29 @@ TEST_F(MouseTest, PromptLabelsClickedActAsTheirFunctionKeys) {
   });
   EXPECT_EQ(s->DrawStyle, DrawStyle::Erase);
   EXPECT_EQ(s->Background, 4);
+}
+
+TEST_F(MouseTest, ACornerPromptsEscAbortIsClickedAsEsc) {
+  // "Move to Upper-Left corner, press ENTER.  ESC=Abort." has the label at
+  // columns 42-51; the second prompt's stands at 55-64.
+  const struct {
+    bool FirstSet;  // Enter set the first corner before the click
+    int Column;
+    bool Aborts;
+  } cases[] = {
+      {false, 42, true}, {false, 51, true}, {false, 41, false}, {false, 52, false}, {false, 10, false},
+      {true, 55, true},  {true, 64, true},  {true, 45, false},  {true, 65, false},
+  };
+  for (const auto& c : cases) {
+    auto s = Run([&] {
+      PushKeys({kKeyF3, kKeyF1});
+      if (c.FirstSet) PushKeys({kKeyEnter});
+      PushClick(25, c.Column);
+      // Typed on the page once the selection is over; else ignored, and Esc ends it.
+      PushKeys({'Z', kKeyEsc});
+    });
+    EXPECT_EQ(PageCell(*s, 1, 1) == MakeCell('Z', 7), c.Aborts) << c.FirstSet << " column " << c.Column;
+  }
 }
 
 // --- Rectangle selection -------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,7 +16,7 @@
 
 namespace {
 
-using WriteWay = NewFileResult (*)(const std::string&, const unsigned char*, std::size_t);
+using WriteWay = NewFileResult (*)(const std::string&, const unsigned char*, std::size_t, mode_t);
 
 struct Way {
   const char* Name;
@@ -29,7 +30,9 @@ const Way kWays[] = {
 
 const unsigned char kBytes[] = {'N', 'E', 'W', 0, 0x1B};
 
-NewFileResult WriteBytes(const Way& way, const std::string& path) { return way.Write(path, kBytes, sizeof kBytes); }
+NewFileResult WriteBytes(const Way& way, const std::string& path, mode_t mode = 0600) {
+  return way.Write(path, kBytes, sizeof kBytes, mode);
+}
 
 std::set<std::string> Names(const std::string& directory) {
   std::set<std::string> names;
@@ -111,6 +114,39 @@ TEST(NewFile, NowhereToWriteIsRefusedAndLeavesNothing) {
     EXPECT_EQ(WriteBytes(way, ""), NewFileResult::Refused);
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"plain"});
   }
+}
+
+// The mode asked for, exactly: the umask neither widens nor narrows it, so a
+// rescue of a 0600 file is no one else's to read.
+TEST(NewFile, TheFileHasExactlyTheModeAskedFor) {
+  const mode_t mask = umask(027);
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.Name);
+    for (const mode_t mode : {0600u, 0640u, 0644u, 0666u, 0400u}) {
+      SCOPED_TRACE(mode);
+      ScratchDir dir;
+      ASSERT_EQ(WriteBytes(way, dir.Path() + "/PAGE.SAV", mode), NewFileResult::Written);
+      struct stat info {};
+      ASSERT_EQ(lstat((dir.Path() + "/PAGE.SAV").c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, mode);
+    }
+  }
+  umask(mask);
+}
+
+// The stand-in's name is the C library's random one: a link or file that
+// another user put at a name we could foretell does not turn us away.
+TEST(NewFile, TheHiddenStandInTakesANameNoOneCouldForetell) {
+  ScratchDir dir;
+  ScratchDir elsewhere;
+  const std::string pid = std::to_string(getpid());
+  for (const std::string& planted : {".zentile." + pid + ".part", std::string(".zentile.XXXXXX")})
+    std::filesystem::create_symlink(elsewhere.Path() + "/pushed", dir.Path() + "/" + planted);
+  EXPECT_EQ(WriteNewFileThroughHiddenFile(dir.Path() + "/PAGE.SAV", kBytes, sizeof kBytes, 0600),
+            NewFileResult::Written);
+  EXPECT_EQ(dir.Read("PAGE.SAV"), std::string(reinterpret_cast<const char*>(kBytes), sizeof kBytes));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.Path() + "/pushed"));
+  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"PAGE.SAV", ".zentile." + pid + ".part", ".zentile.XXXXXX"}));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The recovery save on its own: where a changed page goes when the place
 // beside its file is taken or refused, and that nothing is ever replaced.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +177,113 @@ TEST_F(RecoverySaveTest, ControlBytesInTheNameAreShownEscaped) {
   const std::string line = SaveRecoveryFile(*s);
   EXPECT_EQ(line, "zentile: page saved to A\\x1b]0;OWNED\\x07\\x9bB.SAV");
   EXPECT_TRUE(dir.Read(s->FileName + ".SAV") == PageFile());
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A rescue is as private as the file it rescues, and a page of no file is
+// the user's alone: never the umask's 0644, in the shared /tmp least of all.
+TEST_F(RecoverySaveTest, ARescueHasTheModeOfItsFileOrElse0600) {
+  const mode_t mask = umask(022);
+  const struct {
+    const char* What;
+    mode_t FileMode;  // 0: no such file
+    bool Beside;      // else only the temporary directory takes it
+    mode_t Expected;
+  } cases[] = {
+      {"a private file", 0600, true, 0600},
+      {"a group's file", 0640, true, 0640},
+      {"anyone's file", 0666, true, 0666},
+      {"a new file", 0, true, 0600},
+      {"a new file, rescued in the temporary directory", 0, false, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string cwd = dir.Path() + "/cwd";
+    ASSERT_TRUE(std::filesystem::create_directory(cwd));
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    s->FileName = c.Beside ? "PIC.BIN" : "NODIR\\PIC.BIN";
+    if (c.FileMode != 0) {
+      WriteFile(cwd + "/PIC.BIN", "old");
+      ASSERT_EQ(chmod((cwd + "/PIC.BIN").c_str(), c.FileMode), 0);
+    }
+    if (!c.Beside) rmdir(cwd.c_str());
+    ScopedVariable noHome("HOME", std::nullopt);
+    const std::string saved = c.Beside ? cwd + "/PIC.BIN.SAV" : temporary.Path() + "/ZENTILE.SAV";
+    EXPECT_NE(SaveRecoveryFile(*s).find("page saved to"), std::string::npos);
+    EXPECT_EQ(ModeOf(saved), c.Expected);
+    std::filesystem::remove(saved);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    std::filesystem::remove_all(cwd);
+  }
+  umask(mask);
+}
+
+// A place whose writer never finishes (a disk that stopped answering) is
+// given up after its time, and the page goes to the next place.
+TEST_F(RecoverySaveTest, APlaceThatDoesNotAnswerHandsOnToTheNext) {
+  s->FileName = "PIC.BIN";
+  const struct {
+    int Stalled;
+    std::string Line;
+  } cases[] = {
+      {1, "page saved to ZENTILE.SAV"},
+      {2, "page saved to PIC.BIN.SAV"},  // a later place stalls nothing before it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stalled);
+    SetStalledRescuePlace(c.Stalled);
+    const std::string line = SaveRecoveryFile(*s);
+    SetStalledRescuePlace(0);
+    EXPECT_EQ(line, "zentile: " + c.Line);
+    EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{c.Line.substr(14)});
+    EXPECT_TRUE(dir.Read(c.Line.substr(14)) == PageFile());
+    std::filesystem::remove(dir.Path() + "/" + c.Line.substr(14));
+  }
+}
+
+// Where no child process can be made, the places are written by the editor
+// itself, as before: a rescue that might wait is better than none. Only
+// root can take a user's processes away (nobody, with a limit of none).
+TEST_F(RecoverySaveTest, WithNoChildProcessLeftThePageIsStillSaved) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as nobody with no processes to spare";
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr) GTEST_SKIP() << "needs the user nobody";
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  s->FileName = "PIC.BIN";
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit none = {0, 0};
+    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0 || setrlimit(RLIMIT_NPROC, &none) != 0) _exit(2);
+    if (fork() >= 0 || errno != EAGAIN) _exit(3);  // the limit holds
+    _exit(SaveRecoveryFile(*s) == "zentile: page saved to PIC.BIN.SAV" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not saved, 2 or 3: the limit could not be set";
+  EXPECT_TRUE(dir.Read("PIC.BIN.SAV") == PageFile());
+}
+
+// The crash rescue writes the page's own array in the place kept for it.
+TEST_F(RecoverySaveTest, ACrashWritesThePageWhereItWasToldTo) {
+  s->FileName = "PIC.BIN";
+  WriteFile(dir.Path() + "/PIC.BIN", "old");
+  ASSERT_EQ(chmod((dir.Path() + "/PIC.BIN").c_str(), 0640), 0);
+  PrepareCrashRescue(*s);
+  WriteCrashRescue(*s);
+  EXPECT_TRUE(dir.Read("PIC.BIN.SAV") == PageFile());
+  EXPECT_EQ(ModeOf(dir.Path() + "/PIC.BIN.SAV"), 0640u);
+  // Taken now: the next kept place.
+  WriteCrashRescue(*s);
+  EXPECT_TRUE(dir.Read("ZENTILE.SAV") == PageFile());
+  // Nothing changed, nothing written.
+  s->StartPage = s->Page;
+  WriteCrashRescue(*s);
+  EXPECT_EQ(Listing(home.Path()), std::set<std::string>{});
 }
 
 TEST(EscapeControls, OnlyControlsAndBrokenUtf8AreEscaped) {

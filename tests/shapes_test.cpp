@@ -140,7 +140,7 @@ void ExistingLines() {
   PushKeys({kKeyF4});
 }
 
-std::vector<Cell> PageOf(const EditorState& s) { return {s.Page.begin(), s.Page.begin() + kColumns * s.LineCount}; }
+std::vector<Cell> PageOf(const EditorState& s) { return {s.Page.begin(), s.Page.begin() + kColumns * s.Geometry.LineCount}; }
 
 std::unique_ptr<EditorState> RunOverLines(const std::function<void()>& keys) {
   auto s = RunEditorScript([&] {

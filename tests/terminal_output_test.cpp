@@ -37,6 +37,10 @@ struct Replay {
   TerminalCell Pen;
   int Sgrs = 0;
   int Moves = 0;
+  int Erases = 0;
+  // bce: EL fills with the pen's background. Without it an erase is refused,
+  // since what it leaves differs between terminals.
+  bool ErasesInBackground = false;
   std::vector<std::string> Errors;
 };
 
@@ -174,6 +178,18 @@ void Feed(Replay& r, ColourDepth depth, const std::string& bytes) {
         r.Row = n;
       } else if (final == 'J' && p.size() == 1 && p[0] == 2) {
         for (TerminalCell& cell : r.Cells) cell = TerminalCell{' ', r.Pen.Foreground, r.Pen.Background, false};
+      } else if (final == 'K' && (p.empty() || (p.size() == 1 && p[0] == 0))) {
+        // Erases from the cursor to the end of its row; the cursor stays.
+        if (!r.ErasesInBackground) r.Errors.push_back("erase on a terminal without bce");
+        if (r.PendingWrap) r.Errors.push_back("erase at the wrap");
+        for (int column = r.Column; column <= r.Columns; ++column) {
+          const int index = (r.Row - 1) * r.Columns + column - 1;
+          r.Cells[index] = TerminalCell{' ', kTerminalDefaultColour, r.Pen.Background, false};
+          ++r.Writes[index];
+        }
+        ++r.Erases;
+        i = k + 1;
+        continue;
       } else {
         r.Errors.push_back(std::string("CSI ") + final);
       }
@@ -236,9 +252,12 @@ struct Renderer {
   Replay Screen;
   ColourDepth Depth;
 
-  Renderer(int rows, int columns, ColourDepth depth) : Screen(MakeReplay(rows, columns)), Depth(depth) {
+  Renderer(int rows, int columns, ColourDepth depth, bool erasesInBackground = false)
+      : Screen(MakeReplay(rows, columns)), Depth(depth) {
     ResetTerminalModel(Model, rows, columns, true);
     Model.Depth = depth;
+    Model.ErasesInBackground = erasesInBackground;
+    Screen.ErasesInBackground = erasesInBackground;
   }
   // Renders the frame onto the replay and returns the bytes it took.
   std::string Frame(const std::vector<TerminalCell>& wanted) {
@@ -266,9 +285,11 @@ TEST_P(RendererByDepth, RandomFramesReplayToTheWantedScreenAndCostLessThanARedra
   struct Size {
     int Rows, Columns;
   };
+  for (const bool bce : {false, true})
   for (const Size size : {Size{25, 80}, Size{7, 13}, Size{1, 1}}) {
+    SCOPED_TRACE(bce ? "bce" : "no bce");
     std::mt19937 random(1234);
-    Renderer renderer(size.Rows, size.Columns, GetParam());
+    Renderer renderer(size.Rows, size.Columns, GetParam(), bce);
     std::vector<TerminalCell> wanted(size.Rows * size.Columns, Glyph(U' ', 7, 0));
     for (int frame = 0; frame < 40; ++frame) {
       // Some frames change a few cells, some runs, some everything.
@@ -285,7 +306,7 @@ TEST_P(RendererByDepth, RandomFramesReplayToTheWantedScreenAndCostLessThanARedra
                    std::to_string(size.Columns));
       ExpectShows(renderer.Screen, wanted);
 
-      Renderer fresh(size.Rows, size.Columns, GetParam());
+      Renderer fresh(size.Rows, size.Columns, GetParam(), bce);
       const std::string full = fresh.Frame(wanted);
       ExpectShows(fresh.Screen, wanted);
       if (frame % 5 != 0 && size.Rows == 25) {
@@ -321,6 +342,48 @@ TEST_P(RendererByDepth, ARunOfOneLookSharesOneSgrAndOneMove) {
   ExpectShows(renderer.Screen, wanted);
   EXPECT_EQ(renderer.Screen.Sgrs, 1);
   EXPECT_EQ(renderer.Screen.Moves, 1);
+}
+
+// Where an erase fills with the pen's background, blank row ends in one
+// colour are erased, not written blank by blank: the editor's first frame,
+// a page of black blanks over a freshly cleared screen, and a status line.
+TEST_P(RendererByDepth, WithBceRowsEndingInBlanksAreErased) {
+  struct Case {
+    const char* Name;
+    int StatusColumns;  // the bottom row's text, the rest blank in colour 7 on 0
+    int Background;     // of the page's blanks
+  };
+  for (const Case c : {Case{"a black page", 60, 0}, Case{"a blue page", 3, 1}, Case{"a full status line", 80, 0}}) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TerminalCell> wanted(25 * 80, Glyph(U' ', 7, c.Background));
+    for (int column = 1; column <= c.StatusColumns; ++column) wanted[24 * 80 + column - 1] = Glyph(U'S', 0, 7);
+    Renderer plain(25, 80, GetParam());
+    const std::string written = plain.Frame(wanted);
+    ExpectShows(plain.Screen, wanted);
+    Renderer bce(25, 80, GetParam(), true);
+    const std::string erased = bce.Frame(wanted);
+    ExpectShows(bce.Screen, wanted);
+    EXPECT_EQ(plain.Screen.Erases, 0);
+    // One erase a page row, and one for the status line's blank end when it has one.
+    EXPECT_EQ(bce.Screen.Erases, 24 + (80 - c.StatusColumns >= 4 ? 1 : 0));
+    EXPECT_LT(erased.size(), 200u + 3u * static_cast<unsigned>(c.StatusColumns)) << erased.size();
+    EXPECT_LT(erased.size() * 5, written.size());
+    // Once the terminal shows it, the same frame costs nothing either way.
+    EXPECT_EQ(bce.Frame(wanted), "");
+  }
+  // A row end of blanks that mostly show already is written, not erased,
+  // and a row end in another background is not erased over.
+  Renderer bce(2, 20, GetParam(), true);
+  std::vector<TerminalCell> wanted(2 * 20, Glyph(U' ', 7, 0));
+  bce.Frame(wanted);
+  const int erases = bce.Screen.Erases;
+  wanted[19] = Glyph(U' ', 7, 4);
+  wanted[20 + 17] = Glyph(U' ', 7, 2);
+  wanted[20 + 18] = Glyph(U' ', 7, 2);
+  wanted[20 + 19] = Glyph(U' ', 7, 2);
+  bce.Frame(wanted);
+  ExpectShows(bce.Screen, wanted);
+  EXPECT_EQ(bce.Screen.Erases, erases);
 }
 
 TEST(Renderer, ChangesOnlyThePartsOfTheSgrStateThatDiffer) {

@@ -32,7 +32,7 @@ struct Snapshot {
 };
 
 Snapshot Take(const EditorState& s) {
-  return {std::vector<Cell>(s.Page.begin(), s.Page.begin() + kColumns * s.LineCount), s.CursorRow, s.CursorColumn};
+  return {std::vector<Cell>(s.Page.begin(), s.Page.begin() + kColumns * s.Geometry.LineCount), s.CursorRow, s.CursorColumn};
 }
 
 // The first cell where the screen does not show the page, or "" when none:

@@ -19,11 +19,45 @@ class WorkBufferTest : public ::testing::Test {
   // A 60-line graphics form, so that every page row is on the screen.
   void UseSixtyLines() {
     SetGraphicsLines(60);
-    s->LineCount = 60;
+    s->Geometry.LineCount = 60;
     s->LastRow = 59;
   }
   std::unique_ptr<EditorState> s;
 };
+
+TEST(PageGeometry, EveryPlaceAndIndexIsWorkedOutFromTheRecord) {
+  const PageGeometry g{kColumns, 25};
+  EXPECT_EQ(StatusRow(g), 25);
+  const struct {
+    int Row, Column, Index;
+  } places[] = {
+      {1, 1, 0},     {1, 80, 79},    {2, 1, 80},   {25, 80, 1999}, {60, 80, 4799},  // the storage's rows
+      {0, 1, -1},    {1, 0, -1},     {1, 81, -1},  {61, 1, -1},    {-3, -3, -1},
+  };
+  for (const auto& p : places) {
+    EXPECT_EQ(PageIndex(g, p.Row, p.Column), p.Index) << p.Row << "," << p.Column;
+    int row = 0;
+    int column = 0;
+    if (p.Index < 0) continue;
+    ASSERT_TRUE(PlaceOfIndex(g, p.Index, row, column)) << p.Index;
+    EXPECT_EQ(row, p.Row);
+    EXPECT_EQ(column, p.Column);
+  }
+  int row = 0;
+  int column = 0;
+  EXPECT_FALSE(PlaceOfIndex(g, -1, row, column));
+  EXPECT_EQ(StorageCells(g), kPageCells);
+  EXPECT_FALSE(PlaceOfIndex(g, kPageCells, row, column));
+  // The page's own rows end at LineCount; the storage goes on to kMaxRows.
+  EXPECT_TRUE(OnPageRows(g, 25, 80));
+  EXPECT_FALSE(OnPageRows(g, 26, 1));
+  EXPECT_TRUE(InStorage(g, 60, 1));
+  // A step along the storage runs from a row's end into the next row.
+  EXPECT_EQ(StorageStep(g, PageIndex(g, 1, 80), 0, +1), PageIndex(g, 2, 1));
+  EXPECT_EQ(StorageStep(g, PageIndex(g, 3, 7), +1, 0), PageIndex(g, 4, 7));
+  EXPECT_EQ(StorageStep(g, 0, 0, -1), -1);
+  EXPECT_EQ(StorageStep(g, PageIndex(g, 60, 80), 0, +1), -1);
+}
 
 ShownCell Shown(std::uint8_t character, Attribute attribute) {
   return ShownCell{character, static_cast<std::uint8_t>(attribute & 15),

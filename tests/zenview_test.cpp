@@ -328,7 +328,7 @@ TEST_F(ZenviewTest, ReadViewerArgumentsSplitsNamePositionAndOptions) {
 }
 
 // Asked for, the syntax text is an answer: exit code 0 and the screen kept.
-TEST_F(ZenviewTest, HelpAndVersionAnswerAfterTheDisplayCheck) {
+TEST_F(ZenviewTest, HelpAndVersionAnswerOnAnyDisplay) {
   struct Case {
     std::vector<std::string> Arguments;
     std::string Stdout;
@@ -349,10 +349,14 @@ TEST_F(ZenviewTest, HelpAndVersionAnswerAfterTheDisplayCheck) {
     // The help's export lines are checked with the exports.
     EXPECT_EQ(c.Stdout == help ? HeadlessStdout().substr(0, help.size()) : HeadlessStdout(), c.Stdout);
     EXPECT_TRUE(ScreenShowsBlock(1, 1, 0, 0, false, false));
+    // A monochrome display (or none: a pipe, a package check) gets the answer too.
     RunWith(c.Arguments, 2);
-    EXPECT_EQ(HeadlessExitCode(), 1);
-    EXPECT_EQ(HeadlessStdout(), "ERROR! Color monitor required.\r\n");
+    EXPECT_EQ(HeadlessExitCode(), 0);
+    EXPECT_EQ(c.Stdout == help ? HeadlessStdout().substr(0, help.size()) : HeadlessStdout(), c.Stdout);
   }
+  RunWith({"PIC"}, 2);
+  EXPECT_EQ(HeadlessExitCode(), 1);
+  EXPECT_EQ(HeadlessStdout(), "ERROR! Color monitor required.\r\n");
 }
 
 // Viewing only reads: a file nobody may write is shown.

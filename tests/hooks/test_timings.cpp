@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "console/terminal_front.h"
-
-void ApplyTestTimings() {
-  if (const char* stall = std::getenv("ZEN_TEST_STALL_MS")) SetStallTimeout(std::atoi(stall));
-  if (const char* esc = std::getenv("ZEN_TEST_ESC_MS")) SetEscTimeout(std::atoi(esc));
+TerminalWaits TestTimings() {
+  TerminalWaits waits;
+  if (const char* stall = std::getenv("ZEN_TEST_STALL_MS")) waits.Stall = std::atoi(stall);
+  if (const char* esc = std::getenv("ZEN_TEST_ESC_MS")) waits.LoneEsc = std::atoi(esc);
+  return waits;
 }

@@ -72,9 +72,10 @@ TEST(KeyStormPty, EveryFormShownAndHiddenSurvivesAndQuits) {
           editor.WaitQuiet(5, 2000);
         }
         ASSERT_FALSE(editor.Exited()) << "the editor ended during the storm";
-        // Leave any dialogue, then quit; a pause between keys keeps them from
-        // being discarded as typed ahead. Y waits for what F10 drew: the
-        // editor writes only from its read, after the discarding.
+        // Leave any dialogue, then quit. A pause after each key lets the
+        // editor take it before the next comes, so that none is dropped as
+        // typed while it was busy, and each Esc is a read of its own. Y waits
+        // for what F10 drew: the editor writes only from its read.
         for (int i = 0; i < 3; ++i) {
           editor.WaitQuiet(120, 3000);
           editor.Type(xterm::kEscape);

@@ -140,6 +140,65 @@ TEST(MousePty, ReportsCutAcrossReadsAreNeverTyped) {
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
+// A report the line cuts for longer than the wait for its rest is dropped
+// whole: its rest, when it comes, is not typed either.
+TEST(MousePty, AReportCutForMoreThanASecondIsDroppedWhole) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+  editor.Type("\033[<0;30;7");
+  usleep(1600 * 1000);
+  editor.Type("M");
+  editor.WaitQuiet(150);
+  editor.Type("x");
+  ASSERT_TRUE(PositionShown(editor, 1, 2)) << editor.ScreenText();
+  EXPECT_EQ(editor.TrimmedRowText(1), "x+") << editor.ScreenText();
+  for (int row = 2; row <= 24; ++row) EXPECT_EQ(editor.TrimmedRowText(row), "") << row;
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
+// A terminal (or a multiplexer between us) that takes ?1002 but not ?1006
+// sends the old form: ESC [ M and three bytes, each 32 more than the button,
+// the column and the row.
+std::string X10Report(int button, int row, int column) {
+  return std::string("\033[M") + static_cast<char>(32 + button) + static_cast<char>(32 + column) +
+         static_cast<char>(32 + row);
+}
+
+TEST(MousePty, X10ReportsAreDecodedAndNeverTyped) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+  editor.Type(X10Report(0, 5, 10) + X10Report(3, 5, 10));  // a click: press, release
+  EXPECT_TRUE(PositionShown(editor, 5, 10)) << editor.ScreenText();
+  // A drag with the pen down paints the cells it walks.
+  editor.Type(xterm::kPageDown);
+  editor.WaitQuiet(100);
+  editor.Type(X10Report(0, 8, 3) + X10Report(32, 8, 5) + X10Report(3, 8, 5));
+  EXPECT_TRUE(PositionShown(editor, 8, 5)) << editor.ScreenText();
+  editor.Type(xterm::kPageUp);
+  editor.WaitQuiet(150);
+  for (int row = 1; row <= 24; ++row) {
+    if (row == 8) continue;
+    EXPECT_EQ(editor.TrimmedRowText(row), "") << row << ": " << editor.ScreenText();
+  }
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
+// A drag far longer than the editor keeps waiting, then the release: the
+// release is never the one dropped.
+TEST(MousePty, AFloodOfDragsKeepsItsRelease) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+  std::string flood = LeftPress(24, 80);
+  for (int i = 0; i < 100000; ++i) flood += i % 2 == 0 ? LeftDrag(23, 79) : LeftDrag(24, 80);
+  for (std::size_t at = 0; at < flood.size(); at += 64 * 1024) editor.Type(flood.substr(at, 64 * 1024));
+  editor.Type(LeftRelease(12, 40));
+  EXPECT_TRUE(PositionShown(editor, 12, 40, 20000)) << editor.ScreenText();
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
 // The page's glyphs, rows 1 to 24.
 std::vector<std::string> PageRows(PtySession& editor) {
   std::vector<std::string> rows;

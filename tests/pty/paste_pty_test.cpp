@@ -49,16 +49,15 @@ TEST(PastePty, APasteCutIntoSeveralReadsIsTypedWholeLineUnderLine) {
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
-TEST(PastePty, APasteIsNotThrownAwayWithTheKeysTypedAhead) {
-  // Z and the paste and Y arrive in one write: Z is the key read, the paste
-  // is meant whole, and Y was typed ahead while the editor was busy with Z.
+TEST(PastePty, APasteAndTheKeysAroundItInOneReadAreAllTakenInOrder) {
+  // Z and the paste and Y arrive in one write, all during the editor's wait.
   ScratchDir scratch;
   PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch));
   ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
   editor.Type(std::string("Z") + kPasteStart + "PQ" + kPasteEnd + "Y");
-  EXPECT_TRUE(PositionShown(editor, 1, 4)) << editor.ScreenText();
+  EXPECT_TRUE(PositionShown(editor, 1, 5)) << editor.ScreenText();
   EXPECT_TRUE(editor.WaitQuiet(300));
-  EXPECT_EQ(editor.RowTextFrom(1, 1).substr(0, 4), "ZPQ+") << editor.ScreenText();
+  EXPECT_EQ(editor.RowTextFrom(1, 1).substr(0, 5), "ZPQY+") << editor.ScreenText();
   EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 

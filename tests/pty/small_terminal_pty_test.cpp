@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
 #include "support/scratch_dir.h"
@@ -119,6 +120,47 @@ TEST(SmallTerminalPty, TheCharacterChartIsWhollyInViewAndFollowsItsMarkers) {
   }
 }
 
+// The terminal column of a '>' with its '<' two columns on round the code
+// on that terminal row, or 0.
+int MarkersAround(PtySession& editor, int row, int code) {
+  for (int column = 1; column + 2 <= editor.Columns(); ++column) {
+    if (editor.CellAt(row, column).Character != U'>' || editor.CellAt(row, column + 2).Character != U'<') continue;
+    const char32_t middle = editor.CellAt(row, column + 1).Character;
+    if (middle == Cp437ToUnicode(static_cast<std::uint8_t>(code)) || (code == 0 && middle == U' ')) return column;
+  }
+  return 0;
+}
+
+TEST(SmallTerminalPty, OnATinyTerminalTheChartShowsBothMarkersWhereverTheyGo) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 12, 40));
+  ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+  editor.Type(xterm::kF1);
+  ASSERT_TRUE(editor.WaitFor([&] { return MarkersAround(editor, 1, 0) == 1; })) << editor.ScreenText();
+  // Along the chart's first row to its last column, then round both ways.
+  for (int i = 2; i <= 16; ++i) {
+    editor.Type(xterm::kRight);
+    ASSERT_TRUE(editor.WaitFor([&] { return MarkersAround(editor, 1, 16 * (i - 1)) != 0; }))
+        << "column " << i << "\n" << editor.ScreenText();
+  }
+  editor.Type(xterm::kRight);
+  ASSERT_TRUE(editor.WaitFor([&] { return MarkersAround(editor, 1, 0) == 1; })) << editor.ScreenText();
+  editor.Type(xterm::kLeft);
+  ASSERT_TRUE(editor.WaitFor([&] { return MarkersAround(editor, 1, 240) != 0; })) << editor.ScreenText();
+  // Down to the chart's last row, out of the first view: code 255.
+  for (int j = 2; j <= 16; ++j) {
+    editor.Type(xterm::kDown);
+    ASSERT_TRUE(editor.WaitFor([&] {
+      for (int row = 1; row < editor.Rows(); ++row)
+        if (MarkersAround(editor, row, 240 + j - 1) != 0) return true;
+      return false;
+    })) << "row " << j << "\n" << editor.ScreenText();
+  }
+  editor.Type(xterm::kEnter);
+  EXPECT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
 TEST(SmallTerminalPty, TheColourFieldAndItsLabelStayInViewWhileTheChooserWaits) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Name);
@@ -138,6 +180,55 @@ TEST(SmallTerminalPty, TheColourFieldAndItsLabelStayInViewWhileTheChooserWaits) 
     EXPECT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
     EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
   }
+}
+
+// What xterm sends for a left click and for the wheel with ?1002 and ?1006 set.
+std::string LeftClick(int row, int column) {
+  const std::string at = std::to_string(column) + ";" + std::to_string(row);
+  return "\033[<0;" + at + "M\033[<0;" + at + "m";
+}
+std::string Wheel(bool up, int row, int column) {
+  return "\033[<" + std::string(up ? "64;" : "65;") + std::to_string(column) + ";" + std::to_string(row) + "M";
+}
+
+TEST(SmallTerminalPty, OnASixtyColumnTerminalEveryColourNumberComesIntoViewAndIsClicked) {
+  ScratchDir scratch;
+  PtySession editor(ZENTILE_BIN, {}, OptionsIn(scratch, 25, 60));
+  ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+  const auto numbersFromZero = [&] {
+    return editor.CellAt(25, 1).Character == U'0' && editor.CellAt(25, 3).Character == U'1' &&
+           editor.CellAt(25, 59).Character == U'2' && editor.CellAt(25, 60).Character == U'9';
+  };
+  const auto fieldShown = [&](const std::string& typed) {
+    return editor.WaitFor([&] { return Find(editor, "Color ?: " + typed).first == 25; });
+  };
+  editor.Type(xterm::kF2);
+  ASSERT_TRUE(editor.WaitForText(25, 1, "F1 - Foreground")) << editor.ScreenText();
+  editor.Type(xterm::kF1);
+  ASSERT_TRUE(fieldShown("")) << editor.ScreenText();
+  // The numbers 30 and 31 stand beside the label.
+  EXPECT_NE(editor.RowText(25).find("3031"), std::string::npos) << editor.ScreenText();
+  // Left turns the view to the numbers from 0; a digit turns it back.
+  editor.Type(xterm::kLeft);
+  ASSERT_TRUE(editor.WaitFor(numbersFromZero)) << editor.ScreenText();
+  editor.Type("1");
+  ASSERT_TRUE(fieldShown("1")) << editor.ScreenText();
+  // The wheel does the same, and a number in view is clicked: 3.
+  editor.Type(Wheel(true, 25, 30));
+  ASSERT_TRUE(editor.WaitFor(numbersFromZero)) << editor.ScreenText();
+  editor.Type(Wheel(false, 25, 30));
+  ASSERT_TRUE(fieldShown("1")) << editor.ScreenText();
+  editor.Type(xterm::kHome);
+  ASSERT_TRUE(editor.WaitFor(numbersFromZero)) << editor.ScreenText();
+  const std::uint32_t three = editor.CellAt(25, 7).Foreground;
+  const std::uint32_t four = editor.CellAt(25, 9).Foreground;
+  ASSERT_NE(three, four);
+  editor.Type(LeftClick(25, 7));
+  ASSERT_TRUE(PositionOnLastRow(editor, 1, 1)) << editor.ScreenText();
+  editor.Type("x");
+  ASSERT_TRUE(editor.WaitForText(1, 1, "x")) << editor.ScreenText();
+  EXPECT_EQ(editor.CellAt(1, 1).Foreground, three);
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
 }
 
 TEST(SmallTerminalPty, TypedPromptsStayInViewWhateverPartOfThePageWasShown) {
@@ -165,6 +256,32 @@ TEST(SmallTerminalPty, TypedPromptsStayInViewWhateverPartOfThePageWasShown) {
     EXPECT_TRUE(editor.WaitForText(c.Rows, 1, "QUIT: (Y/N) ?")) << editor.ScreenText();
     editor.Type("n");
     EXPECT_TRUE(PositionOnLastRow(editor, lastRow, 80)) << editor.ScreenText();
+    EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+  }
+}
+
+TEST(SmallTerminalPty, APromptOfLabelsShowsFromItsFirstColumn) {
+  // The draw menu fills the line with blanks; its labels are what must show,
+  // from the page's far corner as from anywhere.
+  const Case narrow[] = {
+      {"70 x 25", 25, 70, {}, 24, 80},
+      {"60 x 25", 25, 60, {}, 24, 80},
+  };
+  for (const Case& c : narrow) {
+    SCOPED_TRACE(c.Name);
+    CaseEditor run(c);
+    PtySession& editor = run.Editor;
+    ASSERT_TRUE(run.Started) << editor.ScreenText();
+    ASSERT_TRUE(PressFor(editor, xterm::kCtrlEnd, 24, 80)) << editor.ScreenText();
+    editor.Type(xterm::kF4);
+    EXPECT_TRUE(editor.WaitForText(c.Rows, 1, " F1-\u250C\u2500\u2510  F2-\u2554\u2550\u2557  F3-"))
+        << editor.ScreenText();
+    editor.Type(xterm::kEscape);
+    ASSERT_TRUE(PositionOnLastRow(editor, 24, 80)) << editor.ScreenText();
+    editor.Type(xterm::kF3);
+    EXPECT_TRUE(editor.WaitForText(c.Rows, 1, " F1 - Paint  F2 - Cut")) << editor.ScreenText();
+    editor.Type(xterm::kEscape);
+    ASSERT_TRUE(PositionOnLastRow(editor, 24, 80)) << editor.ScreenText();
     EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
   }
 }

@@ -55,6 +55,98 @@ TEST(StalledTerminalPty, TheEditorSavesItsPageAndEndsWhenTheTerminalTakesNothing
   EXPECT_TRUE(editor.Cooked());
 }
 
+// A terminal that reads again after the editor gave up on it gets no cut
+// frame that would hold up the rest: what it never read was dropped, so the
+// restore and the line saying where the page went come whole.
+TEST(StalledTerminalPty, ATerminalThatReadsAgainGetsTheRestoreAndTheLine) {
+  ScratchDir dir;
+  dir.Write("PIC.BIN", ManyColoursBlock(25));
+  PtySession::Options options = OptionsIn(dir);
+  options.ColorTerm = "truecolor";
+  options.Env = {"ZEN_TEST_STALL_MS=300"};
+  PtySession editor(ZENTILE_HOOKED_BIN, {"PIC"}, options);
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+  editor.Type("S");
+  ASSERT_TRUE(editor.WaitForText(1, 1, "S+")) << editor.ScreenText();
+  editor.PauseOutput(true);
+  for (int i = 0; i < 12 && !editor.Exited(); ++i) {
+    editor.Resize(25 + i % 2, 80);
+    editor.WaitExit(50);
+  }
+  EXPECT_EQ(editor.WaitExit(8000), 128 + SIGHUP);
+  editor.PauseOutput(false);
+  editor.WaitQuiet(200, 3000);
+  const std::string& raw = editor.RawOutput();
+  for (const int mode : {1049, 2004, 1002, 1006, 1036})
+    EXPECT_FALSE(ModeLeftSet(raw, mode)) << "?" << mode << " left set";
+  EXPECT_FALSE(editor.AltScreen());
+  EXPECT_TRUE(editor.CursorVisible());
+  EXPECT_NE(editor.ScreenText().find("zentile: page saved to PIC.BIN.SAV"), std::string::npos) << editor.ScreenText();
+  EXPECT_EQ(dir.Read("PIC.BIN.SAV").substr(2, 1), "S");
+}
+
+// The characters the bytes would put on a screen, with every escape
+// sequence (CSI, or ESC and one byte) left out.
+std::size_t CharactersIn(const std::string& bytes) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == 0x1b && at + 1 < bytes.size() && bytes[at + 1] == '[') {
+      at += 2;
+      while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7e)) ++at;
+    } else if (byte == 0x1b) {
+      ++at;
+    } else if (byte >= 0x20) {
+      ++characters;
+    }
+  }
+  return characters;
+}
+
+TEST(StalledTerminalPty, AStopInTheMiddleOfAFrameDropsItsRestAndContinuingDrawsAllAgain) {
+  ScratchDir dir;
+  dir.Write("PIC.BIN", ManyColoursBlock(25));
+  PtySession::Options options = OptionsIn(dir);
+  options.ColorTerm = "truecolor";
+  PtySession editor(ZENTILE_BIN, {"PIC"}, options);
+  ASSERT_TRUE(FirstFrameShown(editor)) << editor.ScreenText();
+  // A slow terminal: whole new frames of many colours, far more than it
+  // holds unread, so that the editor is in the middle of writing one.
+  editor.PauseOutput(true);
+  for (int i = 1; i <= 6; ++i) {  // ending at 25 rows
+    editor.Resize(25 + i % 2, 80);
+    Sleep(50);
+  }
+  const std::size_t beforeTheStop = editor.RawOutput().size();
+  editor.Signal(SIGTSTP);
+  editor.PauseOutput(false);
+  ASSERT_TRUE(editor.WaitFor([&] { return editor.Stopped(); }));
+  editor.WaitQuiet(100);
+  ASSERT_FALSE(editor.AltScreen());
+  editor.Signal(SIGCONT);
+  ASSERT_TRUE(editor.WaitFor([&] { return editor.AltScreen() && editor.TrimmedRowText(1).starts_with("+BCDEFGH"); }))
+      << editor.ScreenText();
+  editor.WaitQuiet(200);
+
+  // From the restore at the stop to the screen entered again, nothing of
+  // the old frame reached the shell's screen.
+  const std::string& raw = editor.RawOutput();
+  const std::size_t left = raw.find("\x1b[?1049l", beforeTheStop);
+  ASSERT_NE(left, std::string::npos);
+  const std::size_t entered = raw.find("\x1b[?1049h", left);
+  ASSERT_NE(entered, std::string::npos);
+  EXPECT_EQ(CharactersIn(raw.substr(left, entered - left)), 0u);
+  // And the frame after it is whole: every cell of the page as it is, and
+  // the cursor's marker at 1,1.
+  for (int row = 1; row <= 24; ++row) {
+    std::string expected;
+    for (int column = 0; column < 80; ++column) expected += static_cast<char>('A' + ((row - 1) * 80 + column) % 26);
+    if (row == 1) expected[0] = '+';
+    EXPECT_EQ(editor.RowText(row), expected) << row;
+  }
+  EXPECT_TRUE(QuitEditor(editor)) << editor.ScreenText();
+}
+
 // The viewer on a 50-line terminal in 24-bit colour, with the block of many
 // colours in the directory, that gives up on its terminal after 200 ms.
 PtySession::Options ManyColoursViewerIn(const ScratchDir& dir) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "console/cp437.h"
 #include "console/terminal_output.h"
 #include "pty/support/block_file.h"
@@ -247,6 +249,54 @@ TEST(TerminalFrontPty, WithNoTerminalAtAllBothProgramsRefuse) {
     EXPECT_EQ(run.ExitCode, 1) << c.Binary;
     EXPECT_EQ(run.Stdout, c.Refusal) << c.Binary;
   }
+}
+
+// A package check or CI asks with no terminal and reads a pipe; on a terminal
+// the answer is a line where the cursor was, the screen as it was.
+TEST(TerminalFrontPty, HelpAndVersionAnswerWithOrWithoutATerminal) {
+  struct Case {
+    const char* Binary;
+    const char* Option;
+    const char* FirstLine;
+  };
+  const Case cases[] = {
+      {ZENTILE_BIN, "--version", "zentile " ZEN_VERSION},
+      {ZENTILE_BIN, "--help", "SYNTAX: ZENTILE [filename] [option]"},
+      {ZENTILE_BIN, "-h", "SYNTAX: ZENTILE [filename] [option]"},
+      {ZENVIEW_BIN, "--version", "zenview " ZEN_VERSION},
+      {ZENVIEW_BIN, "--help", "Syntax  : ZENView filename [row,col] [mode]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Binary) + " " + c.Option);
+    const NoTerminalRun run = RunWithoutTerminal(c.Binary, {c.Option});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Stdout.substr(0, run.Stdout.find('\r')), c.FirstLine);
+
+    ScratchDir scratch;
+    PtySession::Options options = OptionsIn(scratch);
+    options.Preamble = "earlier line\r\n$ ";
+    PtySession program(c.Binary, {c.Option}, options);
+    EXPECT_EQ(program.WaitExit(), 0);
+    EXPECT_EQ(program.TrimmedRowText(1), "earlier line") << program.ScreenText();
+    EXPECT_EQ(program.RowTextFrom(2, 3).substr(0, std::strlen(c.FirstLine)), c.FirstLine) << program.ScreenText();
+    EXPECT_EQ(program.RawOutput().find("\033[2J"), std::string::npos) << "the screen is not cleared";
+    EXPECT_FALSE(program.AltScreen());
+    EXPECT_TRUE(program.Cooked());
+  }
+}
+
+// argv[0] is the caller's to choose, control bytes and all; the refusal line
+// names the program by it, shown and never obeyed.
+TEST(TerminalFrontPty, TheRefusalShowsTheProgramsNameEscaped) {
+  ScratchDir scratch;
+  const std::string name = scratch.Path() + "/zen\033]0;PWN\007tile";
+  ASSERT_EQ(symlink(ZENTILE_BIN, name.c_str()), 0);
+  PtySession::Options options = OptionsIn(scratch);
+  options.Term = "dumb";
+  PtySession editor(name, {}, options);
+  EXPECT_EQ(editor.WaitExit(), 1);
+  EXPECT_EQ(editor.TrimmedRowText(2).substr(0, 28), "zen\\x1b]0;PWN\\x07tile: TERM=") << editor.ScreenText();
+  EXPECT_EQ(editor.RawOutput().find("\033]0;PWN"), std::string::npos);
 }
 
 TEST(TerminalFrontPty, ViewerDrawsInPlaceAndLeavesTheRestAndTheCursor) {

@@ -1,3 +1,4 @@
+#include "console/ansi.h"
 #include "console/backend.h"
 #include "console/headless.h"
 #include "console/key_decoder.h"
@@ -16,6 +17,7 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -90,6 +92,26 @@ void FuzzAnsi(const std::uint8_t* data, std::size_t size) {
   if (screen.CursorRow < 1 || screen.CursorRow > screen.TextLines || screen.CursorColumn < 1 ||
       screen.CursorColumn > kColumns + 1)
     std::abort();
+  // A rendering of its own, in either form, as tall as the text up to its
+  // cut, the same whether fed whole or in two pieces.
+  if (size < 2) return;
+  const int width = 1 + (data[0] * 2 + data[1]) % kAnsiColumnsMost;
+  const int rowsMost = 1 + data[1] % 64;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (const bool utf8 : {false, true}) {
+    AnsiRendering whole, pieces;
+    StartAnsiRendering(whole, utf8, width, rowsMost);
+    FeedAnsiRendering(whole, text);
+    FinishAnsiRendering(whole);
+    StartAnsiRendering(pieces, utf8, width, rowsMost);
+    FeedAnsiRendering(pieces, text.substr(0, split));
+    FeedAnsiRendering(pieces, text.substr(split));
+    FinishAnsiRendering(pieces);
+    if (whole.Height < 0 || whole.Height > rowsMost || whole.Width != width ||
+        whole.Cells.size() != static_cast<std::size_t>(width) * whole.Height || pieces.Cells != whole.Cells ||
+        pieces.Cut != whole.Cut)
+      std::abort();
+  }
 }
 
 namespace {
@@ -142,6 +164,35 @@ std::vector<DecodedKey> DecodeInReads(const std::uint8_t* data, std::size_t size
   return keys;
 }
 
+// The key reader over the same reads, each one's keys kept or dropped and
+// some waits running out, as the cuts say: it always takes what it can, a
+// dropped read gives no key, and a wait run out leaves nothing pending.
+void ReadInReader(const std::uint8_t* data, std::size_t size, std::uint32_t cuts) {
+  KeyReader reader;
+  std::size_t fed = 0;
+  while (fed < size) {
+    cuts = cuts * 1103515245u + 12345u;
+    const std::size_t read = std::min<std::size_t>(size - fed, 1 + (cuts >> 16) % 23);
+    const bool keepKeys = (cuts >> 8) % 3 != 0;
+    const std::size_t keysBefore = reader.Inputs.size();
+    const bool pendingBefore = !reader.Pending.empty();
+    TakeRead(reader, data + fed, read, keepKeys);
+    fed += read;
+    if (!keepKeys && !pendingBefore)
+      for (std::size_t i = keysBefore; i < reader.Inputs.size(); ++i)
+        if (reader.Inputs[i].Event.Kind == InputKind::Key) std::abort();
+    if ((cuts >> 12) % 4 == 0) {
+      TakePendingAsItStands(reader);
+      if (!reader.Pending.empty() || WaitingFor(reader) != PendingWait::Nothing) std::abort();
+    }
+    if (reader.Inputs.size() > 2 * kMostReadInputs + 4096) std::abort();
+    // The program takes one now and then.
+    if ((cuts >> 20) % 2 == 0 && !reader.Inputs.empty()) reader.Inputs.pop_front();
+  }
+  TakePendingAsItStands(reader);
+  if (!reader.Pending.empty()) std::abort();
+}
+
 }  // namespace
 
 // However the reads cut the bytes, the inputs are the ones they make read
@@ -154,6 +205,7 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < whole.size(); ++i)
     if (!SameInput(whole[i], cut[i])) std::abort();
   DecodeInReads(data, size, 0x100u | data[0], true);
+  ReadInReader(data, size, 0x100u | data[0]);
 }
 
 // Bytes with a NUL in them are argv as main gets it, split at each NUL, so
@@ -184,18 +236,23 @@ void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
   EndProgram(RunZentile(*state));
 }
 
-// Both imports over a file, from telling its form and its SAUCE record on;
-// then the interpreter reads the same bytes as UTF-8 at a line width the
-// first byte gives.
+// The most bytes a text-import input keeps: more than the 204 rows the
+// interpreter can hold as line ends, and enough for long lines and long
+// sequences; beyond that a run only costs time, not new paths.
+constexpr std::size_t kTextImportBytesMost = 2048;
+
+// One of the imports over a file, from telling its form and its SAUCE record
+// on; then the interpreter reads the same bytes as UTF-8 at a line width.
+// The first byte picks the import and the width.
 void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
+  size = std::min(size, kTextImportBytesMost);
   const std::string path = WriteScratch("FUZZ.TXT", data + 1, size - 1);
-  for (const char* option : {" /A", " /N", " /N /50"}) {
-    InstallHeadless();
-    SetCommandTail(path + option);
-    auto state = std::make_unique<EditorState>();
-    EndProgram(RunZentile(*state));
-  }
+  static const char* const kOptions[] = {" /A", " /N", " /N /50"};
+  InstallHeadless();
+  SetCommandTail(path + kOptions[data[0] % std::size(kOptions)]);
+  auto state = std::make_unique<EditorState>();
+  EndProgram(RunZentile(*state));
   InstallHeadless();
   const int width = 1 + data[0] * 3;
   AnsiSetTextForm(true, width);
@@ -206,8 +263,6 @@ void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
     std::abort();
 }
 
-// Any block exported as ANSI renders back through the interpreter, as /N
-// reads it, to the same cells; the UTF-8 text of it is made without fault.
 // A sets file of any bytes: refused with a reason and no sets, or taken as
 // whole sets of ten, never more sets than lines.
 void FuzzCharacterSets(const std::uint8_t* data, std::size_t size) {
@@ -220,17 +275,28 @@ void FuzzCharacterSets(const std::uint8_t* data, std::size_t size) {
   if (sets.size() > lines) std::abort();
 }
 
+// The most cells an export input makes: ten full rows, or all 50 rows at
+// 16 cells. Every width and every height still comes up; a larger picture
+// only repeats the same paths at more cost.
+constexpr int kExportCellsMost = 800;
+
+// Any block exported as ANSI renders back through the interpreter, as /N
+// reads it, to the same cells; the UTF-8 text of it, at the depth the second
+// byte picks, is made without fault.
 void FuzzExport(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
-  ExportPicture picture{1 + data[0] % kColumns, 1 + data[1] % 50, {}};
+  const int width = 1 + data[0] % kColumns;
+  const int height = std::min(1 + data[1] % 50, std::max(1, kExportCellsMost / width));
+  Picture picture = PictureOf(width, height, {});
+  picture.Ice = (data[0] & 1) != 0;
   const std::size_t cells = static_cast<std::size_t>(picture.Width) * picture.Height;
   for (std::size_t i = 0; i < cells; ++i) {
     const std::size_t at = 2 + 2 * i;
     picture.Cells.push_back(at + 1 < size ? static_cast<Cell>(data[at] | data[at + 1] << 8) : Cell{0});
   }
-  for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour})
-    if (ExportUtf8(picture, depth, (data[0] & 1) != 0).empty()) std::abort();
-  const std::string ansi = ExportAnsi(picture, SauceFields{});
+  static const ColourDepth kDepths[] = {ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour};
+  if (WriteUtf8(picture, kDepths[data[1] / 50 % std::size(kDepths)]).empty()) std::abort();
+  const std::string ansi = WriteAnsi(picture, true);
   const std::string path = WriteScratch("FUZZ.ANS", reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size());
   InstallHeadless();
   std::vector<Cell> shown;
@@ -240,25 +306,138 @@ void FuzzExport(const std::uint8_t* data, std::size_t size) {
       Cell expected = MakeCell(' ', kAttrNormal);
       if (row < picture.Height && column < picture.Width) {
         expected = picture.Cells[static_cast<std::size_t>(row) * picture.Width + column];
-        if (IsAnsiControlCode(CellCharacter(expected))) expected = MakeCell(' ', CellAttribute(expected));
+        if (IsAnsiControlCode(CellCharacter(expected)) || CellCharacter(expected) == 0)
+          expected = MakeCell(' ', CellAttribute(expected));
       }
       if (shown[static_cast<std::size_t>(row) * kColumns + column] != expected) std::abort();
     }
 }
 
+// Every font a file yields lays out a line of every letter it has.
+void FuzzFontFile(const std::uint8_t* data, std::size_t size) {
+  FontFile file;
+  Text error;
+  if (!ReadFontFile(std::vector<std::uint8_t>(data, data + size), "FUZZ.TDF", file, error)) return;
+  for (const TheDrawFont& font : file.Fonts) {
+    Picture picture;
+    LayOutFontText(font, FontLettersPresent(font) + " Az", 0x1F, 80, TextAlign::Centre, picture);
+    FontFile again;
+    ReadFontFile(FontFileBytes({font}), "AGAIN.TDF", again, error);
+  }
+}
+
+// A SAUCE record read from any bytes stays inside them, and what it says
+// reads back the same once written.
+void FuzzSauce(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Sauce sauce;
+  std::size_t end = 0;
+  Text error;
+  if (!ReadSauce(bytes, sauce, end, error)) {
+    if (error.empty()) std::abort();
+    return;
+  }
+  if (end > size) std::abort();
+  if (!sauce.Present) return;
+  const std::string again = std::string(bytes.substr(0, end)) + SauceTail(sauce, end);
+  Sauce read;
+  std::size_t readEnd = 0;
+  // Control codes are written as '?', which no reader's screen acts on.
+  Text title = sauce.Title;
+  for (char& code : title)
+    if (static_cast<std::uint8_t>(code) < 0x20 || code == 0x7F) code = '?';
+  if (!ReadSauce(again, read, readEnd, error) || readEnd != end || read.Title != title ||
+      read.Comments.size() != std::min<std::size_t>(sauce.Comments.size(), 255) || read.Flags != sauce.Flags)
+    std::abort();
+}
+
+namespace {
+
+// A picture written back in its own format reads as the same cells.
+void CheckSameCells(const Picture& a, const Picture& b) {
+  if (a.Width != b.Width || a.Height != b.Height || a.Cells != b.Cells) std::abort();
+}
+
+}  // namespace
+
+void FuzzXbin(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Picture picture;
+  bool cut = false;
+  Text error;
+  if (!ReadXbin(bytes, picture, cut, error)) return;
+  if (picture.Cells.size() != static_cast<std::size_t>(picture.Width) * picture.Height) std::abort();
+  Picture back;
+  if (!ReadXbin(WriteXbin(picture, (data[0] & 1) != 0), back, cut, error)) std::abort();
+  CheckSameCells(picture, back);
+}
+
+void FuzzBinaryText(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Picture picture;
+  bool cut = false;
+  Text error;
+  if (!ReadBinaryText(bytes, picture, cut, error)) return;
+  std::string written;
+  if (!WriteBinaryText(picture, true, written, error)) std::abort();
+  Picture back;
+  if (!ReadBinaryText(written, back, cut, error)) std::abort();
+  CheckSameCells(picture, back);
+}
+
+// The ANSI reader on a file: a picture of the cells the rendering gave,
+// never more rows than a picture keeps.
+void FuzzAnsiArt(const std::uint8_t* data, std::size_t size) {
+  size = std::min<std::size_t>(size, 8192);  // many runs a second, not a few large ones
+  const std::string path = WriteScratch("FUZZ.ANS", data, size);
+  InstallHeadless();
+  Picture picture;
+  bool cut = false;
+  Text error;
+  if (!ReadAnsi(path, std::string_view(reinterpret_cast<const char*>(data), size), picture, cut, error)) return;
+  if (picture.Height > kPictureRowsMost || picture.Cells.size() != static_cast<std::size_t>(picture.Width) * picture.Height)
+    std::abort();
+  const std::string ansi = WriteAnsi(picture, true);
+  if (ansi.size() < 129) std::abort();
+}
+
+// Any file by any name through the detection and its reader, then every
+// writer but the PNG's.
+void FuzzPictureFile(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  size = std::min<std::size_t>(size, 8192);
+  static const char* const kNames[] = {"FUZZ.BIN", "FUZZ.ANS", "FUZZ.XB", "FUZZ.TXT"};
+  const std::string path = WriteScratch(kNames[data[0] % 4], data + 1, size - 1);
+  InstallHeadless();
+  Picture picture;
+  PictureRead read;
+  Text error;
+  const FileFormat forced = static_cast<FileFormat>(data[0] / 4 % 5);
+  if (!ReadPictureFile(path, data[0] >= 20 ? nullptr : &forced, picture, read, error)) {
+    if (error.empty()) std::abort();
+    return;
+  }
+  std::string out;
+  (void)WriteAnsi(picture, true);
+  (void)WriteUtf8(picture, ColourDepth::Sixteen);
+  (void)WriteXbin(picture, true);
+  (void)WriteBinaryText(picture, true, out, error);
+  (void)WriteBlockPicture(picture, out, error);
+}
+
 namespace {
 
 // The functions behind the names of tests/fuzz/targets.txt, the list that the
-// build and ./dev fuzz read; the regression test checks that the two agree.
+// build and ./dev fuzz read.
 struct NamedTarget {
   const char* Name;
   FuzzTarget Target;
 };
+#define ZEN_FUZZ_TARGET_ENTRY(name, function) {#name, function},
 constexpr NamedTarget kTargets[] = {
-    {"block_file", FuzzBlockFile},     {"read_line", FuzzReadLine},     {"ansi", FuzzAnsi},
-    {"key_decoder", FuzzKeyDecoder},   {"command_line", FuzzCommandLine}, {"text_import", FuzzTextImport},
-    {"export", FuzzExport},            {"character_sets", FuzzCharacterSets},
+#include "fuzz_target_list.h"
 };
+#undef ZEN_FUZZ_TARGET_ENTRY
 
 }  // namespace
 

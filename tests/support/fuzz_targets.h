@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <string>
 
-void FuzzBlockFile(const std::uint8_t* data, std::size_t size);
-void FuzzReadLine(const std::uint8_t* data, std::size_t size);
-void FuzzAnsi(const std::uint8_t* data, std::size_t size);
-void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size);
-void FuzzCommandLine(const std::uint8_t* data, std::size_t size);
-void FuzzTextImport(const std::uint8_t* data, std::size_t size);
-void FuzzExport(const std::uint8_t* data, std::size_t size);
-void FuzzCharacterSets(const std::uint8_t* data, std::size_t size);
+// One function per name of tests/fuzz/targets.txt: block_file is FuzzBlockFile.
+#define ZEN_FUZZ_TARGET_ENTRY(name, function) void function(const std::uint8_t* data, std::size_t size);
+#include "fuzz_target_list.h"
+#undef ZEN_FUZZ_TARGET_ENTRY
 
 // The target of that name, or nullptr; and how many there are.
 using FuzzTarget = void (*)(const std::uint8_t* data, std::size_t size);

@@ -28,11 +28,11 @@ std::unique_ptr<EditorState> RunEditorScript(const std::function<void()>& script
 
 std::string HideStatusOverLetteredBottomRow(EditorState& s, Attribute attribute) {
   s.StatusShown = false;
-  s.LastRow = s.LineCount;
+  s.LastRow = s.Geometry.LineCount;
   for (int column = 1; column <= kColumns; ++column)
-    SetPageCell(s, s.LineCount, column, MakeCell(static_cast<std::uint8_t>('a' + column % 26), attribute));
-  RedrawRect(s, s.LineCount, 1, s.LineCount, kColumns);
-  return ScreenRowText(s.LineCount);
+    SetPageCell(s, s.Geometry.LineCount, column, MakeCell(static_cast<std::uint8_t>('a' + column % 26), attribute));
+  RedrawRect(s, s.Geometry.LineCount, 1, s.Geometry.LineCount, kColumns);
+  return ScreenRowText(s.Geometry.LineCount);
 }
 
 std::string ScreenRowText(int row, int first, int last) {

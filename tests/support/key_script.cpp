@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <sstream>
+
+#include "console/key_decoder.h"
 
 namespace {
 
@@ -55,7 +58,9 @@ bool ReadQuoted(std::istream& in, std::string& text) {
       continue;
     }
     if (!in.get(c)) return false;
-    if (c == 'x') {
+    if (c == 'n') {
+      text += '\n';
+    } else if (c == 'x') {
       char digits[3] = {};
       if (!in.get(digits[0]) || !in.get(digits[1])) return false;
       text += static_cast<char>(std::strtol(digits, nullptr, 16));
@@ -66,10 +71,95 @@ bool ReadQuoted(std::istream& in, std::string& text) {
   return false;
 }
 
+ScriptStep MakeStep(ScriptStepKind kind, KeyCode key = 0) {
+  ScriptStep step;
+  step.Kind = kind;
+  step.Key = key;
+  return step;
+}
+
+// "R,C" as a terminal cell, both from 1.
+bool ReadCell(std::istream& in, int& row, int& column) {
+  std::string word;
+  if (!(in >> word)) return false;
+  char comma = 0;
+  std::istringstream cell(word);
+  return cell >> row >> comma >> column && comma == ',' && row >= 1 && column >= 1 && cell.peek() == EOF;
+}
+
+// An SGR mouse report, as xterm sends it: the button code, then column and
+// row, M for a press or motion and m for a release.
+std::string MouseBytes(int code, int row, int column, bool release) {
+  return "\x1B[<" + std::to_string(code) + ";" + std::to_string(column) + ";" + std::to_string(row) +
+         (release ? "m" : "M");
+}
+
+struct MouseWord {
+  const char* Name;
+  int Code;
+  bool Release;
+};
+
+constexpr MouseWord kMouseWords[] = {
+    {"press", 0, false},         {"drag", 32, false},          {"release", 0, true},
+    {"middle-press", 1, false},  {"middle-drag", 33, false},   {"middle-release", 1, true},
+    {"right-press", 2, false},   {"right-drag", 34, false},    {"right-release", 2, true},
+    {"wheel-up", 64, false},     {"wheel-down", 65, false},
+};
+
+// The modifiers a report may carry, as their bits in the button code.
+struct MouseModifier {
+  const char* Prefix;
+  int Bit;
+};
+
+constexpr MouseModifier kMouseModifiers[] = {{"Shift+", 4}, {"Alt+", 8}, {"Ctrl+", 16}};
+
+// Takes the modifier prefixes off a mouse word; the bits they set.
+int TakeModifiers(std::string& word) {
+  int bits = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (const MouseModifier& m : kMouseModifiers) {
+      const std::string prefix = m.Prefix;
+      if (word.size() > prefix.size() && word.compare(0, prefix.size(), prefix) == 0) {
+        bits |= m.Bit;
+        word.erase(0, prefix.size());
+        found = true;
+      }
+    }
+  }
+  return bits;
+}
+
+// The repeat count after a word or quoted text, if any.
+bool ReadTimes(std::string& word, int& times, std::string& error) {
+  times = 1;
+  // "*" alone is the character; "Down*3" is Down three times.
+  const std::size_t star = word.rfind('*');
+  if (star == std::string::npos || star == 0 || star + 1 >= word.size()) return true;
+  char* end = nullptr;
+  times = static_cast<int>(std::strtol(word.c_str() + star + 1, &end, 10));
+  if (*end != '\0' || times < 1) {
+    error = word;
+    return false;
+  }
+  word.resize(star);
+  return true;
+}
+
 }  // namespace
 
-bool ParseKeyScript(const std::string& script, std::vector<KeyCode>& keys, std::string& error) {
+bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std::string& error) {
   std::istringstream in(script);
+  const auto quoted = [&](std::string& text) {
+    in >> std::ws;
+    if (in.get() != '"' || !ReadQuoted(in, text)) {
+      error = "a quoted text does not end";
+      return false;
+    }
+    return true;
+  };
   for (;;) {
     in >> std::ws;
     const int next = in.peek();
@@ -80,12 +170,8 @@ bool ParseKeyScript(const std::string& script, std::vector<KeyCode>& keys, std::
       continue;
     }
     if (next == '"') {
-      in.get();
       std::string text;
-      if (!ReadQuoted(in, text)) {
-        error = "a quoted text does not end";
-        return false;
-      }
+      if (!quoted(text)) return false;
       int times = 1;
       if (in.peek() == '*') {
         in.get();
@@ -95,27 +181,71 @@ bool ParseKeyScript(const std::string& script, std::vector<KeyCode>& keys, std::
         }
       }
       for (int i = 0; i < times; ++i)
-        for (unsigned char c : text) keys.push_back(static_cast<KeyCode>(c));
+        for (unsigned char c : text) steps.push_back(MakeStep(ScriptStepKind::Key, static_cast<KeyCode>(c)));
       continue;
     }
     std::string word;
     in >> word;
-    int times = 1;
-    // "*" alone is the character; "Down*3" is Down three times.
-    if (const std::size_t star = word.rfind('*'); star != std::string::npos && star > 0 && star + 1 < word.size()) {
-      char* end = nullptr;
-      times = static_cast<int>(std::strtol(word.c_str() + star + 1, &end, 10));
-      if (*end != '\0' || times < 1) {
-        error = word;
+    if (word == "paste" || word == "bytes") {
+      std::string text;
+      if (!quoted(text)) return false;
+      ScriptStep step = MakeStep(ScriptStepKind::Bytes);
+      step.Bytes = word == "paste" ? "\x1B[200~" + text + "\x1B[201~" : text;
+      steps.push_back(step);
+      continue;
+    }
+    if (word == "wait" || word == "hangup") {
+      steps.push_back(MakeStep(word == "wait" ? ScriptStepKind::Wait : ScriptStepKind::Hangup));
+      continue;
+    }
+    if (word == "resize") {
+      std::string size;
+      ScriptStep step = MakeStep(ScriptStepKind::Resize);
+      char by = 0;
+      if (!(in >> size) || std::sscanf(size.c_str(), "%dx%d%c", &step.Rows, &step.Columns, &by) != 2 ||
+          step.Rows < 1 || step.Columns < 1) {
+        error = "resize wants rows x columns: " + size;
         return false;
       }
-      word.resize(star);
+      steps.push_back(step);
+      continue;
     }
+    bool mouse = false;
+    std::string bare = word;
+    const int modifiers = TakeModifiers(bare);
+    for (const MouseWord& m : kMouseWords) {
+      if (bare != m.Name) continue;
+      int row = 0, column = 0;
+      if (!ReadCell(in, row, column)) {
+        error = word + " wants a row,column";
+        return false;
+      }
+      ScriptStep step = MakeStep(ScriptStepKind::Bytes);
+      step.Bytes = MouseBytes(m.Code | modifiers, row, column, m.Release);
+      steps.push_back(step);
+      mouse = true;
+    }
+    if (mouse) continue;
+    int times = 1;
+    if (!ReadTimes(word, times, error)) return false;
     KeyCode key = 0;
     if (!NamedKeyCode(word, key)) {
       error = word;
       return false;
     }
-    keys.insert(keys.end(), times, key);
+    steps.insert(steps.end(), times, MakeStep(ScriptStepKind::Key, key));
   }
+}
+
+bool ParseKeyScript(const std::string& script, std::vector<KeyCode>& keys, std::string& error) {
+  std::vector<ScriptStep> steps;
+  if (!ParseScript(script, steps, error)) return false;
+  for (const ScriptStep& step : steps) {
+    if (step.Kind != ScriptStepKind::Key) {
+      error = "a key script holds keys only";
+      return false;
+    }
+    keys.push_back(step.Key);
+  }
+  return true;
 }

@@ -1,7 +1,22 @@
-// Key scripts in a readable text form, as the fixture cases write them:
+// Scripts of what a user does, in a readable text form, as the fixture
+// cases write them:
 //   F3 F2 Down*3 Enter "Hello" y Alt+X Ctrl+Home "\xC4"*10   # a comment
-// A named key, a single character typed as itself, or a quoted text typed
-// character by character (\xNN, \" and \\ inside); *N repeats either.
+//   press 5,10 drag 6,12 release 6,12 wheel-up 3,1 paste "a\nb"
+//   bytes "\x1B" wait bytes "x" resize 20x40 hangup
+// A key word is a named key, a single character typed as itself, or a quoted
+// text typed character by character (\xNN, \n, \" and \\ inside); *N repeats
+// any of them. The other words are what a terminal sends or does:
+//   press/drag/release R,C  the left button at terminal row R, column C
+//   right-press, middle-drag, ... the other buttons the same way
+//   wheel-up/wheel-down R,C the wheel there
+//   Shift+, Alt+, Ctrl+     before any of these: the report carries them
+//   paste "text"            a bracketed paste of the text's bytes (UTF-8)
+//   bytes "text"            bytes as a terminal sends them, decoded by the
+//                           key decoder; each word arrives in one read
+//   wait                    the lone-Esc wait runs out: bytes still open a
+//                           key are decided as they stand
+//   resize RxC              the terminal is now R rows by C columns
+//   hangup                  the terminal goes away
 #pragma once
 
 #include <string>
@@ -9,5 +24,17 @@
 
 #include "console/program.h"
 
-// The keys of the script; false with the offending word in `error`.
+enum class ScriptStepKind { Key, Bytes, Wait, Resize, Hangup };
+struct ScriptStep {
+  ScriptStepKind Kind = ScriptStepKind::Key;
+  KeyCode Key = 0;     // Key
+  std::string Bytes;   // Bytes: one read's worth
+  int Rows = 0;        // Resize
+  int Columns = 0;
+  bool operator==(const ScriptStep&) const = default;
+};
+
+// The steps of the script; false with the offending word in `error`.
+bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std::string& error);
+// The same for a script of keys alone: any other word is an error.
 bool ParseKeyScript(const std::string& script, std::vector<KeyCode>& keys, std::string& error);
