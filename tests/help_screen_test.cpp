@@ -1,5 +1,6 @@
-// The help screen: it tells of every key the loop knows and no other, it
-// fits one 80 x 25 screen, and the screen comes back exactly.
+// The help screen: it tells of every key the loop binds and of no other, of
+// every menu's labels, each line fits 80 columns, it scrolls to its last line,
+// and the screen comes back exactly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
