@@ -46,16 +46,16 @@ PanelRows Layout(const EditorState& s, const FontList& list) {
   return rows;
 }
 
-Text Padded(Text text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
+// " NAME         type    N rows", as wide as the panel.
 Text EntryText(const FoundFont& found) {
   const TheDrawFont& font = found.Font;
-  return Padded(" " + Padded(font.Name, 13) + Padded(FontTypeName(font.Type), 8) + IntToText(FontHeight(font)) +
-                    " rows",
-                kPanelColumns);
+  Text entry(kPanelColumns, ' ');
+  entry.replace(1, font.Name.size(), font.Name);
+  const Text type = FontTypeName(font.Type);
+  entry.replace(14, type.size(), type);
+  const Text height = IntToText(FontHeight(font)) + " rows";
+  entry.replace(22, height.size(), height);
+  return entry;
 }
 
 // Draws the laid-out text's cells on the screen at (top, left), within the

@@ -7,8 +7,8 @@
 //   expect  what must hold once the script is done, in sections (below)
 // and any start files: NAME.cells (a "WxH" line, then cell lines) becomes the
 // block file NAME; any other file is copied as it is. HOME and TMPDIR are the
-// case's own folders home/ and tmp/. After the keys the runner quits the
-// editor itself.
+// case's own folders home/ and tmp/ (a start file named home or tmp stands
+// in the folder's place). After the keys the runner quits the editor itself.
 //
 // Sections of expect; cells are lines in the text form of support/cell_text.h,
 // bytes are lines each holding one quoted text (\r \n \t \e \xNN \" \\, and
@@ -555,8 +555,10 @@ void RunCase(const fs::path& folder, std::string& differences) {
   ASSERT_TRUE(program == "zentile" || program == "zenview") << "args: no program " << program;
 
   TempDir dir;
-  fs::create_directory(fs::path(dir.Path()) / "home");
-  fs::create_directory(fs::path(dir.Path()) / "tmp");
+  // A start file named home or tmp takes the folder's place: a HOME or a
+  // TMPDIR that is no directory, where nothing can be made even by root.
+  for (const char* place : {"home", "tmp"})
+    if (!fs::exists(folder / place)) fs::create_directory(fs::path(dir.Path()) / place);
   ScopedVariable home("HOME", dir.Path() + "/home");
   ScopedVariable temporary("TMPDIR", dir.Path() + "/tmp");
   // Fonts come from the case's home and beside the program: the build's own.

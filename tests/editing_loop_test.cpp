@@ -2,6 +2,7 @@
 // run as the whole program on the headless console.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "console/key_decoder.h"
 #include "support/headless_run.h"
+#include "support/key_script.h"
 
 namespace {
 
@@ -128,6 +130,85 @@ TEST(CommandTable, EveryCommandHasOneNameALineAndAKey) {
     bound.insert(b.Command);
   }
   EXPECT_EQ(bound, names) << "a command no key runs";
+}
+
+// A row of the README's key table: its keys, the command and what it does.
+struct KeyTableRow {
+  std::string Keys;
+  std::string Command;  // empty for a row of no command (any character, a paste)
+  std::string Action;
+};
+
+// The table under "### Keys" in the README, rows of "| keys | `command` | action |".
+std::vector<KeyTableRow> ReadmeKeyTable() {
+  std::ifstream in(ZEN_README);
+  std::vector<KeyTableRow> rows;
+  bool inKeys = false;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("### ", 0) == 0) inKeys = line == "### Keys";
+    if (!inKeys) continue;
+    if (line.empty() || line[0] != '|') {
+      if (inTable) break;
+      continue;
+    }
+    inTable = true;
+    std::vector<std::string> cells;
+    for (std::size_t at = 1; at < line.size();) {
+      const std::size_t bar = line.find('|', at);
+      if (bar == std::string::npos) break;
+      std::string cell = line.substr(at, bar - at);
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+      at = bar + 1;
+    }
+    if (cells.size() != 3 || cells[0] == "key" || cells[0].rfind("---", 0) == 0) continue;  // the heading
+    std::string command = cells[1];
+    if (command.size() >= 2 && command.front() == '`' && command.back() == '`') command = command.substr(1, command.size() - 2);
+    rows.push_back({cells[0], command, cells[2]});
+  }
+  return rows;
+}
+
+// The README's key table comes from the command list: each command has one
+// row, in the list's order, its keys those the key map binds to it and its
+// action its own line, more words after it only as sentences of their own.
+TEST(CommandTable, TheReadmeKeyTableNamesEveryCommandWithItsKeysAndLine) {
+  const std::vector<KeyTableRow> rows = ReadmeKeyTable();
+  ASSERT_FALSE(rows.empty()) << "no key table under ### Keys in " << ZEN_README;
+  std::vector<std::string_view> order;
+  for (const KeyTableRow& row : rows) {
+    if (row.Command.empty()) continue;
+    SCOPED_TRACE(row.Command);
+    const NamedCommand* command = FindCommand(row.Command);
+    ASSERT_NE(command, nullptr) << "the README names a command there is none of";
+    order.push_back(command->Name);
+    const std::string_view action = row.Action;
+    EXPECT_TRUE(action.substr(0, command->Description.size()) == command->Description &&
+                (action.size() == command->Description.size() ||
+                 action.substr(command->Description.size(), 2) == ". "))
+        << "the README says \"" << row.Action << "\" for \"" << command->Description << "\"";
+    // Its keys, each a name of the fixture scripts, and the key map's keys for it.
+    std::set<KeyCode> written;
+    for (std::size_t at = 0; at <= row.Keys.size();) {
+      std::size_t comma = row.Keys.find(", ", at);
+      if (comma == std::string::npos) comma = row.Keys.size();
+      const std::string name = row.Keys.substr(at, comma - at);
+      std::vector<KeyCode> keys;
+      std::string error;
+      EXPECT_TRUE(ParseKeyScript(name, keys, error) && keys.size() == 1) << "no key named " << name;
+      written.insert(keys.begin(), keys.end());
+      at = comma + 2;
+    }
+    std::set<KeyCode> bound;
+    for (const KeyBinding& b : LoopKeyBindings())
+      if (b.Command == command->Name) bound.insert(b.Key);
+    EXPECT_EQ(written, bound) << "the README's keys are " << row.Keys;
+  }
+  std::vector<std::string_view> listed;
+  for (const NamedCommand& c : EditorCommands()) listed.push_back(c.Name);
+  EXPECT_EQ(order, listed) << "the README's rows are not the command list, one each in its order";
 }
 
 TEST_F(EditingLoopTest, ArrowsThroughTheLoopWrapAroundThePage) {

@@ -19,6 +19,7 @@ TEST(KeyScript, ReadsNamesCharactersTextsAndRepeats) {
       {"\"Ab \\\"\" Space", {'A', 'b', ' ', '"', ' '}},
       {"\"\\xC4\"*2 *", {0xC4, 0xC4, '*'}},
       {"Alt+x Alt+F1 Ctrl+Home  # the rest is a comment F1\nEsc", {AltLetterKey('X'), kKeyAltF1, kKeyCtrlHome, kKeyEsc}},
+      {"Alt+Backspace Alt+B", {kKeyAltBackspace, AltLetterKey('B')}},
       {"", {}},
   };
   for (const auto& c : cases) {
@@ -42,6 +43,12 @@ ScriptStep Bytes(const std::string& bytes) {
   ScriptStep step;
   step.Kind = ScriptStepKind::Bytes;
   step.Bytes = bytes;
+  return step;
+}
+
+ScriptStep Ahead(const std::string& bytes) {
+  ScriptStep step = Bytes(bytes);
+  step.Kind = ScriptStepKind::BytesAhead;
   return step;
 }
 
@@ -72,7 +79,9 @@ TEST(Script, ReadsTerminalWordsAsTheBytesATerminalSends) {
       {"Shift+press 1,1 Ctrl+Alt+drag 1,2", {Bytes("\x1B[<4;1;1M"), Bytes("\x1B[<56;2;1M")}},
       {"paste \"a\\nb\"", {Bytes("\x1B[200~a\nb\x1B[201~")}},
       {"bytes \"\\x1B\" wait bytes \"x\"", {Bytes("\x1B"), Step(ScriptStepKind::Wait), Bytes("x")}},
+      {"ahead \"ab\" bytes \"c\"", {Ahead("ab"), Bytes("c")}},
       {"resize 20x40 F1 hangup", {Resize(20, 40), Step(ScriptStepKind::Key, kKeyF1), Step(ScriptStepKind::Hangup)}},
+      {"cwd-removed hangup", {Step(ScriptStepKind::CwdRemoved), Step(ScriptStepKind::Hangup)}},
   };
   for (const auto& c : cases) {
     std::vector<ScriptStep> steps;
@@ -83,7 +92,7 @@ TEST(Script, ReadsTerminalWordsAsTheBytesATerminalSends) {
 }
 
 TEST(Script, NamesTheWordItCannotRead) {
-  for (const char* script : {"press", "press 5", "press 0,3", "press 5,x", "paste", "paste \"open", "bytes x",
+  for (const char* script : {"press", "press 5", "press 0,3", "press 5,x", "paste", "paste \"open", "bytes x", "ahead",
                              "resize 20", "resize 0x40", "resize 20x40x", "wheel 1,1", "Shift+wheel", "Shift+Tab 1,1"}) {
     std::vector<ScriptStep> steps;
     std::string error;

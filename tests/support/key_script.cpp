@@ -22,7 +22,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"PgUp", kKeyPgUp},     {"PgDn", kKeyPgDn},       {"Insert", kKeyInsert}, {"Delete", kKeyDelete},
     {"Enter", kKeyEnter},   {"Esc", kKeyEsc},         {"Backspace", kKeyBackspace},
     {"Tab", kKeyTab},       {"Space", ' '},           {"Ctrl+Home", kKeyCtrlHome},
-    {"Ctrl+End", kKeyCtrlEnd}, {"Alt+F1", kKeyAltF1},
+    {"Ctrl+End", kKeyCtrlEnd}, {"Alt+F1", kKeyAltF1}, {"Alt+Backspace", kKeyAltBackspace},
     {"Shift+F1", kKeyShiftF1},     {"Shift+F2", kKeyShiftF1 - 1}, {"Shift+F3", kKeyShiftF1 - 2},
     {"Shift+F4", kKeyShiftF1 - 3}, {"Shift+F5", kKeyShiftF1 - 4}, {"Shift+F6", kKeyShiftF1 - 5},
     {"Shift+F7", kKeyShiftF1 - 6}, {"Shift+F8", kKeyShiftF1 - 7}, {"Shift+F9", kKeyShiftF1 - 8},
@@ -186,16 +186,18 @@ bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std:
     }
     std::string word;
     in >> word;
-    if (word == "paste" || word == "bytes") {
+    if (word == "paste" || word == "bytes" || word == "ahead") {
       std::string text;
       if (!quoted(text)) return false;
-      ScriptStep step = MakeStep(ScriptStepKind::Bytes);
+      ScriptStep step = MakeStep(word == "ahead" ? ScriptStepKind::BytesAhead : ScriptStepKind::Bytes);
       step.Bytes = word == "paste" ? "\x1B[200~" + text + "\x1B[201~" : text;
       steps.push_back(step);
       continue;
     }
-    if (word == "wait" || word == "hangup") {
-      steps.push_back(MakeStep(word == "wait" ? ScriptStepKind::Wait : ScriptStepKind::Hangup));
+    if (word == "wait" || word == "hangup" || word == "cwd-removed") {
+      steps.push_back(MakeStep(word == "wait"     ? ScriptStepKind::Wait
+                               : word == "hangup" ? ScriptStepKind::Hangup
+                                                  : ScriptStepKind::CwdRemoved));
       continue;
     }
     if (word == "resize") {

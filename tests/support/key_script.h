@@ -12,11 +12,19 @@
 //   Shift+, Alt+, Ctrl+     before any of these: the report carries them
 //   paste "text"            a bracketed paste of the text's bytes (UTF-8)
 //   bytes "text"            bytes as a terminal sends them, decoded by the
-//                           key decoder; each word arrives in one read
+//                           key reader; each word arrives in one read that
+//                           ends a wait, and every key of it is taken
+//   ahead "text"            bytes that came while the program was busy: read
+//                           at its next wait, their keys dropped (mouse
+//                           reports and pastes kept)
 //   wait                    the lone-Esc wait runs out: bytes still open a
 //                           key are decided as they stand
 //   resize RxC              the terminal is now R rows by C columns
 //   hangup                  the terminal goes away
+//   cwd-removed             the directory the program runs in is removed
+//                           under it: no file can be made there, not even
+//                           by root (the files already in it stay, as
+//                           they do for a program that holds them open)
 #pragma once
 
 #include <string>
@@ -24,11 +32,11 @@
 
 #include "console/program.h"
 
-enum class ScriptStepKind { Key, Bytes, Wait, Resize, Hangup };
+enum class ScriptStepKind { Key, Bytes, BytesAhead, Wait, Resize, Hangup, CwdRemoved };
 struct ScriptStep {
   ScriptStepKind Kind = ScriptStepKind::Key;
   KeyCode Key = 0;     // Key
-  std::string Bytes;   // Bytes: one read's worth
+  std::string Bytes;   // Bytes, BytesAhead: one read's worth
   int Rows = 0;        // Resize
   int Columns = 0;
   bool operator==(const ScriptStep&) const = default;

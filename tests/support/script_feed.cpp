@@ -1,7 +1,9 @@
 #include "support/script_feed.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "console/headless.h"
@@ -28,89 +30,94 @@ void FollowScreen(ScriptTerminal& t) {
   t.View = FollowFocus(t.View, TerminalRows(t), TerminalColumns(t), ScreenRows(), focus);
 }
 
-void PushInput(const std::shared_ptr<ScriptTerminal>& t, const InputEvent& event) {
-  HeadlessPushMade([t, event] {
+// The inputs of one read: the front maps its mouse reports when it reads
+// them, all through the view of that moment.
+struct ReadGroup {
+  bool Mapped = false;
+  bool Ahead = false;  // read before the frame of the wait: through the view of the frame before
+  TerminalView View;
+};
+
+void PushInput(const std::shared_ptr<ScriptTerminal>& t, const std::shared_ptr<ReadGroup>& group,
+               const InputEvent& event) {
+  HeadlessPushMade([t, group, event] {
+    if (!group->Mapped && group->Ahead) {
+      group->View = t->View;
+      group->Mapped = true;
+    }
     FollowScreen(*t);
+    if (!group->Mapped) {
+      group->View = t->View;
+      group->Mapped = true;
+    }
     if (event.Kind != InputKind::Mouse) return event;
     InputEvent mapped = event;
-    mapped.Mouse = MouseOnScreen(t->View, TerminalRows(*t), TerminalColumns(*t), ScreenRows(), event.Mouse);
+    mapped.Mouse = MouseOnScreen(group->View, TerminalRows(*t), TerminalColumns(*t), ScreenRows(), event.Mouse);
     return mapped;
   });
 }
 
-// The bytes sent and not yet decided, and whether the read they arrived in
-// already gave the program its input.
-struct Pending {
-  std::vector<std::uint8_t> Bytes;
-  Runaway Rest = Runaway::None;
-  bool Delivered = false;
-};
+// What the reader has decided, queued in its order as the inputs of one read.
+void QueueDecided(const std::shared_ptr<ScriptTerminal>& t, KeyReader& reader, bool ahead) {
+  if (reader.Inputs.empty()) return;
+  auto group = std::make_shared<ReadGroup>();
+  group->Ahead = ahead;
+  for (const ReadInputItem& item : reader.Inputs) PushInput(t, group, item.Event);
+  reader.Inputs.clear();
+}
 
-// Decodes what the bytes hold whole; with `waited` the lone-Esc wait ran out,
-// so what is left is decided as it stands.
-void Decide(const std::shared_ptr<ScriptTerminal>& t, Pending& pending, bool waited) {
-  std::size_t at = 0;
-  const std::uint8_t* bytes = pending.Bytes.data();
-  const std::size_t count = pending.Bytes.size();
-  while (at < count) {
-    if (pending.Rest != Runaway::None) {
-      at += SkipRunaway(pending.Rest, bytes + at, count - at);
-      continue;
-    }
-    DecodedKey key = DecodeKey(bytes + at, count - at, false);
-    if (key.Result == DecodeResult::NeedMore) {
-      if (!waited) break;
-      // A key still arriving when the program next reads is typed ahead too,
-      // and lost; a paste cut short is still what was pasted.
-      if (pending.Delivered && !StartsPaste(bytes + at, count - at)) {
-        at = count;
-        break;
-      }
-      key = DecodeKey(bytes + at, count - at, true);
-    }
-    at += std::max<std::size_t>(key.Length, 1);
-    if (key.Result != DecodeResult::Consumed) continue;
-    pending.Rest = key.Rest;
-    InputEvent event;
-    event.Kind = key.Kind;
-    if (key.Kind == InputKind::Mouse) {
-      event.Mouse = key.Mouse;
-    } else if (key.Kind == InputKind::Paste) {
-      if (key.Pasted.empty()) continue;
-      event.Pasted = key.Pasted;
-    } else {
-      if (key.Key == 0) continue;
-      event.Key = key.Key;
-      // Keys typed while the program is busy with the first are not seen.
-      if (pending.Delivered) {
-        HeadlessPushTypeAhead(key.Key);
-        continue;
-      }
-    }
-    PushInput(t, event);
-    pending.Delivered = true;
+// The wait for the rest of the pending bytes ran out: they are decided as
+// they stand, kept or dropped as the read they began in was.
+void TakePending(const std::shared_ptr<ScriptTerminal>& t, KeyReader& reader) {
+  if (reader.Pending.empty()) return;
+  const bool ahead = !reader.PendingKept;
+  TakePendingAsItStands(reader);
+  QueueDecided(t, reader, ahead);
+}
+
+void TakeBytes(const std::shared_ptr<ScriptTerminal>& t, KeyReader& reader, const std::string& bytes, bool keepKeys) {
+  TakeRead(reader, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), keepKeys);
+  QueueDecided(t, reader, !keepKeys);
+}
+
+// The program is left in a directory that is then removed: the directory it
+// ran in is gone for it, and the files there stay for the case to read.
+void LeaveForARemovedDirectory() {
+  const std::filesystem::path gone = std::filesystem::current_path() / ".removed-directory";
+  std::error_code error;
+  std::filesystem::create_directory(gone, error);
+  if (!error) std::filesystem::current_path(gone, error);
+  if (!error) std::filesystem::remove(gone, error);
+  if (error) {
+    std::fprintf(stderr, "cwd-removed: %s: %s\n", gone.c_str(), error.message().c_str());
+    std::abort();
   }
-  pending.Bytes.erase(pending.Bytes.begin(), pending.Bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at, count)));
 }
 
 }  // namespace
 
 void QueueScript(const std::vector<ScriptStep>& steps) {
   auto terminal = std::make_shared<ScriptTerminal>();
-  Pending pending;
+  // The terminal front's own reader and rule: a read that ends a wait keeps
+  // all its keys, one that came while the program was busy drops them.
+  KeyReader reader;
   for (const ScriptStep& step : steps) {
+    if (step.Kind == ScriptStepKind::BytesAhead) {
+      TakeBytes(terminal, reader, step.Bytes, false);
+      continue;
+    }
     if (step.Kind == ScriptStepKind::Bytes) {
-      // A new read: the program waits for it.
-      pending.Delivered = false;
-      pending.Bytes.insert(pending.Bytes.end(), step.Bytes.begin(), step.Bytes.end());
-      Decide(terminal, pending, false);
+      // The rest of a key typed ahead is waited for only while the front
+      // passes over what came ahead; a read that ends a wait comes after.
+      if (!reader.PendingKept) TakePending(terminal, reader);
+      TakeBytes(terminal, reader, step.Bytes, true);
       continue;
     }
     // Anything else comes after the wait.
-    Decide(terminal, pending, true);
+    TakePending(terminal, reader);
     switch (step.Kind) {
       case ScriptStepKind::Key:
-        PushInput(terminal, InputEvent{InputKind::Key, step.Key, {}, {}});
+        PushInput(terminal, std::make_shared<ReadGroup>(), InputEvent{InputKind::Key, step.Key, {}, {}});
         break;
       case ScriptStepKind::Resize:
         HeadlessPushProbe([terminal, step] {
@@ -121,10 +128,14 @@ void QueueScript(const std::vector<ScriptStep>& steps) {
       case ScriptStepKind::Hangup:
         HeadlessPushHangup();
         break;
+      case ScriptStepKind::CwdRemoved:
+        HeadlessPushProbe(LeaveForARemovedDirectory);
+        break;
       case ScriptStepKind::Bytes:
+      case ScriptStepKind::BytesAhead:
       case ScriptStepKind::Wait:
         break;
     }
   }
-  Decide(terminal, pending, true);
+  TakePending(terminal, reader);
 }

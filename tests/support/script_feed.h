@@ -1,7 +1,8 @@
 // A script (support/key_script.h) queued on the headless console the way the
-// terminal front delivers input: terminal bytes through the key decoder,
-// mouse reports through the view of a terminal of the script's size, keys
-// typed ahead in one read passed over.
+// terminal front delivers input: terminal bytes through its key reader, the
+// keys of a read that ends a wait all taken and those that came while the
+// program was busy dropped, mouse reports through the view of a terminal of
+// the script's size.
 #pragma once
 
 #include <vector>
