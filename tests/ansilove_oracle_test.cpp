@@ -102,15 +102,6 @@ Picture BlockPicture(std::mt19937& random, int width, int height, bool ice) {
   return ::testing::AssertionSuccess();
 }
 
-int RunViewer(const std::vector<std::string>& arguments) {
-  InstallHeadless(7);
-  HeadlessSetStdoutTerminal(false);
-  std::vector<const char*> argv{"zenview"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  SetCommandTail(static_cast<int>(argv.size()), argv.data());
-  return RunZenview();
-}
-
 struct OracleCase {
   const char* Name;
   const char* Flag;
@@ -148,7 +139,7 @@ TEST(Ansilove, ShowsTheCellsWeWriteAsOurOwnPngDoes) {
     const Picture picture = BlockPicture(random, c.Width, c.Height, c.Ice);
     // Written by the converter from an XBin, which holds any width.
     dir.Write("SOURCE.XB", WriteXbin(picture, false));
-    ASSERT_EQ(RunViewer({c.Flag, "SOURCE.XB", "-o", c.File}), 0) << HeadlessStderr();
+    ASSERT_EQ(RunViewer({c.Flag, "SOURCE.XB", "-o", c.File}).ExitCode, 0) << HeadlessStderr();
     unlink("ORACLE.PNG");
     // ANSI at the SAUCE width (-S); BinaryText at its width given (-c),
     // as ansilove takes no width from a BinaryText record.
@@ -160,7 +151,7 @@ TEST(Ansilove, ShowsTheCellsWeWriteAsOurOwnPngDoes) {
     ASSERT_TRUE(Decode(dir.Read("ORACLE.PNG"), oracle));
     EXPECT_TRUE(ShowsTheCells(oracle, picture, "ansilove"));
     if (!ourPng || !c.OursToo) continue;
-    ASSERT_EQ(RunViewer({"--png", c.File, "-o", "OURS.PNG"}), 0) << HeadlessStderr();
+    ASSERT_EQ(RunViewer({"--png", c.File, "-o", "OURS.PNG"}).ExitCode, 0) << HeadlessStderr();
     Rgb ours;
     ASSERT_TRUE(Decode(dir.Read("OURS.PNG"), ours));
     EXPECT_TRUE(ShowsTheCells(ours, picture, "zenview"));

@@ -19,22 +19,6 @@ namespace {
 
 constexpr Cell kConsoleBlank = MakeCell(' ', kAttrNormal);
 
-struct ViewerRun {
-  int ExitCode = -1;
-  std::string Stdout;
-  std::string Stderr;
-};
-
-ViewerRun RunViewer(const std::vector<std::string>& arguments) {
-  InstallHeadless(7);
-  HeadlessSetStdoutTerminal(false);
-  std::vector<const char*> argv{"zenview"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  SetCommandTail(static_cast<int>(argv.size()), argv.data());
-  const int code = RunZenview();
-  return ViewerRun{code, HeadlessStdout(), HeadlessStderr()};
-}
-
 std::string Little(std::uint32_t value, int bytes) {
   std::string out;
   for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);

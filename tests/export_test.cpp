@@ -14,23 +14,6 @@ namespace {
 
 constexpr Cell kConsoleBlank = MakeCell(' ', kAttrNormal);
 
-struct ViewerRun {
-  int ExitCode = -1;
-  std::string Stdout;
-  std::string Stderr;
-};
-
-// The viewer with these arguments, one by one as a shell hands them over.
-ViewerRun RunViewer(const std::vector<std::string>& arguments, int displayCode = 7, bool stdoutTerminal = false) {
-  InstallHeadless(displayCode);
-  HeadlessSetStdoutTerminal(stdoutTerminal);
-  std::vector<const char*> argv{"zenview"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  SetCommandTail(static_cast<int>(argv.size()), argv.data());
-  const int code = RunZenview();
-  return ViewerRun{code, HeadlessStdout(), HeadlessStderr()};
-}
-
 Picture MakePicture(int width, int height, const std::function<Cell(int, int)>& cellAt) {
   Picture picture = PictureOf(width, height, {});
   for (int row = 0; row < height; ++row)

@@ -10,22 +10,6 @@
 
 namespace {
 
-struct ViewerRun {
-  int ExitCode = -1;
-  std::string Stdout;
-  std::string Stderr;
-};
-
-ViewerRun RunViewer(const std::vector<std::string>& arguments) {
-  InstallHeadless(7);
-  HeadlessSetStdoutTerminal(false);
-  std::vector<const char*> argv{"zenview"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  SetCommandTail(static_cast<int>(argv.size()), argv.data());
-  const int code = RunZenview();
-  return ViewerRun{code, HeadlessStdout(), HeadlessStderr()};
-}
-
 TEST(FontList, OneLinePerFontWithItsFileNameTypeHeightAndLetters) {
   const ViewerRun run = RunViewer({"--fonts", ZEN_BUILT_FONTS});
   EXPECT_EQ(run.ExitCode, 0);

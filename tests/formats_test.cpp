@@ -60,22 +60,6 @@ std::string Comments(const std::vector<std::string>& lines) {
   return out;
 }
 
-struct ViewerRun {
-  int ExitCode = -1;
-  std::string Stdout;
-  std::string Stderr;
-};
-
-ViewerRun RunViewer(const std::vector<std::string>& arguments) {
-  InstallHeadless(7);
-  HeadlessSetStdoutTerminal(false);
-  std::vector<const char*> argv{"zenview"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  SetCommandTail(static_cast<int>(argv.size()), argv.data());
-  const int code = RunZenview();
-  return ViewerRun{code, HeadlessStdout(), HeadlessStderr()};
-}
-
 // Cells of every code and attribute, blanks of the console's own among them.
 Picture RandomPicture(std::mt19937& random, int width, int height) {
   Picture picture;

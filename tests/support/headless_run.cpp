@@ -1,5 +1,7 @@
 #include "support/headless_run.h"
 
+#include "display/display.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,6 +41,16 @@ std::string ScreenRowText(int row, int first, int last) {
   std::string text;
   for (int column = first; column <= last; ++column) text += static_cast<char>(ShownCellAt(row, column).Character);
   return text;
+}
+
+ViewerRun RunViewer(const std::vector<std::string>& arguments, int displayCode, bool stdoutTerminal) {
+  InstallHeadless(displayCode);
+  HeadlessSetStdoutTerminal(stdoutTerminal);
+  std::vector<const char*> argv{"zenview"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  SetCommandTail(static_cast<int>(argv.size()), argv.data());
+  const int code = RunZenview();
+  return ViewerRun{code, HeadlessStdout(), HeadlessStderr()};
 }
 
 void SetArguments(const std::vector<std::string>& arguments) {

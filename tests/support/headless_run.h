@@ -26,6 +26,16 @@ std::string HideStatusOverLetteredBottomRow(EditorState& s, Attribute attribute)
 // The characters of row `row`, columns first..last, as the screen shows them.
 std::string ScreenRowText(int row, int first = 1, int last = 80);
 
+// What one run of the viewer gave.
+struct ViewerRun {
+  int ExitCode = -1;
+  std::string Stdout;
+  std::string Stderr;
+};
+// The viewer with these arguments, one by one as a shell hands them over, on
+// a fresh headless console.
+ViewerRun RunViewer(const std::vector<std::string>& arguments, int displayCode = 7, bool stdoutTerminal = false);
+
 // The program's arguments as a shell passes them, one word each; the tail is
 // those words joined by blanks.
 void SetArguments(const std::vector<std::string>& arguments);
