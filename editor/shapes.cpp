@@ -9,8 +9,13 @@
 
 namespace {
 
-const Text kFirstPointPrompt = Text("Move to the first point, press ENTER.  ESC=Abort.") + Text(31, ' ');
-const Text kSecondPointPrompt = Text("Move to the second point, ENTER draws.  ESC=Abort.") + Text(30, ' ');
+// The two point prompts, padded to the full line; a click on "ESC=Abort."
+// is Esc, as in the corner prompts.
+constexpr MenuItem kAbortItems[] = {{"ESC=Abort.", kKeyEsc, nullptr}};
+constexpr Menu kFirstPointMenu = {"Move to the first point, press ENTER.  ", kAbortItems, "",
+                                  "                               "};
+constexpr Menu kSecondPointMenu = {"Move to the second point, ENTER draws.  ", kAbortItems, "",
+                                   "                              "};
 
 // The view with the shape's changes so far laid over it, so that each step
 // of a box line sees the steps before it, as on the page.
@@ -185,7 +190,8 @@ bool ChoosePoints(EditorState& s, ShapeSpec& spec) {
   points.Column1 = 0;
   s.SingleCorner = false;
   BlankBottomLine(s);
-  PrintAt(kFirstPointPrompt, StatusRow(s.Geometry), 1, kAttrNormal);
+  const Menu* prompt = &kFirstPointMenu;
+  PrintAt(MenuPrompt(*prompt), StatusRow(s.Geometry), 1, kAttrNormal);
   CellWrites shown;
   SelectionStroke stroke;
   for (;;) {
@@ -202,9 +208,12 @@ bool ChoosePoints(EditorState& s, ShapeSpec& spec) {
     const InputEvent event = ReadInput();
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     Show(s, shown);  // the marker's cell may be part of the shape
-    const KeyCode key = event.Kind == InputKind::Key     ? event.Key
-                        : event.Kind == InputKind::Mouse ? SelectionMouseKey(s, event.Mouse, stroke)
-                                                         : 0;
+    KeyCode key = event.Kind == InputKind::Key ? event.Key : 0;
+    if (event.Kind == InputKind::Mouse) {
+      const bool onPrompt = IsLeftPress(event.Mouse) && event.Mouse.Row == StatusRow(s.Geometry);
+      key = onPrompt ? MenuKeyAt(*prompt, event.Mouse.Column) : 0;
+      if (key == 0) key = SelectionMouseKey(s, event.Mouse, stroke);
+    }
     if (key == kKeyEsc) {
       Unshow(s, shown);
       return false;
@@ -213,7 +222,8 @@ bool ChoosePoints(EditorState& s, ShapeSpec& spec) {
       if (points.Row1 == 0) {
         points.Row1 = spec.Row1 = s.CursorRow;
         points.Column1 = spec.Column1 = s.CursorColumn;
-        PrintAt(kSecondPointPrompt, StatusRow(s.Geometry), 1, kAttrNormal);
+        prompt = &kSecondPointMenu;
+        PrintAt(MenuPrompt(*prompt), StatusRow(s.Geometry), 1, kAttrNormal);
         continue;
       }
       Unshow(s, shown);

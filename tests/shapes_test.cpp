@@ -228,4 +228,24 @@ TEST(ShapesInTheEditor, TheShapeIsShownBeforeItIsConfirmedAndEscLeavesThePageAlo
   EXPECT_EQ(PageCell(*s, 4, 3), MakeCell('*', 0x0C)) << "the confirmed one is drawn";
 }
 
+TEST(ShapesInTheEditor, AClickOnThePromptsEscAbortIsEscAtEitherPoint) {
+  std::string firstPrompt, secondPrompt;
+  auto s = RunEditorScript([&] {
+    PushGoto(3, 3);
+    PushKeys({'*', kKeyLeft});
+    PushKeys({kKeyF5, kKeyF4});
+    HeadlessPushProbe([&] { firstPrompt = ScreenRowText(25); });
+    PushClick(25, 45);  // "ESC=Abort." in columns 40-49
+    PushKeys({kKeyF5, kKeyF4, kKeyEnter, kKeyRight, kKeyRight});
+    HeadlessPushProbe([&] { secondPrompt = ScreenRowText(25); });
+    PushClick(25, 50);  // its last column on the second prompt, 41-50
+    PushKeys({kKeyF10, 'y'});
+  }, "");
+  EXPECT_EQ(firstPrompt.substr(0, 49), "Move to the first point, press ENTER.  ESC=Abort.");
+  EXPECT_EQ(secondPrompt.substr(0, 50), "Move to the second point, ENTER draws.  ESC=Abort.");
+  EXPECT_EQ(PageCell(*s, 3, 4), 0) << "nothing drawn";
+  EXPECT_EQ(PageCell(*s, 3, 5), 0);
+  EXPECT_EQ(s->History.Steps.size(), 1u) << "only the typed star";
+}
+
 }  // namespace
