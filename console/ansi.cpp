@@ -12,7 +12,6 @@
 // lines are wider, and what is drawn there is cut.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 
 #include "console/ansi.h"
@@ -314,15 +313,40 @@ struct Lab {
   double L, A, B;
 };
 
-double Linear(int channel) {
-  const double v = channel / 255.0;
-  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+// The n-th root of x > 0 by Newton's method from above: each step comes down
+// until the next would not, a few bits short of the last at most. Ours, not
+// the maths library's: that library alone would cost every start of the
+// editor its loading (every 8-bit colour was checked to find the same VGA
+// colour either way).
+constexpr double Root(double x, int n) {
+  double y = x > 1 ? x : 1;
+  for (;;) {
+    double power = 1;
+    for (int i = 1; i < n; ++i) power *= y;
+    const double next = ((n - 1) * y + x / power) / n;
+    if (!(next < y)) return y;
+    y = next;
+  }
 }
+
+// sRGB's curve from a channel to linear light, made when compiling.
+constexpr std::array<double, 256> kLinearLight = [] {
+  std::array<double, 256> table{};
+  for (int channel = 0; channel < 256; ++channel) {
+    const double v = channel / 255.0;
+    const double a = (v + 0.055) / 1.055;
+    // a to the 2.4th: a squared, times the fifth root of a squared.
+    table[channel] = v <= 0.04045 ? v / 12.92 : a * a * Root(a * a, 5);
+  }
+  return table;
+}();
+
+double Linear(int channel) { return kLinearLight[static_cast<std::size_t>(std::clamp(channel, 0, 255))]; }
 
 double LabCurve(double t) {
   constexpr double kEpsilon = 216.0 / 24389.0;
   constexpr double kKappa = 24389.0 / 27.0;
-  return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
+  return t > kEpsilon ? Root(t, 3) : (kKappa * t + 16.0) / 116.0;
 }
 
 Lab ToLab(const Rgb& colour) {

@@ -21,7 +21,18 @@ struct GraphicsCell {
   std::uint8_t Background = 0;  // 0-15
 };
 
-struct VirtualDisplay {
+// Text memory as a mode set leaves it: blanks in the normal colour. The
+// display starts so, straight from the program's image, which costs a page
+// only where something is drawn.
+constexpr std::array<Cell, kTextMemoryCells> BlankTextMemory() {
+  std::array<Cell, kTextMemoryCells> memory{};
+  for (Cell& cell : memory) cell = MakeCell(' ', kAttrNormal);
+  return memory;
+}
+
+// The display's small state, apart from its memories, so that it can be
+// reset without a write to every page of them.
+struct DisplayState {
   ::DisplayCode DisplayCode = ::DisplayCode::NotAsked;  // DetectDisplay's answer
   int Mode = kModeColourText; // BIOS mode: 03h text or 12h graphics
   int TextLines = 25;         // rows of the text forms: 25, 43 or 50
@@ -33,7 +44,10 @@ struct VirtualDisplay {
   int FocusColumn = 1;
   int FocusTop = 1, FocusLeft = 1, FocusBottom = 1, FocusRight = 1;  // the dialogue around it
   bool FocusOnPage = false;   // the focus is the page's cursor with the status line below
-  std::array<Cell, kTextMemoryCells> TextMemory{};
+};
+
+struct VirtualDisplay : DisplayState {
+  std::array<Cell, kTextMemoryCells> TextMemory = BlankTextMemory();
   std::array<GraphicsCell, kPageCells> Graphics{};
   // Cells a print stored since the screen was last cleared, by cell index;
   // the viewer draws these alone over what the terminal already shows.
@@ -80,7 +94,9 @@ struct ConsoleBackEnd {
 
 // Resets the virtual display to 80 x 25 colour text and installs the back-end.
 void InstallBackEnd(const ConsoleBackEnd& backEnd);
-// Direct access to the display for the back-ends and the ANSI interpreter.
+// Direct access to the display for the back-ends and the tests. The text
+// and graphics memories change only through the operations above: they keep
+// how far writes reached, so that a clear wipes no more than that.
 VirtualDisplay& MutableScreen();
 // The text memory's cell at an index from 0, as a program reads video memory.
 Cell TextMemoryCell(int index);

@@ -11,6 +11,12 @@ namespace {
 constexpr Cell kBlankCell = MakeCell(' ', kAttrNormal);
 
 VirtualDisplay gDisplay;
+// How many cells of each memory, from the first, a write may have changed
+// since it was last wiped: all beyond are blank (text) or colour 0
+// (graphics). A wipe stops there, and so a start touches no page of either
+// memory that nothing is drawn on.
+int gTextReach = 0;
+int gGraphicsReach = 0;
 ConsoleBackEnd gBackEnd{};
 bool gInstalled = false;
 Text gCommandTail;
@@ -40,7 +46,23 @@ ConsoleBackEnd& BackEnd() {
 }
 
 void BlankText(int rows) {
-  std::fill_n(gDisplay.TextMemory.begin(), std::min(rows * kColumns, kTextMemoryCells), kBlankCell);
+  const int cells = std::clamp(rows * kColumns, 0, kTextMemoryCells);
+  std::fill_n(gDisplay.TextMemory.begin(), std::min(cells, gTextReach), kBlankCell);
+  if (gTextReach <= cells) gTextReach = 0;
+}
+
+void WipeText() {
+  std::fill_n(gDisplay.TextMemory.begin(), gTextReach, kBlankCell);
+  gTextReach = 0;
+}
+
+void WipeGraphics() {
+  std::fill_n(gDisplay.Graphics.begin(), gGraphicsReach, GraphicsCell{});
+  gGraphicsReach = 0;
+}
+
+void ForgetWritten() {
+  if (gDisplay.Written.any()) gDisplay.Written.reset();
 }
 
 void SetMode(int mode, int textLines, int characterHeight) {
@@ -50,9 +72,9 @@ void SetMode(int mode, int textLines, int characterHeight) {
   gDisplay.CursorRow = 1;
   gDisplay.CursorColumn = 1;
   // A mode set clears all of the text memory, and the graphics planes to colour 0.
-  std::fill(gDisplay.TextMemory.begin(), gDisplay.TextMemory.end(), kBlankCell);
-  gDisplay.Graphics.fill(GraphicsCell{});
-  gDisplay.Written.reset();
+  WipeText();
+  WipeGraphics();
+  ForgetWritten();
   AnsiReset();
   BackEnd().Cleared();
 }
@@ -62,6 +84,7 @@ void SetMode(int mode, int textLines, int characterHeight) {
 void PutText(int index, std::uint8_t character, Attribute attribute) {
   if (index < 0 || index >= kTextMemoryCells) return;
   gDisplay.TextMemory[index] = MakeCell(character, attribute);
+  gTextReach = std::max(gTextReach, index + 1);
   if (!ScreenIsGraphics()) gDisplay.Written.set(index);
 }
 
@@ -70,6 +93,7 @@ void PutGraphics(int index, std::uint8_t character, int foreground, int backgrou
   if (index < 0 || index >= ScreenRows() * kColumns || index >= kPageCells) return;
   gDisplay.Graphics[index] = GraphicsCell{character, static_cast<std::uint8_t>(foreground & 15),
                                           static_cast<std::uint8_t>(background & 15)};
+  gGraphicsReach = std::max(gGraphicsReach, index + 1);
   if (ScreenIsGraphics()) gDisplay.Written.set(index);
 }
 
@@ -78,8 +102,12 @@ void PutGraphics(int index, std::uint8_t character, int foreground, int backgrou
 void InstallBackEnd(const ConsoleBackEnd& backEnd) {
   gBackEnd = backEnd;
   gInstalled = true;
-  gDisplay = VirtualDisplay{};
-  std::fill(gDisplay.TextMemory.begin(), gDisplay.TextMemory.end(), kBlankCell);
+  // The memories only as far as writes reached: a fresh VirtualDisplay
+  // copied in would write every page of both.
+  static_cast<DisplayState&>(gDisplay) = DisplayState{};
+  WipeText();
+  WipeGraphics();
+  ForgetWritten();
   gHangupHandler = nullptr;
   gHangupContext = nullptr;
   gHangupArmed = 0;
@@ -195,11 +223,11 @@ void ShowCursor() { gDisplay.CursorHidden = false; }
 
 void ClearScreen() {
   if (ScreenIsGraphics()) {
-    gDisplay.Graphics.fill(GraphicsCell{});
+    WipeGraphics();
   } else {
     BlankText(gDisplay.TextLines);
   }
-  gDisplay.Written.reset();
+  ForgetWritten();
   gDisplay.CursorRow = 1;
   gDisplay.CursorColumn = 1;
   BackEnd().Cleared();
@@ -219,7 +247,11 @@ bool WriteStream(OutputStream stream, const Text& bytes) {
 
 bool StdoutIsTerminal() { return BackEnd().StdoutIsTerminal != nullptr && BackEnd().StdoutIsTerminal(); }
 
-void ConsoleWrite(const Text& text) { AnsiWrite(gDisplay, text); }
+void ConsoleWrite(const Text& text) {
+  AnsiWrite(gDisplay, text);
+  // The interpreter writes anywhere on the text lines it was given.
+  gTextReach = std::max(gTextReach, std::clamp(gDisplay.TextLines, 1, kTextMemoryCells / kColumns) * kColumns);
+}
 
 void SetCommandTail(const Text& tail) {
   gCommandTail = tail;

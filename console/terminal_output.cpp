@@ -48,7 +48,7 @@ constexpr std::array<int, 8> kAnsiOfPc = {
 // The six levels of each axis of the xterm 6 x 6 x 6 cube (entries 16-231).
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-int Distance(std::uint32_t a, int r, int g, int b) {
+constexpr int Distance(std::uint32_t a, int r, int g, int b) {
   const int dr = static_cast<int>(a >> 16 & 0xFF) - r;
   const int dg = static_cast<int>(a >> 8 & 0xFF) - g;
   const int db = static_cast<int>(a & 0xFF) - b;
@@ -322,8 +322,8 @@ std::uint32_t VgaColour(int colour) { return kVgaPalette[colour & 15]; }
 
 namespace {
 
-int SearchXterm256(int colour) {
-  const std::uint32_t rgb = VgaColour(colour);
+constexpr int SearchXterm256(int colour) {
+  const std::uint32_t rgb = kVgaPalette[colour & 15];
   int best = 16;
   int bestDistance = -1;
   for (int r = 0; r < 6; ++r)
@@ -346,16 +346,16 @@ int SearchXterm256(int colour) {
   return best;
 }
 
+// Made when compiling, not at the first frame.
+constexpr std::array<int, 16> kNearestXterm256 = [] {
+  std::array<int, 16> table{};
+  for (int c = 0; c < 16; ++c) table[c] = SearchXterm256(c);
+  return table;
+}();
+
 }  // namespace
 
-int NearestXterm256(int colour) {
-  static const std::array<int, 16> nearest = [] {
-    std::array<int, 16> table{};
-    for (int c = 0; c < 16; ++c) table[c] = SearchXterm256(c);
-    return table;
-  }();
-  return nearest[colour & 15];
-}
+int NearestXterm256(int colour) { return kNearestXterm256[colour & 15]; }
 
 void AppendColourParameters(ColourDepth depth, int colour, bool background, std::string& out) {
   if (colour == kTerminalDefaultColour) {

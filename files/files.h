@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using FileHandle = std::int16_t;  // -1: no file
 constexpr FileHandle kNoFile = -1;
@@ -95,6 +96,27 @@ bool IsStreamTarget(const std::string& name);
 // Writes the bytes into what the name opens, as it is: no file is created,
 // truncated or replaced.
 WholeFileResult WriteStraightThrough(const std::string& name, const std::uint8_t* bytes, std::size_t count);
+
+// ---------------------------------------------------------------------------
+// folders.cpp: what a folder holds, by the system's own names
+// ---------------------------------------------------------------------------
+// These leave the error state alone: a folder that cannot be read holds
+// nothing, and a path that cannot be looked at is not there.
+
+// Whether the path is a folder, links followed.
+bool IsFolder(const std::string& path);
+// Whether anything at all is at the path, links followed.
+bool PathExists(const std::string& path);
+// The name in the folder: one slash between them.
+std::string JoinPath(const std::string& folder, const std::string& name);
+// The folder a path's last name is in, without a trailing slash: "/usr/bin"
+// of "/usr/bin/zentile", "/" of "/zentile" and of "/", "" of "zentile".
+std::string ParentFolder(const std::string& path);
+// The regular files in a folder, links followed, as paths joined to the
+// folder, sorted bytewise.
+std::vector<std::string> RegularFilesIn(const std::string& folder);
+// The running program's file as the kernel records it; "" when unknown.
+std::string ProgramPath();
 
 // ---------------------------------------------------------------------------
 // file_names.cpp: DOS names on a case-sensitive file system

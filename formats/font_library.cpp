@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "files/files.h"
 #include "formats/formats.h"
@@ -33,8 +31,14 @@ bool ReadFontBytes(const Text& name, std::vector<std::uint8_t>& bytes) {
   return read;
 }
 
-bool IsFontFileName(const std::filesystem::path& path) {
-  Text extension = path.extension().string();
+// Its last name ends in ".tdf", in any case, after something else: a dot
+// that starts the name (".tdf") makes a hidden file, not an extension.
+bool IsFontFileName(const Text& path) {
+  const std::size_t slash = path.rfind('/');
+  const Text name = slash == Text::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == Text::npos || dot == 0) return false;
+  Text extension = name.substr(dot);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".tdf";
@@ -42,9 +46,8 @@ bool IsFontFileName(const std::filesystem::path& path) {
 
 // The folder the running program sits in, from the kernel's own record.
 Text ProgramFolder() {
-  std::error_code failed;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
-  return failed ? Text() : program.parent_path().string();
+  const Text program = ProgramPath();
+  return program.empty() ? Text() : ParentFolder(program);
 }
 
 }  // namespace
@@ -60,19 +63,17 @@ std::vector<Text> FontFolders() {
   }
   const Text program = ProgramFolder();
   if (!program.empty()) {
-    folders.push_back(std::filesystem::path(program).parent_path().string() + "/share/zentile/fonts");
+    folders.push_back(ParentFolder(program) + "/share/zentile/fonts");
     folders.push_back(program + "/fonts");
   }
   return folders;
 }
 
 void AddFonts(const Text& fileOrFolder, FontLibrary& library) {
-  std::error_code failed;
   std::vector<Text> files;
-  if (std::filesystem::is_directory(fileOrFolder, failed)) {
-    for (const auto& entry : std::filesystem::directory_iterator(fileOrFolder, failed))
-      if (IsFontFileName(entry.path()) && entry.is_regular_file(failed)) files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
+  if (IsFolder(fileOrFolder)) {
+    for (const Text& path : RegularFilesIn(fileOrFolder))
+      if (IsFontFileName(path)) files.push_back(path);
   } else {
     files.push_back(fileOrFolder);
   }
@@ -96,8 +97,7 @@ void AddFonts(const Text& fileOrFolder, FontLibrary& library) {
 FontLibrary FindInstalledFonts() {
   FontLibrary library;
   for (const Text& folder : FontFolders()) {
-    std::error_code failed;
-    if (std::filesystem::is_directory(folder, failed)) AddFonts(folder, library);
+    if (IsFolder(folder)) AddFonts(folder, library);
   }
   return library;
 }
@@ -106,8 +106,7 @@ bool LoadNamedFont(const Text& argument, FoundFont& found, Text& error) {
   Text file = argument, name;
   // A ":" names a font only where what is before it is a file.
   const std::size_t colon = argument.rfind(':');
-  std::error_code failed;
-  if (colon != Text::npos && !std::filesystem::exists(argument, failed)) {
+  if (colon != Text::npos && !PathExists(argument)) {
     file = argument.substr(0, colon);
     name = UpperText(argument.substr(colon + 1));
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -413,6 +415,51 @@ TEST(AnsiInterpreter, ExtendedColoursTakeTheNearestVgaColour) {
       {"4:5;31", 0x04},
   };
   for (const auto& c : cases) EXPECT_EQ(AttributeAfter(c.Sgr), c.Expected) << c.Sgr;
+}
+
+// The interpreter finds its roots without the maths library; the colours it
+// picks are those the library's pow and cbrt pick, here worked out again
+// for a grid through the 24-bit colours and for the whole 256-colour palette.
+TEST(AnsiInterpreter, ExtendedColoursAreTheNearestInLabAsTheMathsLibraryHasIt) {
+  const auto lab = [](const int (&rgb)[3]) {
+    double linear[3];
+    for (int i = 0; i < 3; ++i) {
+      const double v = rgb[i] / 255.0;
+      linear[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    const auto curve = [](double t) {
+      return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    const double fx = curve((0.4124564 * linear[0] + 0.3575761 * linear[1] + 0.1804375 * linear[2]) / 0.95047);
+    const double fy = curve(0.2126729 * linear[0] + 0.7151522 * linear[1] + 0.0721750 * linear[2]);
+    const double fz = curve((0.0193339 * linear[0] + 0.1191920 * linear[1] + 0.9503041 * linear[2]) / 1.08883);
+    return std::array<double, 3>{116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+  };
+  const auto nearest = [&](const int (&rgb)[3]) {
+    const auto want = lab(rgb);
+    int best = 0;
+    double bestDistance = 0;
+    for (int i = 0; i < 16; ++i) {
+      const auto vga = lab(kVga[i]);
+      double distance = 0;
+      for (int k = 0; k < 3; ++k) distance += (want[k] - vga[k]) * (want[k] - vga[k]);
+      if (i == 0 || distance < bestDistance) best = i, bestDistance = distance;
+    }
+    return static_cast<Attribute>(best);
+  };
+  for (int r = 0; r < 256; r += 15)
+    for (int g = 0; g < 256; g += 15)
+      for (int b = 0; b < 256; b += 15) {
+        const int rgb[3] = {r, g, b};
+        ASSERT_EQ(AttributeAfter("38;2;" + Rgb(rgb)), nearest(rgb)) << Rgb(rgb);
+      }
+  constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  for (int index = 16; index < 256; ++index) {
+    const int cube = index - 16, grey = 8 + 10 * (index - 232);
+    const int rgb[3] = {index >= 232 ? grey : kLevels[cube / 36], index >= 232 ? grey : kLevels[cube / 6 % 6],
+                        index >= 232 ? grey : kLevels[cube % 6]};
+    ASSERT_EQ(AttributeAfter("38;5;" + std::to_string(index)), nearest(rgb)) << index;
+  }
 }
 
 TEST(AnsiInterpreter, StringsEndAtAControlToo) {

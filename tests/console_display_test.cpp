@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/ansi.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -54,6 +55,56 @@ TEST(PrintAtDirect, NeverWritesOutsideTheTextMemory) {
   PrintAtDirect("AB", -3, 1, 0x07);
   PrintAtDirect(std::string(200, 'Z'), 204, 70, 0x07);
   EXPECT_EQ(ScreenRowText(1, 1, 2), "  ");
+}
+
+// The display wipes its memories only as far as writes reached; whatever
+// wrote there and however far, a wipe leaves nothing behind.
+TEST(Wipes, LeaveNothingOfAnyWriteBehind) {
+  const auto textIsBlank = [](int from) {
+    for (int i = from; i < kTextMemoryCells; ++i)
+      if (Screen().TextMemory[i] != MakeCell(' ', kAttrNormal)) return false;
+    return true;
+  };
+  const auto graphicsAreColourZero = [] {
+    for (const GraphicsCell& cell : Screen().Graphics)
+      if (cell.Character != 0 || cell.Foreground != 0 || cell.Background != 0) return false;
+    return true;
+  };
+  const struct {
+    const char* Name;
+    void (*Write)();
+  } writes[] = {
+      {"the text memory's last cell", [] { PrintAtDirect(std::string(200, 'Z'), 204, 70, 0x1F); }},
+      {"a row below the screen", [] { PrintAt("far", 100, 1, 0x1F); }},
+      {"the interpreter on 50 lines", [] { SetTextLines(50); ConsoleWrite("\x1b[50;80HX\x1b[1;1HY"); }},
+      {"the 60-line graphics", [] { SetGraphicsLines(60); PrintAtGraphics(60, 80, "G", 9, 3); }},
+  };
+  const struct {
+    const char* Name;
+    void (*Wipe)();
+    bool WholeText;  // a clear of the text form blanks only its own lines
+  } wipes[] = {
+      {"a new back-end", [] { InstallHeadless(); }, true},
+      {"a mode set", [] { ResetTextMode(); }, true},
+      {"a clear", [] { ResetTextMode(); PrintAt("far", 100, 1, 0x1F); PrintAt("near", 2, 1, 0x1F); ClearScreen(); },
+       false},
+  };
+  for (const auto& write : writes)
+    for (const auto& wipe : wipes) {
+      InstallHeadless();
+      write.Write();
+      wipe.Wipe();
+      const std::string name = std::string(write.Name) + ", " + wipe.Name;
+      EXPECT_TRUE(graphicsAreColourZero()) << name;
+      EXPECT_EQ(Screen().Written.count(), 0u) << name;
+      if (wipe.WholeText) {
+        EXPECT_TRUE(textIsBlank(0)) << name;
+      } else {
+        EXPECT_EQ(ScreenRowText(2, 1, 4), "    ") << name;
+        EXPECT_EQ(CellCharacter(Screen().TextMemory[99 * kColumns]), 'f') << name;  // below the screen: kept
+        EXPECT_TRUE(textIsBlank(100 * kColumns)) << name;
+      }
+    }
 }
 
 TEST(PrintAtGraphics, UsesTheLowFourBitsAndWrapsAtColumnEighty) {

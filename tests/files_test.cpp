@@ -670,3 +670,53 @@ TEST_F(FileServices, ASaveOnAFullDiskLeavesTheOldFile) {
 }
 
 }  // namespace
+
+// The folder services the font library looks with: names as the system
+// spells them, links followed, nothing that is not a regular file.
+TEST(Folders, ListRegularFilesSortedAndFollowLinks) {
+  ScratchDir dir;
+  dir.Write("b.tdf", "b");
+  dir.Write("A.tdf", "a");
+  dir.Write(".hidden", "h");
+  std::filesystem::create_directory(dir.Path() + "/folder.tdf");
+  std::filesystem::create_symlink(dir.Path() + "/b.tdf", dir.Path() + "/link");
+  std::filesystem::create_symlink(dir.Path() + "/nowhere", dir.Path() + "/dangling");
+  std::filesystem::create_symlink(dir.Path() + "/folder.tdf", dir.Path() + "/to-folder");
+  mkfifo((dir.Path() + "/pipe").c_str(), 0600);
+  const std::vector<std::string> want = {dir.Path() + "/.hidden", dir.Path() + "/A.tdf", dir.Path() + "/b.tdf",
+                                         dir.Path() + "/link"};
+  EXPECT_EQ(RegularFilesIn(dir.Path()), want);
+  EXPECT_EQ(RegularFilesIn(dir.Path() + "/"), want);  // one slash between, however the folder ends
+  EXPECT_TRUE(RegularFilesIn(dir.Path() + "/folder.tdf").empty());
+  EXPECT_TRUE(RegularFilesIn(dir.Path() + "/missing").empty());
+  EXPECT_TRUE(RegularFilesIn(dir.Path() + "/b.tdf").empty());
+
+  EXPECT_TRUE(IsFolder(dir.Path()));
+  EXPECT_TRUE(IsFolder(dir.Path() + "/to-folder"));
+  EXPECT_FALSE(IsFolder(dir.Path() + "/b.tdf"));
+  EXPECT_FALSE(IsFolder(dir.Path() + "/missing"));
+  EXPECT_FALSE(IsFolder(""));
+  EXPECT_TRUE(PathExists(dir.Path() + "/pipe"));
+  EXPECT_TRUE(PathExists(dir.Path() + "/link"));
+  EXPECT_FALSE(PathExists(dir.Path() + "/dangling"));
+  EXPECT_FALSE(PathExists(""));
+}
+
+TEST(Folders, JoinAndParentNames) {
+  const struct {
+    const char* Path;
+    const char* Parent;
+  } parents[] = {
+      {"/usr/bin/zentile", "/usr/bin"}, {"/zentile", "/"}, {"/", "/"},         {"zentile", ""},
+      {"a/b", "a"},                     {"/usr//bin", "/usr"}, {"/usr/bin/", "/usr"}, {"", ""},
+  };
+  for (const auto& c : parents) EXPECT_EQ(ParentFolder(c.Path), c.Parent) << c.Path;
+  EXPECT_EQ(JoinPath("/usr/share", "fonts"), "/usr/share/fonts");
+  EXPECT_EQ(JoinPath("/usr/share/", "fonts"), "/usr/share/fonts");
+  EXPECT_EQ(JoinPath("", "fonts"), "fonts");
+  EXPECT_EQ(JoinPath("/", "fonts"), "/fonts");
+}
+
+TEST(Folders, TheProgramIsWhereTheKernelSaysItIs) {
+  EXPECT_EQ(ProgramPath(), std::filesystem::read_symlink("/proc/self/exe").string());
+}

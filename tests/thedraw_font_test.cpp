@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,9 @@ TEST(FontLibrary, FindsTheFontsOfAFolderInNameOrderAndNamesWhatItRefuses) {
                                         FontBytes("FIRSTTOO", 1, 0, {{'b', kBlockB}})}));
   WriteBytes(dir, "c.tdf", {'n', 'o', 'p', 'e'});
   WriteBytes(dir, "notes.txt", {'x'});
+  // A hidden file named so has no extension; a folder is no font file.
+  WriteBytes(dir, ".tdf", FileOf({FontBytes("HIDDEN", 1, 0, {{'b', kBlockB}})}));
+  std::filesystem::create_directory(dir.Path() + "/folder.tdf");
   FontLibrary library;
   AddFonts(dir.Path(), library);
   ASSERT_EQ(library.Fonts.size(), 3u);
