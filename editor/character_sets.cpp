@@ -1,11 +1,10 @@
 // Character sets: ten characters at a time on Shift+F1 ... Shift+F10, the
 // built-in ones and the user's own from a file.
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "console/cp437.h"
+#include "files/files.h"
 #include "editor/editor.h"
 
 // CP437 codes; the glyphs are their Unicode look-alikes.
@@ -86,16 +85,29 @@ bool IsSetKey(KeyCode key) {
          key == kKeyAltG;
 }
 
+// Through the files layer, which the rest of the editor reads with: the
+// C++ streams would bring their locale machinery into the program's start.
 Text ReadSetsFile(const Text& path, bool& found, Text& error) {
-  std::ifstream in(path, std::ios::binary);
-  found = in.is_open();
+  found = PathExists(path);
   if (!found) return {};
-  std::string text;
-  text.resize(kMostSetsFileBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) error = "cannot be read";
-  if (text.size() > kMostSetsFileBytes) error = "is longer than 64 KiB";
+  FileHandle handle = kNoFile;
+  OpenFileToRead(path, handle);
+  if (FileError()) {
+    error = "cannot be read";
+    return {};
+  }
+  const std::int64_t length = FileLength(handle);
+  Text text;
+  if (length < 0) {
+    error = "cannot be read";
+  } else if (static_cast<std::uint64_t>(length) > kMostSetsFileBytes) {
+    error = "is longer than 64 KiB";
+  } else if (length > 0) {
+    text.resize(static_cast<std::size_t>(length));
+    ReadString(handle, text);
+    if (FileError()) error = "cannot be read";
+  }
+  CloseFile(handle);
   return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +141,34 @@ TEST(CharacterSets, TheUsersSetsComeFirstAndAMalformedFileGivesOneLineAfterTheQu
   EXPECT_EQ(HeadlessStderr(), "zentile: " + dir.Path() +
                                   "/zentile/sets line 2 is not ten CP437 characters in UTF-8; the built-in "
                                   "character sets were used.\n");
+}
+
+// What is at the path but cannot be read as a file, and a file past the
+// limit, each give their line and leave the built-in sets; an empty file is
+// no sets and no line.
+TEST(CharacterSets, AFolderOrAFileTooLongAtThePathGivesItsLineAndAnEmptyFileNone) {
+  TempDir dir;
+  ConfigHome home(dir.Path());
+  const std::string path = dir.Path() + "/zentile/sets";
+  const struct {
+    const char* Name;
+    std::function<void()> Make;
+    std::string Line;
+  } cases[] = {
+      {"a folder", [&] { std::filesystem::create_directories(path); }, " cannot be read"},
+      {"65537 bytes", [&] { dir.Write("zentile/sets", std::string(65537, 'a')); }, " is longer than 64 KiB"},
+      {"empty", [&] { dir.Write("zentile/sets", ""); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(dir.Path() + "/zentile");
+    std::filesystem::create_directories(dir.Path() + "/zentile");
+    c.Make();
+    auto s = RunEditorScript([] { PushKeys({kKeyShiftF1, kKeyF10, 'y'}); }, "");
+    EXPECT_EQ(CellCharacter(PageCell(*s, 1, 1)), kBuiltInSets[0][0]);
+    EXPECT_EQ(HeadlessStderr(),
+              c.Line.empty() ? "" : "zentile: " + path + c.Line + "; the built-in character sets were used.\n");
+  }
 }
 
 }  // namespace
