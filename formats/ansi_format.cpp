@@ -128,9 +128,13 @@ std::string AnsiPicture(const Picture& picture, bool breakUtf8) {
       const std::uint8_t character = CellCharacter(cell);
       // Column 80 of the last row would wrap and scroll a screen as tall
       // as the picture: the DOS driver's wrap is off for that cell.
+      // A narrower picture's row ends between a cursor save and restore, so
+      // that a reader wrapping at the SAUCE width comes back to its CR LF;
+      // the last row has none, and there the wrap is off too.
       const bool lastColumn = column + 1 == picture.Width;
-      const bool narrow = lastColumn && picture.Width < kColumns;
-      const bool wrapOff = lastColumn && !narrow && row + 1 == picture.Height;
+      const bool lastRow = row + 1 == picture.Height;
+      const bool narrow = lastColumn && picture.Width < kColumns && !lastRow;
+      const bool wrapOff = lastColumn && lastRow;
       if (wrapOff) out += kWrapOff;
       if (narrow) out += kSaveCursor;
       // Code 0 is a blank glyph; as a byte many readers drop it.
