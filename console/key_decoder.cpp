@@ -116,6 +116,17 @@ constexpr KeySequence kTable[] = {
     {"\033[19^", CtrlF(8)},
     {"\033[20^", CtrlF(9)},
     {"\033[21^", CtrlF(10)},
+    // Shift+F1-F10 as F11-F20 (the Linux console sends the first two alone)
+    {"\033[23~", ShiftF(1)},
+    {"\033[24~", ShiftF(2)},
+    {"\033[25~", ShiftF(3)},
+    {"\033[26~", ShiftF(4)},
+    {"\033[28~", ShiftF(5)},
+    {"\033[29~", ShiftF(6)},
+    {"\033[31~", ShiftF(7)},
+    {"\033[32~", ShiftF(8)},
+    {"\033[33~", ShiftF(9)},
+    {"\033[34~", ShiftF(10)},
 
     // --- the Linux console: F1-F5 as CSI [A..E (F6-F10 as xterm's) ---
     {"\033[[A", kKeyF1},
@@ -195,13 +206,15 @@ constexpr std::array<KeyCode, 26> kAltLetters = {
     -44,  // Z
 };
 
-// Alt with a key that sends a control byte: ESC, then the byte.
+// Alt with a key that is no letter or digit: ESC, then the byte.
 constexpr struct {
   std::uint8_t Byte;
   KeyCode Key;
 } kAltControlBytes[] = {
     {0x7F, kKeyAltBackspace},  // DEL: Backspace on most terminals
     {0x08, kKeyAltBackspace},  // BS: Backspace where DEL is Delete
+    {',', kKeyAltComma},
+    {'.', kKeyAltPeriod},
 };
 
 DecodedKey Decoded(DecodeResult result, std::size_t length, KeyCode key) {

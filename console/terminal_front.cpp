@@ -55,6 +55,7 @@ void FrontWriteStdout(const char* bytes, std::size_t count) {
     // text of it (the banner) on the normal screen as plain lines.
     const std::string lines = PlainScreenLines();
     WriteTty(lines);
+    if (!gFront.HeldErrors.empty()) WriteLines(2, gFront.HeldErrors.data(), gFront.HeldErrors.size());
   } else {
     Present();
     RestoreTerminal();

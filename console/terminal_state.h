@@ -57,6 +57,7 @@ struct Front {
   std::vector<TerminalCell> Wanted;
   std::string Out;
   std::string HeldLines;            // stdout meant for the terminal while the alternate screen is up
+  std::string HeldErrors;           // stderr meant for it then: written after the last screen's lines
   KeyReader Reader;                 // bytes read, decided into inputs in the order they came
   bool Mouse = false;               // the terminal reports the mouse as xterm does
   std::string ModesOn;              // kEditorModes that this terminal gets, set

@@ -98,6 +98,11 @@ void WriteLastLine(int fd, const Text& line) {
 void FrontBell() { WriteTty("\a"); }
 
 bool FrontWriteStream(OutputStream stream, const char* bytes, std::size_t count) {
+  // Written into the alternate screen it would be gone at exit.
+  if (stream == OutputStream::Stderr && gRestoreKind == 2 && isatty(2)) {
+    gFront.HeldErrors.append(bytes, count);
+    return true;
+  }
   return WriteWithin(stream == OutputStream::Stdout ? 1 : 2, bytes, count, kStallMilliseconds);
 }
 

@@ -43,7 +43,7 @@ void SizeCanvas(EditorState& s, int width, int rows) {
   s.Geometry.CanvasRows = std::clamp(std::max(rows, s.Geometry.LineCount), 1, kCanvasRowsMost);
   s.Page.assign(static_cast<std::size_t>(StorageCells(s.Geometry)), 0);
   s.StartPage = s.Page;
-  s.View = PageView{};
+  s.View = CanvasView{};
   s.LastRow = PageRows(s.Geometry);
 }
 

@@ -28,6 +28,8 @@ void AskQuit(EditorState& s) {
   RunMenu(s, kQuitMenu);
 }
 
+void Help(EditorState& s);
+
 // Every command of the loop by name, with what it does in one line; the key
 // map below, a help screen or the README's key table read them from here.
 constexpr NamedCommand kCommands[] = {
@@ -55,8 +57,26 @@ constexpr NamedCommand kCommands[] = {
     {"color-menu", "Choose the foreground or the background colour", ColorMenu},
     {"block-menu", "Paint, cut, copy or paste a rectangle", BlockMenu},
     {"draw-menu", "Choose a line style, the eraser or drag; again to switch it off", DrawMenu},
+    {"shape-menu", "Draw a line, rectangle or ellipse between two corners, shown before Enter draws it", ShapeMenu},
+    {"fill-menu", "Flood fill the cells joined to the cursor cell: character and colour, colour or character", FillMenu},
+    {"half-block-brush", "Switch the half-block brush on or off: two pixels a cell, arrows by half a cell", HalfBlockBrush},
+    {"transform-menu", "Flip or turn the clipboard, recolour a rectangle, or mirror the drawing across axes", TransformMenu},
     {"file-menu", "Save a rectangle or the whole page, load a block at the cursor, or edit the SAUCE record", FileMenu},
     {"quit", "Ask whether to end the editor", QuitQuestion},
+    {"place-set-first", "Type the first character of the current character set", PlaceSetCharacter<1>},
+    {"place-set-second", "Type the second character of the current character set", PlaceSetCharacter<2>},
+    {"place-set-third", "Type the third character of the current character set", PlaceSetCharacter<3>},
+    {"place-set-fourth", "Type the fourth character of the current character set", PlaceSetCharacter<4>},
+    {"place-set-fifth", "Type the fifth character of the current character set", PlaceSetCharacter<5>},
+    {"place-set-sixth", "Type the sixth character of the current character set", PlaceSetCharacter<6>},
+    {"place-set-seventh", "Type the seventh character of the current character set", PlaceSetCharacter<7>},
+    {"place-set-eighth", "Type the eighth character of the current character set", PlaceSetCharacter<8>},
+    {"place-set-ninth", "Type the ninth character of the current character set", PlaceSetCharacter<9>},
+    {"place-set-tenth", "Type the tenth character of the current character set", PlaceSetCharacter<10>},
+    {"previous-set", "Step back to the previous character set", PreviousCharacterSet},
+    {"next-set", "Step on to the next character set", NextCharacterSet},
+    {"set-keys", "Show the current set on the bottom line; a digit places its character (0 is the tenth)", CharacterSetKeys},
+    {"help", "Show every key, menu and mouse action over the page; any other key closes it", Help},
 };
 
 // The editing loop's keys, each bound to a command's name. Every character
@@ -82,6 +102,10 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyF2, "color-menu"},
     {kKeyF3, "block-menu"},
     {kKeyF4, "draw-menu"},
+    {kKeyF5, "shape-menu"},
+    {kKeyF6, "fill-menu"},
+    {kKeyF7, "half-block-brush"},
+    {kKeyF8, "transform-menu"},
     {kKeyF9, "file-menu"},
     {kKeyF10, "quit"},
     {kKeyInsert, "insert-character"},
@@ -96,7 +120,25 @@ constexpr KeyBinding kKeyBindings[] = {
     {kKeyAltBackspace, "undo"},  // what terminals send as Esc DEL or Esc BS
     {kKeyAltY, "redo"},
     {kKeyAltT, "text-tool"},
+    {kKeyShiftF1, "place-set-first"},
+    {kKeyShiftF1 - 1, "place-set-second"},
+    {kKeyShiftF1 - 2, "place-set-third"},
+    {kKeyShiftF1 - 3, "place-set-fourth"},
+    {kKeyShiftF1 - 4, "place-set-fifth"},
+    {kKeyShiftF1 - 5, "place-set-sixth"},
+    {kKeyShiftF1 - 6, "place-set-seventh"},
+    {kKeyShiftF1 - 7, "place-set-eighth"},
+    {kKeyShiftF1 - 8, "place-set-ninth"},
+    {kKeyShiftF1 - 9, "place-set-tenth"},
+    {kKeyAltComma, "previous-set"},
+    {kKeyAltPeriod, "next-set"},
+    {kKeyAltG, "set-keys"},
+    {kKeyAltH, "help"},
 };
+
+// The help reads the tables it is handed: it is no command of its own that
+// would have to look back up here.
+void Help(EditorState& s) { HelpScreen(s, kCommands, kKeyBindings); }
 
 }  // namespace
 
@@ -129,16 +171,6 @@ void InsertCharacter(EditorState& s) {
 void DeleteCharacter(EditorState& s) {
   SetPageCell(s, s.CursorRow, s.CursorColumn, 0);
   RedrawCursorCell(s);
-}
-
-void PenDown(EditorState& s) {
-  s.PenDown = true;
-  s.HintLine = kPenDownHint;
-}
-
-void PenUp(EditorState& s) {
-  s.PenDown = false;
-  s.HintLine = kPenUpHint;
 }
 
 void ToggleStatusLine(EditorState& s) {

@@ -12,6 +12,7 @@ void DrawCursorMarker(const EditorState& s) {
 
 void HandleLoopKey(EditorState& s, KeyCode key) {
   BeginHistoryStep(s);
+  EndSetHint(s, key);
   if (const EditorCommand command = CommandForKey(key)) {
     command(s);
   } else if (key >= 1 && key <= 255) {
@@ -24,11 +25,13 @@ void EditingLoop(EditorState& s) {
   while (!s.Quit) {
     FollowCursor(s);
     DrawCursorMarker(s);
+    DrawSymmetryMarks(s);
     if (s.StatusShown) DrawStatusLine(s);
     ShowNotice(s);
     ShowTitle(s);
     FocusOnCursor(s);
     const InputEvent event = ReadInput();
+    ClearSymmetryMarks(s);
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     if (event.Kind == InputKind::Key) {
       EndMouseStroke(s);

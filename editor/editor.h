@@ -118,7 +118,7 @@ struct CrashRescue {
 };
 
 // The canvas cell shown at the screen's top left; (1, 1) on the screen's page.
-struct PageView {
+struct CanvasView {
   int Top = 1;
   int Left = 1;
 };
@@ -128,7 +128,7 @@ enum class PageFormat { Block, Ansi, Xbin, BinaryText };
 
 struct EditorState {
   PageGeometry Geometry;       // the page's shape; the status line stands on the screen's last row
-  PageView View;               // the part of the canvas the screen shows
+  CanvasView View;             // the part of the canvas the screen shows
   bool GraphicsMode = false;   // a VGA graphics form (/30, /60) is in use
   ::StartMode StartMode = ::StartMode::Load;  // how the page is filled at start
   Text FileName;               // block or text file; the file prompt edits it
@@ -149,6 +149,12 @@ struct EditorState {
   bool SingleCorner = false;   // the next selection ends at its first corner
   ::Selection Selection;       // the corners of the latest selection
   bool MouseStroke = false;    // a left press on the page whose button is still held; its history step is open
+  std::vector<std::array<std::uint8_t, 10>> CharacterSets;  // the user's, then the built-in ones; empty: built-in
+  int CurrentSet = 0;          // index into CharacterSets
+  Text HintBeforeSet;          // the HintLine a set key replaced, put back by the next other key
+  Text SetsError;              // the line for stderr after the quit: the user's sets file was refused
+  bool MirrorColumns = false;  // symmetry: changes are mirrored across the vertical axis
+  bool MirrorRows = false;     // symmetry: changes are mirrored across the horizontal axis
 
   // The WorkBuffer: the picture itself. Read it freely; change it only
   // through the work_buffer.cpp operations, the one road a change is
@@ -321,6 +327,8 @@ void BlankBottomLine(const EditorState& s);
 // line is the page's last row, so the row is saved before and put back after,
 // unless the menu ended the editor.
 void OnBottomLine(EditorState& s, const std::function<void(EditorState&)>& menu);
+void PenDown(EditorState& s);  // PgDn, with its hint
+void PenUp(EditorState& s);    // PgUp
 
 // ---------------------------------------------------------------------------
 // menu.cpp: the bottom-line menus, each one table of labels and keys
@@ -346,6 +354,8 @@ struct Menu {
 Text MenuPrompt(const Menu& menu);
 // The key whose label covers that column of the prompt; 0 for none.
 KeyCode MenuKeyAt(const Menu& menu, int column);
+// The item a key answers, nullptr for none.
+const MenuItem* MenuItemOfKey(const Menu& menu, KeyCode key);
 // A key, or the key whose label on the bottom line a left press hit; other
 // mouse input is passed over.
 KeyCode ReadMenuKey(const EditorState& s, const Menu& menu);
@@ -358,6 +368,10 @@ extern const Menu kColorMenu;  // color_menu.cpp
 extern const Menu kBlockMenu;  // block_menu.cpp
 extern const Menu kDrawMenu;   // line_drawing.cpp
 extern const Menu kFileMenu;   // file_menu.cpp
+extern const Menu kShapeMenu;      // shapes.cpp
+extern const Menu kFillMenu;       // flood_fill.cpp
+extern const Menu kTransformMenu;  // transforms.cpp
+extern const Menu kRecolorMenu;    // transforms.cpp
 
 // ---------------------------------------------------------------------------
 // cursor.cpp: the cursor's moves and the rectangle chosen with them
@@ -403,8 +417,6 @@ void PickCharacter(EditorState& s);    // Alt+X: the cursor cell's character
 void PickColor(EditorState& s);        // Alt+C: the cursor cell's colour
 void InsertCharacter(EditorState& s);  // Insert: places the current character
 void DeleteCharacter(EditorState& s);  // Delete: the cursor cell becomes 0
-void PenDown(EditorState& s);          // PgDn
-void PenUp(EditorState& s);            // PgUp
 void ToggleStatusLine(EditorState& s); // Alt+F1, Alt+S
 void QuitQuestion(EditorState& s);     // F10
 void Undo(EditorState& s);             // Alt+Z, Alt+Backspace; beeps with nothing to undo
@@ -518,6 +530,8 @@ void HandleLoopMouse(EditorState& s, const MouseReport& mouse);
 // is one step of the history.
 void EndMouseStroke(EditorState& s);
 
+struct PageView;
+
 // ---------------------------------------------------------------------------
 // line_drawing.cpp and junction_table.cpp: line drawing
 // ---------------------------------------------------------------------------
@@ -525,6 +539,9 @@ void EndMouseStroke(EditorState& s);
 void DrawMenu(EditorState& s);  // F4
 // What the draw style lays on the cursor cell before a step in the direction.
 void DrawStep(EditorState& s, Direction direction);
+// The character a line step in the direction lays on the cell, in the line
+// style (1-4), from the neighbours the view holds.
+std::uint8_t LineCharacter(const PageView& view, int row, int column, Direction direction, DrawStyle style);
 
 // Entry 25 * direction + index; character k-1 is the one for DrawStyle k.
 extern const std::array<std::array<std::uint8_t, 4>, 100> JunctionTable;
@@ -569,6 +586,227 @@ Picture PagePicture(const EditorState& s, bool wholeCanvas);
 PageFormat SaveFormatFor(const EditorState& s, const Text& name);
 // The file's bytes; false with the error line the writer gives.
 bool PageFileBytes(const EditorState& s, PageFormat format, std::string& bytes, Text& error);
+
+// ---------------------------------------------------------------------------
+// page_view.cpp: the page as the drawing tools see it, and the road their
+// changes take
+// ---------------------------------------------------------------------------
+
+// A rectangle of cells a tool reads, rows 1 to Height and columns 1 to Width.
+// Tools know nothing of the page's size but this.
+struct PageView {
+  int Width = 0;
+  int Height = 0;
+  std::function<Cell(int row, int column)> At;  // only called inside the view
+};
+// One cell a tool wants changed.
+struct CellWrite {
+  int Row;
+  int Column;
+  Cell Value;
+};
+using CellWrites = std::vector<CellWrite>;
+
+// The rows the cursor may reach, 80 columns: what the user sees of the page.
+// The row under a shown status line is left out, since the next put-back of
+// the saved bottom row would undo a change there.
+PageView ToolView(const EditorState& s);
+// Every row of the page, the one under a shown status line included: what
+// a line step reads its neighbours from.
+PageView PageRowsView(const EditorState& s);
+// A view of a row-by-row array of width x height cells.
+PageView ArrayView(const Cell* cells, int width, int height);
+// Each write through the page's road (so undo records it and symmetry
+// mirrors it), drawn. A changed bottom row is saved again, so that a menu
+// putting the saved row back keeps the change.
+void ApplyCellWrites(EditorState& s, const CellWrites& writes);
+
+// ---------------------------------------------------------------------------
+// flood_fill.cpp: F6, the fill of the region under the cursor
+// ---------------------------------------------------------------------------
+
+enum class FillMode { CharacterAndColor, ColorOnly, CharacterOnly };
+// The 4-connected region of cells equal (character and colour) to the one at
+// (row, column), each given the character, the attribute or both. Iterative,
+// so a canvas of any height is filled without deep calls. Empty when the
+// fill would change nothing or the start lies outside the view.
+CellWrites FloodFill(const PageView& view, int row, int column, FillMode mode, std::uint8_t character,
+                     Attribute attribute);
+void FillMenu(EditorState& s);  // F6
+
+// ---------------------------------------------------------------------------
+// shapes.cpp: F5, lines, rectangles and ellipses between two points
+// ---------------------------------------------------------------------------
+
+enum class ShapeKind {
+  Line,                // any slope, in the current character
+  BoxLine,             // along the first point's row, then the second's column, in a line style
+  Rectangle,           // the outline in a line style, joined as the arrows join it
+  FilledRectangle,     // in the current character
+  Ellipse,             // the outline, in the current character
+  FilledEllipse,
+  HalfBlockEllipse,    // the outline in pixels of the current foreground
+  HalfBlockFilledEllipse,
+};
+struct ShapeSpec {
+  ShapeKind Kind = ShapeKind::Line;
+  int Row1 = 1, Column1 = 1;  // the first point
+  int Row2 = 1, Column2 = 1;  // the second; rectangles and ellipses take any two opposite corners
+  std::uint8_t Character = 0;
+  ::Attribute Attribute = 7;
+  ::DrawStyle Style = DrawStyle::Single;  // box lines and rectangles: 1-4
+  int BackgroundLimit = 7;                // half blocks: the colour is Attribute's foreground
+};
+// The cells the shape changes, read from the view: box lines are laid step
+// by step exactly as the arrows lay them, each step seeing the ones before.
+CellWrites ShapeCells(const PageView& view, const ShapeSpec& spec);
+void ShapeMenu(EditorState& s);  // F5
+
+// ---------------------------------------------------------------------------
+// half_block.cpp: F7, the half-block brush
+// ---------------------------------------------------------------------------
+
+// Each cell is two pixels, top and bottom, of the 16 colours: pixel row p
+// (from 1) is the top of cell row (p + 1) / 2 when odd, its bottom when even.
+enum class Half { Top, Bottom };
+struct CellPixels {
+  int Top = 0;
+  int Bottom = 0;
+};
+// The highest background a cell can show: 7 in the text forms, 15 in the
+// graphics forms.
+int BackgroundLimit(const EditorState& s);
+// What a cell shows as pixels: ▀ is foreground over background, ▄ the other
+// way, █ foreground twice; any other character (blank, 0, a glyph) shows as
+// its background twice.
+CellPixels PixelsOf(Cell cell, int backgroundLimit);
+// The cell with one pixel set to the colour (0-15) and the other kept, by
+// the colour rule:
+//  1. both pixels alike: █ in that colour, the background kept;
+//  2. else the pixel set is the foreground (▀ for the top, ▄ for the
+//     bottom) over the other as background, when that one can be a
+//     background;
+//  3. else the other way round (▄ or ▀ with the kept pixel as foreground),
+//     when the colour set can be a background;
+//  4. else (two bright colours in a text form) the pixel set wins and the
+//     other shows as the same colour without its bright bit.
+Cell SetPixel(Cell cell, Half half, int colour, int backgroundLimit);
+// The pixels along a straight line (Bresenham, in pixel rows and columns)
+// set to the colour, as changes to the view's cells; a cell both of whose
+// pixels the line crosses is written once with both.
+CellWrites PixelLine(const PageView& view, int pixelRow1, int column1, int pixelRow2, int column2, int colour,
+                     int backgroundLimit);
+void HalfBlockBrush(EditorState& s);  // F7
+
+// ---------------------------------------------------------------------------
+// mirror_map.cpp: the mirror images of characters and of a change
+// ---------------------------------------------------------------------------
+
+// Horizontal swaps left and right, Vertical top and bottom, Rotate both: a
+// turn by 180 degrees.
+enum class Flip { Horizontal, Vertical, Rotate };
+// Pairs of characters that are each other's mirror image across one axis.
+struct MirrorPair {
+  std::uint8_t A, B;
+};
+extern const std::array<MirrorPair, 23> kLeftRightMirrors;  // Flip::Horizontal
+extern const std::array<MirrorPair, 17> kTopBottomMirrors;  // Flip::Vertical
+// The character's mirror image; a character without one is its own.
+std::uint8_t MirrorCharacter(std::uint8_t character, Flip flip);
+// The places mirroring a cell of a width x height view reach across a
+// vertical axis (columns), a horizontal one (rows) or both, each with its
+// character mirrored; the cell itself and places equal to it are left out.
+CellWrites MirroredCells(int width, int height, bool columns, bool rows, const CellWrite& change);
+
+// ---------------------------------------------------------------------------
+// transforms.cpp: F8, the clipboard's flips, the recolour of a rectangle and
+// the symmetry switches
+// ---------------------------------------------------------------------------
+
+// The view's cells flipped, row by row, Width * Height of them, each
+// character mirrored too.
+std::vector<Cell> FlipCells(const PageView& view, Flip flip);
+enum class RecolorPart { Foreground, Background, Both };
+// In the rectangle (any two opposite corners), every cell whose foreground
+// (0-31, blink included), background (0-7) or both are the `from` colours
+// takes the `to` colours in that part; characters stay.
+struct Recoloring {
+  RecolorPart Part = RecolorPart::Foreground;
+  int FromForeground = 0, FromBackground = 0;
+  int ToForeground = 0, ToBackground = 0;
+};
+CellWrites Recolor(const PageView& view, const Selection& rectangle, const Recoloring& recoloring);
+void TransformMenu(EditorState& s);  // F8
+
+// ---------------------------------------------------------------------------
+// symmetry.cpp: every change mirrored across the axes that are on
+// ---------------------------------------------------------------------------
+
+// The axes on the screen only, while a key is awaited: the cells either side
+// of each axis on the cursor's row or column show with their colours
+// swapped, and each mirror of the cursor shows the cursor's marker.
+void DrawSymmetryMarks(EditorState& s);
+// The cells those marks cover, for the cursor where it stands.
+CellWrites SymmetryMarkCells(const EditorState& s);
+// Those cells drawn again from the page; before the cursor moves.
+void ClearSymmetryMarks(EditorState& s);
+void ToggleVerticalAxis(EditorState& s);    // F8 F5
+void ToggleHorizontalAxis(EditorState& s);  // F8 F6
+
+// ---------------------------------------------------------------------------
+// character_sets.cpp: ten characters a set on Shift+F1-F10
+// ---------------------------------------------------------------------------
+
+using CharacterSet = std::array<std::uint8_t, 10>;
+extern const std::array<CharacterSet, 12> kBuiltInSets;
+// The sets of a sets file: one a line, ten CP437 characters written in
+// UTF-8; empty lines are passed over and a CR before the line end is
+// dropped. False with the reason (and its line) in `error`.
+bool ParseCharacterSets(std::string_view text, std::vector<CharacterSet>& sets, Text& error);
+// Where the user's sets are: $XDG_CONFIG_HOME/zentile/sets, or
+// $HOME/.config/zentile/sets; empty when neither variable is set.
+Text CharacterSetsPath();
+// At start-up: the user's sets first, then the built-in ones. A file that
+// cannot be read or is malformed leaves the built-in sets alone and its
+// line in s.SetsError.
+void LoadCharacterSets(EditorState& s);
+// Types character n (1-10) of the current set, as typing places one.
+void PlaceFromSet(EditorState& s, int n);
+template <int N>
+void PlaceSetCharacter(EditorState& s) {  // Shift+F<N>
+  PlaceFromSet(s, N);
+}
+void NextCharacterSet(EditorState& s);      // Alt+.
+void PreviousCharacterSet(EditorState& s);  // Alt+,
+// Alt+G: the set on the bottom line, then 1-9 and 0 (or F1-F10) place its
+// characters, for terminals that send no Shift+F1-F10.
+void CharacterSetKeys(EditorState& s);
+// The loop's hook: a key that is no set key puts back the hint the set
+// replaced.
+void EndSetHint(EditorState& s, KeyCode key);
+
+// ---------------------------------------------------------------------------
+// help_screen.cpp: Alt+H, every key, menu and mouse action over the page
+// ---------------------------------------------------------------------------
+
+// One line of the help: the keys it tells of as the help shows them, and
+// what they do; a heading has no text.
+struct HelpLine {
+  Text Keys;
+  Text What;
+  bool Heading = false;
+};
+// How the help names a key: "Up", "Ctrl+Home", "Shift+F3", "Alt+,"; empty
+// for a key it has no name for.
+Text KeyName(KeyCode key);
+// The help's lines: each command that has a key, under its keys, with its
+// description; each menu's labels, from its table, under the keys that
+// open it; then the mouse and the notes. Each fits 80 columns.
+std::vector<HelpLine> HelpLines(std::span<const NamedCommand> commands, std::span<const KeyBinding> bindings);
+// The help over the page, on the screen only, until a key that does not
+// scroll it; the screen is given back as it was. The command table hands
+// itself and its key map in, so the help reads them without a circle.
+void HelpScreen(EditorState& s, std::span<const NamedCommand> commands, std::span<const KeyBinding> bindings);
 
 // ---------------------------------------------------------------------------
 // file_menu.cpp: save and load

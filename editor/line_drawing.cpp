@@ -1,9 +1,10 @@
 // Line drawing: the draw menu (F4) and the step each arrow key takes while a
 // style is in force. The step always rewrites the cell the cursor is leaving.
+#include <algorithm>
+
 #include "editor/editor.h"
 
 namespace {
-
 
 // The status texts of DrawStyle 1 to 6, 77 characters each; the position
 // field covers columns 76 to 80.
@@ -17,19 +18,23 @@ const Text kStyleHints[6] = {
 };
 
 // The weight of the neighbour at (row, column) on the given side; a place off
-// the page weighs 0 and is not read.
-int NeighbourWeight(const EditorState& s, NeighbourSide side, int row, int column) {
-  if (!OnPageRows(s.Geometry, row, column)) return 0;
-  return ArmWeight(side, CellCharacter(PageCell(s, row, column)));
+// the view weighs 0 and is not read.
+int NeighbourWeight(const PageView& view, NeighbourSide side, int row, int column) {
+  if (row < 1 || row > view.Height || column < 1 || column > view.Width) return 0;
+  return ArmWeight(side, CellCharacter(view.At(row, column)));
 }
 
 void DrawLine(EditorState& s, Direction direction) {
-  const int row = s.CursorRow;
-  const int column = s.CursorColumn;
-  const int east = NeighbourWeight(s, NeighbourSide::East, row, column + 1);
-  const int west = NeighbourWeight(s, NeighbourSide::West, row, column - 1);
-  const int north = NeighbourWeight(s, NeighbourSide::North, row - 1, column);
-  const int south = NeighbourWeight(s, NeighbourSide::South, row + 1, column);
+  PlaceCharacter(s, LineCharacter(PageRowsView(s), s.CursorRow, s.CursorColumn, direction, s.DrawStyle));
+}
+
+}  // namespace
+
+std::uint8_t LineCharacter(const PageView& view, int row, int column, Direction direction, DrawStyle style) {
+  const int east = NeighbourWeight(view, NeighbourSide::East, row, column + 1);
+  const int west = NeighbourWeight(view, NeighbourSide::West, row, column - 1);
+  const int north = NeighbourWeight(view, NeighbourSide::North, row - 1, column);
+  const int south = NeighbourWeight(view, NeighbourSide::South, row + 1, column);
   // The cell ahead is never part of the code: the direction of travel gives
   // the arm on that side. The middle digit is the cell behind.
   int code = 0;
@@ -46,9 +51,11 @@ void DrawLine(EditorState& s, Direction direction) {
       break;
     }
   }
-  const int style = static_cast<int>(s.DrawStyle) - 1;
-  PlaceCharacter(s, JunctionTable[25 * static_cast<int>(direction) + index][style]);
+  const int column4 = std::clamp(static_cast<int>(style), 1, 4) - 1;
+  return JunctionTable[25 * static_cast<int>(direction) + index][column4];
 }
+
+namespace {
 
 // Copies the cell behind the cursor, counted along the WorkBuffer rather than
 // within the row, so a step from a row's edge reaches into the next row.
@@ -58,10 +65,8 @@ void DragCell(EditorState& s, Direction direction) {
   const int way = static_cast<int>(direction);
   const int target = PageIndex(s.Geometry, s.CursorRow, s.CursorColumn);
   const int source = target < 0 ? -1 : StorageStep(s.Geometry, target, kBehindRows[way], kBehindColumns[way]);
-  if (source >= 0) {
-    const Cell dragged = s.Page[source];
-    WritePageCells(s, target + 1, &dragged, 1);
-  }
+  // Through SetPageCell, so that a symmetry mirrors the drag too.
+  if (source >= 0) SetPageCell(s, s.CursorRow, s.CursorColumn, s.Page[source]);
   RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
 }
 

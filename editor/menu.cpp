@@ -57,6 +57,12 @@ KeyCode MenuKeyAt(const Menu& menu, int column) {
   return 0;
 }
 
+const MenuItem* MenuItemOfKey(const Menu& menu, KeyCode key) {
+  for (const MenuItem& item : menu.Items)
+    if (item.Key == key) return &item;
+  return nullptr;
+}
+
 KeyCode ReadMenuKey(const EditorState& s, const Menu& menu) {
   for (;;) {
     const InputEvent event = ReadInput();
@@ -76,10 +82,7 @@ KeyCode RunMenu(EditorState& s, const Menu& menu) {
     FocusOnPromptStart(s, prompt);
   }
   const KeyCode key = ReadMenuKey(s, menu);
-  for (const MenuItem& item : menu.Items) {
-    if (item.Key != key) continue;
-    if (item.Run != nullptr) item.Run(s);
-    break;
-  }
+  const MenuItem* item = MenuItemOfKey(menu, key);
+  if (item != nullptr && item->Run != nullptr) item->Run(s);
   return key;
 }

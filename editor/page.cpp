@@ -121,7 +121,7 @@ void DrawView(const EditorState& s) { RedrawScreenRect(s, 1, 1, ViewRows(s), Vie
 
 bool FollowCursor(EditorState& s) {
   if (!IsCanvas(s.Geometry)) return false;
-  const PageView before = s.View;
+  const CanvasView before = s.View;
   const int rows = ViewRows(s);
   if (s.CursorRow < s.View.Top) s.View.Top = s.CursorRow;
   if (s.CursorRow > s.View.Top + rows - 1) s.View.Top = s.CursorRow - rows + 1;

@@ -187,6 +187,7 @@ int RunZentile(EditorState& s) {
   HideCursor();
 
   FillPage(s);
+  LoadCharacterSets(s);
   SaveBottomRow(s);
   s.StartPage = s.Page;
   SetIceDisplay(s.Ice);
@@ -204,5 +205,6 @@ int RunZentile(EditorState& s) {
   PrintAtDirect(UnscrambleBanner(), 1, 1, kAttrNormal);
   ShowCursor();
   if (!s.ExitLine.empty()) WriteStream(OutputStream::Stderr, s.ExitLine + "\n");
+  if (!s.SetsError.empty()) WriteStream(OutputStream::Stderr, s.SetsError);
   return 0;
 }

@@ -88,3 +88,15 @@ void OnBottomLine(EditorState& s, const std::function<void(EditorState&)>& menu)
   // After a confirmed quit nothing is drawn again, and the row stays as it is.
   if (covered && !s.Quit) RestoreBottomRow(s);
 }
+
+// The pen and the hint that offers the other key, for the loop and for
+// the tools that keep a pen of their own keys.
+void PenDown(EditorState& s) {
+  s.PenDown = true;
+  s.HintLine = kPenDownHint;
+}
+
+void PenUp(EditorState& s) {
+  s.PenDown = false;
+  s.HintLine = kPenUpHint;
+}

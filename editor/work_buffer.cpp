@@ -13,6 +13,21 @@ bool OnPage(const EditorState& s, int row, int column) { return InStorage(s.Geom
 
 void DrawCell(EditorState& s, int row, int column) { DrawPageCell(s, row, column); }
 
+// While a symmetry axis is on, the cell just stored is stored again at its
+// mirror places, through the same recording, and drawn: its caller draws
+// only the cell it set. Only the rows the cursor may reach take part, as
+// only they are seen.
+void MirrorPageCell(EditorState& s, int row, int column, Cell cell) {
+  if (row < 1 || row > s.LastRow || column < 1 || column > s.Geometry.Width) return;
+  for (const CellWrite& m : MirroredCells(s.Geometry.Width, s.LastRow, s.MirrorColumns, s.MirrorRows, {row, column, cell})) {
+    WritePageCells(s, PageIndex(s.Geometry, m.Row, m.Column) + 1, &m.Value, 1);
+    // A menu puts the saved bottom row back when it ends; the mirror of a
+    // change it made must not be undone by that.
+    if (!IsCanvas(s.Geometry) && m.Row == StatusRow(s.Geometry)) s.BottomRowSave[m.Column - 1] = m.Value;
+    DrawCell(s, m.Row, m.Column);
+  }
+}
+
 }  // namespace
 
 // The one place a command stores to s.Page. The history sees each cell's old
@@ -30,7 +45,9 @@ void WritePageCells(EditorState& s, int first, const Cell* cells, int count) {
 }
 
 void SetPageCell(EditorState& s, int row, int column, Cell cell) {
-  if (OnPage(s, row, column)) WritePageCells(s, PageIndex(s.Geometry, row, column) + 1, &cell, 1);
+  if (!OnPage(s, row, column)) return;
+  WritePageCells(s, PageIndex(s.Geometry, row, column) + 1, &cell, 1);
+  if (s.MirrorColumns || s.MirrorRows) MirrorPageCell(s, row, column, cell);
 }
 
 void ClearPage(EditorState& s) {

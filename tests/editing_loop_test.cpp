@@ -101,10 +101,12 @@ TEST(CommandTable, EachKeyRunsItsNamedCommandAndCharacterKeysNone) {
       {kKeyF3, BlockMenu},        {kKeyF4, DrawMenu},            {kKeyF9, FileMenu},
       {kKeyF10, QuitQuestion},    {kKeyInsert, InsertCharacter}, {kKeyPgDn, PenDown},
       {kKeyPgUp, PenUp},          {kKeyDelete, DeleteCharacter}, {kKeyAltF1, ToggleStatusLine},
+      {kKeyF5, ShapeMenu},        {kKeyF6, FillMenu},            {kKeyF7, HalfBlockBrush},
+      {kKeyF8, TransformMenu},
   };
   for (const auto& b : bound) EXPECT_EQ(CommandForKey(b.Key), b.Command) << b.Key;
-  // Character keys type through TypeCharacter; F5-F8 and the other Alt keys do nothing.
-  for (KeyCode key : {KeyCode{1}, KeyCode{'a'}, kKeyEnter, kKeyEsc, KeyCode{255}, kKeyF5, kKeyF8,
+  // Character keys type through TypeCharacter; keys without a tool do nothing.
+  for (KeyCode key : {KeyCode{1}, KeyCode{'a'}, kKeyEnter, kKeyEsc, KeyCode{255},
                       AltLetterKey('Q'), KeyCode{0}})
     EXPECT_EQ(CommandForKey(key), nullptr) << key;
 }
@@ -241,7 +243,7 @@ TEST_F(EditingLoopTest, DeleteEmptiesTheCellAndTheCursorStays) {
 }
 
 TEST_F(EditingLoopTest, UnknownKeysChangeNothing) {
-  Keys({'m', kKeyLeft, kKeyF5, kKeyF6, kKeyF7, kKeyF8, AltLetterKey('Q'), static_cast<KeyCode>(-1), 0});
+  Keys({'m', kKeyLeft, AltLetterKey('Q'), AltLetterKey('W'), AltLetterKey('R'), static_cast<KeyCode>(-1), 0});
   Quit();
   Run();
   EXPECT_EQ(s->CursorRow, 1);

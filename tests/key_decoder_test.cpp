@@ -80,6 +80,11 @@ TEST(DecodeKey, RxvtUnicode) {
       {"\033[3~", kKeyDelete}, {"\033[5~", kKeyPgUp},   {"\033[6~", kKeyPgDn},
       {"\033[A", kKeyUp},      {"\033OD", kKeyLeft},    {"\033[11^", -94},
       {"\033\033[11~", kKeyAltF1},
+      // Shift+F1-F10 as F11-F20
+      {"\033[23~", -84},      {"\033[24~", -85},      {"\033[25~", -86},
+      {"\033[26~", -87},      {"\033[28~", -88},      {"\033[29~", -89},
+      {"\033[31~", -90},      {"\033[32~", -91},      {"\033[33~", -92},
+      {"\033[34~", -93},
   });
 }
 
@@ -90,6 +95,8 @@ TEST(DecodeKey, LinuxConsole) {
       {"\033[21~", kKeyF10},  {"\033[1~", kKeyHome},  {"\033[4~", kKeyEnd},
       {"\033[2~", kKeyInsert}, {"\033[3~", kKeyDelete}, {"\033[5~", kKeyPgUp},
       {"\033[6~", kKeyPgDn},  {"\033[C", kKeyRight},
+      // Shift+F1 and Shift+F2, sent as F11 and F12; the rest send nothing
+      {"\033[23~", -84},     {"\033[24~", -85},
   });
 }
 
@@ -98,7 +105,16 @@ TEST(DecodeKey, TmuxAndScreen) {
       {"\033OP", kKeyF1},     {"\033[15~", kKeyF5},   {"\033[1~", kKeyHome},
       {"\033[4~", kKeyEnd},   {"\033OA", kKeyUp},     {"\033[1;5H", kKeyCtrlHome},
       {"\033[1;5F", kKeyCtrlEnd}, {"\033\033OP", kKeyAltF1},
+      // Shift+F1-F10, in the xterm form tmux gives its panes
+      {"\033[1;2P", -84},    {"\033[1;2S", -87},    {"\033[15;2~", -88},
+      {"\033[21;2~", -93},
   });
+}
+
+TEST(DecodeKey, AltCommaAndAltPeriodHaveThePcsScanCodes) {
+  ExpectKeys({{"\033,", kKeyAltComma}, {"\033.", kKeyAltPeriod}});
+  EXPECT_EQ(kKeyAltComma, -51);
+  EXPECT_EQ(kKeyAltPeriod, -52);
 }
 
 TEST(DecodeKey, ApplicationKeypad) {
@@ -430,7 +446,7 @@ TEST(DecodeKey, PendingBytesDecideOnceTheTimeoutRanOut) {
     EXPECT_EQ(key.Key, c.Key) << Printable(c.Bytes);
   }
   // Esc before a key that is no sequence is Esc, and the key follows.
-  for (const std::string bytes : {"\033\033x", "\033\033\033", "\033 ", "\033\r", "\033.", "\033\xC3\xA9"}) {
+  for (const std::string bytes : {"\033\033x", "\033\033\033", "\033 ", "\033\r", "\033;", "\033\xC3\xA9"}) {
     const DecodedKey key = Decode(bytes);
     EXPECT_EQ(key.Length, 1u) << Printable(bytes);
     EXPECT_EQ(key.Key, kKeyEsc) << Printable(bytes);

@@ -2,6 +2,8 @@
 // form, checking after each key what must always hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +22,7 @@ const KeyCode kKnownKeys[] = {
     kKeyPgUp, kKeyPgDn, kKeyInsert, kKeyDelete, kKeyAltX, kKeyAltC, kKeyAltF1,
     kKeyAltZ, kKeyAltY, kKeyAltBackspace,
     kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10,
+    kKeyShiftF1, kKeyShiftF1 - 9, kKeyAltComma, kKeyAltPeriod, kKeyAltG, kKeyAltH,
     kKeyEnter, kKeyEsc, kKeyBackspace, kKeyTab, 'y', 'Y', 'n', '0', '5', '7', '9', -1, -200,
 };
 
@@ -48,6 +51,9 @@ void CheckBottomRow(EditorState& s, StormResult& result) {
   result.BottomRowChecked = true;
   for (int column = 1; column <= kColumns; ++column) {
     if (s.CursorRow == s.Geometry.LineCount && s.CursorColumn == column) continue;  // the marker
+    bool axisMark = false;  // the symmetry's marks are the screen's alone, as the marker is
+    for (const CellWrite& mark : SymmetryMarkCells(s)) axisMark = axisMark || (mark.Row == s.Geometry.LineCount && mark.Column == column);
+    if (axisMark) continue;
     const Cell cell = PageCell(s, s.Geometry.LineCount, column);
     const Attribute attribute = CellAttribute(cell);
     const ShownCell shown = ShownCellAt(s.Geometry.LineCount, column);
@@ -136,14 +142,20 @@ std::string CanvasFile(int width, int rows) {
   return bytes;
 }
 
-// Every cell of the view as the page holds it, the cursor's marker passed over.
+// Every cell of the view as the page holds it, the cursor's marker and the
+// symmetry's marks passed over: they are the screen's alone.
 bool ViewShowsPage(const EditorState& s) {
+  const CellWrites marks = SymmetryMarkCells(s);
+  const auto marked = [&marks](int row, int column) {
+    return std::any_of(marks.begin(), marks.end(),
+                       [&](const CellWrite& mark) { return mark.Row == row && mark.Column == column; });
+  };
   for (int screenRow = 1; screenRow <= ViewRows(s); ++screenRow) {
     for (int screenColumn = 1; screenColumn <= kColumns; ++screenColumn) {
       int row = 0;
       int column = 0;
       if (!CellOfScreen(s, screenRow, screenColumn, row, column)) continue;
-      if (row == s.CursorRow && column == s.CursorColumn) continue;
+      if ((row == s.CursorRow && column == s.CursorColumn) || marked(row, column)) continue;
       const Cell cell = PageCell(s, row, column);
       const ShownCell shown = ShownCellAt(screenRow, screenColumn);
       if (shown.Character != CellCharacter(cell) || shown.Foreground != (CellAttribute(cell) & 15)) return false;

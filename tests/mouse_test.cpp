@@ -279,6 +279,31 @@ TEST_F(MouseTest, AClickOnAChooserNumberTakesIt) {
   EXPECT_EQ(s->CurrentAttribute, MakeAttribute(13, 2));
 }
 
+// The tools' menus make the prompts they always showed, and a click on each
+// label is that label's key.
+TEST(MenuTable, TheToolsMenusMakeTheirPromptsAndTheirLabelsActAsTheirKeys) {
+  const struct {
+    const Menu* Shown;
+    Text Prompt;
+  } menus[] = {
+      {&kShapeMenu, " F1-Line  F2-Box line  F3-Box  F4-Block  F5-Oval  F6-Disc  F7-" "\xDF\xDC" "Oval  F8-" "\xDF\xDC" "Disc"},
+      {&kFillMenu, " FILL:  F1 - Char & Color  F2 - Color  F3 - Char  ESC = Exit"},
+      {&kTransformMenu, " F1-Flip Horiz  F2-Flip Vert  F3-Turn 180  F4-Recolor  F5-Mirror |  F6-Mirror -"},
+      {&kRecolorMenu, " RECOLOR:  F1 - Foreground  F2 - Background  F3 - Both  ESC = Exit"},
+  };
+  for (const auto& m : menus) {
+    EXPECT_EQ(MenuPrompt(*m.Shown), m.Prompt);
+    EXPECT_EQ(MenuKeyAt(*m.Shown, 1), 0) << m.Prompt << ": the lead blank";
+    for (const MenuItem& item : m.Shown->Items) {
+      const std::size_t at = m.Prompt.find(item.Label);
+      ASSERT_NE(at, Text::npos) << item.Label;
+      EXPECT_EQ(MenuKeyAt(*m.Shown, static_cast<int>(at) + 1), item.Key) << item.Label;
+      EXPECT_EQ(MenuKeyAt(*m.Shown, static_cast<int>(at + item.Label.size())), item.Key) << item.Label;
+      EXPECT_EQ(MenuKeyAt(*m.Shown, static_cast<int>(at + item.Label.size()) + 1), 0) << "after " << item.Label;
+    }
+  }
+}
+
 TEST(MenuTable, EachMenuMakesItsPromptAndItsLabelsActAsTheirKeys) {
   const Text block = " F1 - Paint  F2 - Cut  F3 - Copy  F4 - Paste";
   const Text colour = "F1 - Foreground, F2 - Background, ESC = Exit";

@@ -130,6 +130,20 @@ const Command kCommands[] = {
        PushName("BLOCK.BIN", 12);
      }},
     {"colour menu pen paint", [] { PushKeys({kKeyPgDn}); }, [] { PushKeys({kKeyF2, kKeyF2, '5', kKeyEnter}); }},
+    {"fill", [] { PushKeys({kKeyF2, kKeyF1, '1', '4', kKeyEnter}); }, [] { PushKeys({kKeyF6, kKeyF2}); }},
+    {"shape", [] {},
+     [] {
+       PushKeys({kKeyF5, kKeyF4, kKeyEnter});
+       PushRepeat(kKeyDown, 2);
+       PushKeys({kKeyEnter});
+     }},
+    // The pattern's cell at 5,10 has background 3.
+    {"recolour", [] { PushKeys({kKeyF2, kKeyF2, '5', kKeyEnter}); },
+     [] {
+       PushKeys({kKeyF8, kKeyF4, kKeyF2, '3', kKeyEnter, kKeyEnter});
+       PushRepeat(kKeyDown, 2);
+       PushKeys({kKeyEnter});
+     }},
 };
 
 TEST_F(UndoTest, EveryCommandIsUndoneToThePageBeforeAndRedoneToThePageAfter) {

@@ -263,6 +263,18 @@ void FuzzTextImport(const std::uint8_t* data, std::size_t size) {
     std::abort();
 }
 
+// A sets file of any bytes: refused with a reason and no sets, or taken as
+// whole sets of ten, never more sets than lines.
+void FuzzCharacterSets(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<CharacterSet> sets;
+  Text error;
+  const bool ok = ParseCharacterSets(text, sets, error);
+  if (ok != error.empty() || (!ok && !sets.empty())) std::abort();
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (sets.size() > lines) std::abort();
+}
+
 // The most cells an export input makes: ten full rows, or all 50 rows at
 // 16 cells. Every width and every height still comes up; a larger picture
 // only repeats the same paths at more cost.

@@ -24,6 +24,10 @@ constexpr NamedKey kNamedKeys[] = {
     {"Tab", kKeyTab},       {"Space", ' '},           {"Ctrl+Home", kKeyCtrlHome},
     {"Ctrl+End", kKeyCtrlEnd}, {"Alt+F1", kKeyAltF1}, {"Alt+Backspace", kKeyAltBackspace},
     {"Alt+PgUp", kKeyAltPgUp}, {"Alt+PgDn", kKeyAltPgDn},
+    {"Shift+F1", kKeyShiftF1},     {"Shift+F2", kKeyShiftF1 - 1}, {"Shift+F3", kKeyShiftF1 - 2},
+    {"Shift+F4", kKeyShiftF1 - 3}, {"Shift+F5", kKeyShiftF1 - 4}, {"Shift+F6", kKeyShiftF1 - 5},
+    {"Shift+F7", kKeyShiftF1 - 6}, {"Shift+F8", kKeyShiftF1 - 7}, {"Shift+F9", kKeyShiftF1 - 8},
+    {"Shift+F10", kKeyShiftF1 - 9}, {"Alt+,", kKeyAltComma},      {"Alt+.", kKeyAltPeriod},
 };
 
 bool NamedKeyCode(const std::string& word, KeyCode& key) {
