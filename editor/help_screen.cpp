@@ -133,9 +133,16 @@ void DrawHelp(const EditorState& s, const std::vector<HelpLine>& lines, int top,
 Text KeyName(KeyCode key) {
   for (const KeyNaming& naming : kKeyNames)
     if (naming.Key == key) return naming.Name;
-  if (key <= kKeyF1 && key >= kKeyF10) return "F" + IntToText(kKeyF1 - key + 1);
-  if (key <= kKeyShiftF1 && key > kKeyShiftF1 - 10) return "Shift+F" + IntToText(kKeyShiftF1 - key + 1);
-  return {};
+  // Appended, not "F" + number: GCC 12 at -O3 takes that for an overlapping copy.
+  Text name;
+  if (key <= kKeyF1 && key >= kKeyF10) {
+    name = "F";
+    name += IntToText(kKeyF1 - key + 1);
+  } else if (key <= kKeyShiftF1 && key > kKeyShiftF1 - 10) {
+    name = "Shift+F";
+    name += IntToText(kKeyShiftF1 - key + 1);
+  }
+  return name;
 }
 
 std::vector<HelpLine> HelpLines(std::span<const NamedCommand> commands, std::span<const KeyBinding> bindings) {

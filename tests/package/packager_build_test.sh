@@ -22,9 +22,10 @@ done
 exec "$real" "\$@"
 WRAPPER
 chmod +x "$out/pkg-config"
-# No build type: no optimisation and no debug information, the fastest build.
+# The build type a packager uses: its optimiser warns of things no other
+# build sees, and warnings are errors here.
 cmake -S "$source" -B "$out/build" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" \
-  -DCMAKE_BUILD_TYPE=None -DZEN_WERROR=ON -DZEN_TESTS=OFF -DZEN_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DZEN_WERROR=ON -DZEN_TESTS=OFF -DZEN_BENCH=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
   -DPKG_CONFIG_EXECUTABLE="$out/pkg-config" >"$out/configure.log" 2>&1 || {
   cat "$out/configure.log"
