@@ -620,6 +620,9 @@ PageView ArrayView(const Cell* cells, int width, int height);
 // mirrors it), drawn. A changed bottom row is saved again, so that a menu
 // putting the saved row back keeps the change.
 void ApplyCellWrites(EditorState& s, const CellWrites& writes);
+// Every cell of the straight line between two cells, ends included, in
+// order from the first (Bresenham): lines and the brush's strokes.
+void WalkLine(int row1, int column1, int row2, int column2, const std::function<void(int, int)>& plot);
 
 // ---------------------------------------------------------------------------
 // flood_fill.cpp: F6, the fill of the region under the cursor

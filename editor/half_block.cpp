@@ -202,26 +202,7 @@ CellWrites PixelLine(const PageView& view, int pixelRow1, int column1, int pixel
     const Cell after = SetPixel(before, HalfOf(pixelRow), colour, backgroundLimit);
     if (after != before) writes.push_back(CellWrite{row, column, after});
   };
-  const int dx = std::abs(column2 - column1);
-  const int dy = -std::abs(pixelRow2 - pixelRow1);
-  const int sx = column1 < column2 ? 1 : -1;
-  const int sy = pixelRow1 < pixelRow2 ? 1 : -1;
-  int error = dx + dy;
-  int x = column1;
-  int y = pixelRow1;
-  for (;;) {
-    setOne(y, x);
-    if (x == column2 && y == pixelRow2) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += sy;
-    }
-  }
+  WalkLine(pixelRow1, column1, pixelRow2, column2, setOne);
   return writes;
 }
 

@@ -1,6 +1,8 @@
 // The page as the drawing tools see it. A tool reads a view and answers with
 // the cells it wants changed; only this file turns those into page changes,
 // so every tool is undone, mirrored and drawn the same way.
+#include <cstdlib>
+
 #include "editor/editor.h"
 
 PageView ToolView(const EditorState& s) {
@@ -25,3 +27,27 @@ void ApplyCellWrites(EditorState& s, const CellWrites& writes) {
   }
   if (bottomRow && !s.StatusShown) SaveBottomRow(s);
 }
+
+void WalkLine(int row1, int column1, int row2, int column2, const std::function<void(int, int)>& plot) {
+  const int dx = std::abs(column2 - column1);
+  const int dy = -std::abs(row2 - row1);
+  const int sx = column1 < column2 ? 1 : -1;
+  const int sy = row1 < row2 ? 1 : -1;
+  int error = dx + dy;
+  for (int x = column1, y = row1;;) {
+    plot(y, x);
+    if (x == column2 && y == row2) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+}
+
+// The places of an ellipse filling the box: those whose centre lies within
+// it; the outline keeps the ones with a side on a place outside.

@@ -112,30 +112,6 @@ void Rectangle(Scratch& scratch, const ShapeSpec& spec, int top, int left, int b
 }
 
 template <typename Plot>
-void Bresenham(int row1, int column1, int row2, int column2, Plot plot) {
-  const int dx = std::abs(column2 - column1);
-  const int dy = -std::abs(row2 - row1);
-  const int sx = column1 < column2 ? 1 : -1;
-  const int sy = row1 < row2 ? 1 : -1;
-  int error = dx + dy;
-  for (int x = column1, y = row1;;) {
-    plot(y, x);
-    if (x == column2 && y == row2) return;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += sy;
-    }
-  }
-}
-
-// The places of an ellipse filling the box: those whose centre lies within
-// it; the outline keeps the ones with a side on a place outside.
-template <typename Plot>
 void EllipsePlaces(int top, int left, int bottom, int right, bool filled, Plot plot) {
   const double centreRow = (top + bottom) / 2.0;
   const double centreColumn = (left + right) / 2.0;
@@ -277,7 +253,7 @@ CellWrites ShapeCells(const PageView& view, const ShapeSpec& spec) {
   };
   switch (spec.Kind) {
     case ShapeKind::Line:
-      Bresenham(spec.Row1, spec.Column1, spec.Row2, spec.Column2, put);
+      WalkLine(spec.Row1, spec.Column1, spec.Row2, spec.Column2, put);
       break;
     case ShapeKind::BoxLine:
       BoxLine(scratch, spec);
