@@ -213,6 +213,8 @@ void HalfBlockBrush(EditorState& s) {
   for (int i = 0; i < depth; ++i) EndHistoryStep(s);
   Brush b{PixelRowOf(s.CursorRow, Half::Top), s.CursorColumn};
   for (;;) {
+    // On a canvas the view keeps the pixel cursor's cell in sight.
+    FollowCursor(s);
     DrawBrush(s, b);
     const InputEvent event = ReadInput();
     RedrawRect(s, (b.PixelRow + 1) / 2, b.Column, (b.PixelRow + 1) / 2, b.Column);
