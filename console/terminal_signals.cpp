@@ -193,6 +193,11 @@ sigset_t OutsideSignals() {
 }
 
 void HandleOutsideSignals(TerminalUse use) {
+  // Their handlers wake the key wait through it; made with them.
+  if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    gWakePipe[0] = -1;
+    gWakePipe[1] = -1;
+  }
   // The editor must save its page first, which only the normal flow can do.
   // Ctrl+C and Ctrl+\ are keys in raw mode; these come from outside.
   const auto ending = use == TerminalUse::FullScreen ? OnEndingSignal : OnFatalSignal;
