@@ -10,7 +10,7 @@ namespace {
 
 constexpr Cell kBlankCell = MakeCell(' ', kAttrNormal);
 
-VirtualDisplay gDisplay;
+constinit VirtualDisplay gDisplay;
 // How many cells of each memory, from the first, a write may have changed
 // since it was last wiped: all beyond are blank (text) or colour 0
 // (graphics). A wipe stops there, and so a start touches no page of either

@@ -81,10 +81,6 @@ void InstallTerminalFront(TerminalUse use, const TerminalWaits& waits) {
     gFront.Terminfo = ReadTerminfo(gFront.Tty);
   }
   gSignalTty = gFront.Tty;
-  if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    gWakePipe[0] = -1;
-    gWakePipe[1] = -1;
-  }
 
   const bool trueColour = ColourTermSaysTrueColour();
   const int colours = FindColours().Colours;

@@ -135,6 +135,7 @@ InputEvent FrontReadInput() {
   Start();
   DiscardWaitingInput();
   Present();
+  FinishSignalHandlers();
   KeyReader& reader = gFront.Reader;
   for (;;) {
     if (gFront.Gone) Hangup(SIGHUP);

@@ -179,6 +179,44 @@ void Handle(int signal, void (*handler)(int), int flags = 0) {
   sigaction(signal, &action, nullptr);
 }
 
+// The signals from outside: the ending ones, the real-time ones, a resize,
+// a stop and a continue.
+sigset_t OutsideSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+  sigaddset(&set, SIGWINCH);
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+void HandleOutsideSignals(TerminalUse use) {
+  // Their handlers wake the key wait through it; made with them.
+  if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    gWakePipe[0] = -1;
+    gWakePipe[1] = -1;
+  }
+  // The editor must save its page first, which only the normal flow can do.
+  // Ctrl+C and Ctrl+\ are keys in raw mode; these come from outside.
+  const auto ending = use == TerminalUse::FullScreen ? OnEndingSignal : OnFatalSignal;
+  for (int signal : kEndingSignals) Handle(signal, ending);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, ending);
+  Handle(SIGWINCH, OnResize);
+  Handle(SIGTSTP, OnStop);
+  Handle(SIGCONT, OnContinue);
+}
+
+// The full screen's handlers for the signals from outside wait for its
+// first frame: until Start() the terminal is as we found it, and their
+// default actions (end, stop, ignore a resize the first frame reads anyway)
+// leave it so. Start() holds them back (Blocked) while it takes the terminal
+// and the frame goes out; then they are installed and let through, and one
+// that came meanwhile is taken as always.
+bool gOutsideHandlersWait = false;
+bool gOutsideSignalsBlocked = false;
+
 }  // namespace
 
 void InstallSignalHandlers(TerminalUse use) {
@@ -191,14 +229,19 @@ void InstallSignalHandlers(TerminalUse use) {
   // PC; it does not end the program with another exit code. A file past the
   // size limit fails its write, which the file services report.
   IgnoreWriteSignals();
-  // The editor must save its page first, which only the normal flow can do.
-  // Ctrl+C and Ctrl+\ are keys in raw mode; these come from outside.
-  const auto ending = use == TerminalUse::FullScreen ? OnEndingSignal : OnFatalSignal;
-  for (int signal : kEndingSignals) Handle(signal, ending);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, ending);
-  Handle(SIGWINCH, OnResize);
-  Handle(SIGTSTP, OnStop);
-  Handle(SIGCONT, OnContinue);
+  gOutsideHandlersWait = use == TerminalUse::FullScreen;
+  if (!gOutsideHandlersWait) HandleOutsideSignals(use);
+}
+
+void FinishSignalHandlers() {
+  if (!gOutsideHandlersWait) return;
+  gOutsideHandlersWait = false;
+  HandleOutsideSignals(gFront.Use);
+  if (gOutsideSignalsBlocked) {
+    gOutsideSignalsBlocked = false;
+    const sigset_t outside = OutsideSignals();
+    sigprocmask(SIG_UNBLOCK, &outside, nullptr);
+  }
 }
 
 // Restores the terminal in the normal flow; safe to call more than once.
@@ -239,6 +282,10 @@ void EnterRawMode() {
 void Start() {
   if (gFront.Started || gFront.Tty < 0) return;
   gFront.Started = true;
+  if (gOutsideHandlersWait && !gOutsideSignalsBlocked) {
+    const sigset_t outside = OutsideSignals();
+    gOutsideSignalsBlocked = sigprocmask(SIG_BLOCK, &outside, nullptr) == 0;
+  }
   EnterRawMode();
   if (gFront.Use == TerminalUse::FullScreen) {
     gFront.NeedEnter = true;

@@ -98,7 +98,12 @@ bool FrontWriteStream(OutputStream stream, const char* bytes, std::size_t count)
 bool FrontStdoutIsTerminal();
 
 // terminal_signals.cpp: the signals, raw mode, and the terminal given back.
+// The full screen installs its handlers for the signals from outside at its
+// first frame (FinishSignalHandlers); the crash handlers come at once.
 void InstallSignalHandlers(TerminalUse use);
+// After the first frame went out: the full screen's remaining handlers,
+// and the signals Start() held back let through. Once only.
+void FinishSignalHandlers();
 void RestoreTerminal();
 void Start();
 void TakeContinue();

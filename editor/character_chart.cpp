@@ -9,7 +9,7 @@ constexpr Attribute kChartPromptAttr = 0x74;  // red on light grey
 constexpr int kChartRows = 17;                // the grid and its prompt line
 constexpr int kChartColumns = 48;             // 16 columns of 3 cells
 
-const Text kChartPrompt = "    Move cursor, press ENTER --- ESC aborts     ";
+constexpr std::string_view kChartPrompt = "    Move cursor, press ENTER --- ESC aborts     ";
 
 // Column i holds the 16 consecutive codes from 16 * (i - 1), top to bottom.
 int ChartCode(int i, int j) { return 16 * (i - 1) + (j - 1); }
@@ -29,7 +29,7 @@ void CharacterChart(EditorState& s) {
       PrintAt(entry, j, ChartColumn(i), kChartAttribute);
     }
   }
-  PrintAt(kChartPrompt, kChartRows, 1, kChartPromptAttr);
+  PrintAt(Text(kChartPrompt), kChartRows, 1, kChartPromptAttr);
 
   int i = 1;
   int j = 1;

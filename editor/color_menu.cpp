@@ -13,7 +13,7 @@ constexpr int kBrightBackgroundLimit = 15;    // iCE, and the graphics forms' se
 constexpr int kColorLabelColumn = 68;
 constexpr int kColorFieldColumn = 77;
 
-const Text kColorLabel = "Color ?:   ";
+constexpr std::string_view kColorLabel = "Color ?:   ";
 
 void ChooseForeground(EditorState& s) {
   const int limit = SixteenBackgrounds(s) ? kGraphicsForegroundLimit : kForegroundLimit;
@@ -80,7 +80,7 @@ int ColorChooser(EditorState& s, ColorField which, int limit) {
         background ? ColourAttribute(s, s.Foreground, v) : ColourAttribute(s, v, s.Background);
     PrintAt(number, StatusRow(s.Geometry), 1 + 2 * v, colour);
   }
-  PrintAt(kColorLabel, StatusRow(s.Geometry), kColorLabelColumn, s.CurrentAttribute);
+  PrintAt(Text(kColorLabel), StatusRow(s.Geometry), kColorLabelColumn, s.CurrentAttribute);
 
   Text field(2, ' ');
   int n = 0;  // digits entered

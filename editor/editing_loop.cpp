@@ -22,6 +22,7 @@ void HandleLoopKey(EditorState& s, KeyCode key) {
 }
 
 void EditingLoop(EditorState& s) {
+  bool rescuePrepared = false;
   while (!s.Quit) {
     FollowCursor(s);
     DrawCursorMarker(s);
@@ -31,6 +32,11 @@ void EditingLoop(EditorState& s) {
     ShowTitle(s);
     FocusOnCursor(s);
     const InputEvent event = ReadInput();
+    // Before the first key can change the page, with the first frame out.
+    if (!rescuePrepared) {
+      PrepareCrashRescue(s);
+      rescuePrepared = true;
+    }
     ClearSymmetryMarks(s);
     RedrawRect(s, s.CursorRow, s.CursorColumn, s.CursorRow, s.CursorColumn);
     if (event.Kind == InputKind::Key) {

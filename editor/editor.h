@@ -111,8 +111,10 @@ struct PageGeometry {
 constexpr int kCrashPlaces = 4;
 constexpr std::size_t kCrashNameSize = 4096;
 struct CrashRescue {
-  std::array<std::array<char, kCrashNameSize>, kCrashPlaces> Paths{};  // NUL-ended, as the system spells them
-  std::array<std::array<char, kCrashNameSize>, kCrashPlaces> Lines{};  // the stderr line for each
+  // Not cleared: PrepareCrashRescue writes a place before Count takes it
+  // in, so a start touches none of their pages.
+  std::array<std::array<char, kCrashNameSize>, kCrashPlaces> Paths;  // NUL-ended, as the system spells them
+  std::array<std::array<char, kCrashNameSize>, kCrashPlaces> Lines;  // the stderr line for each
   int Count = 0;
   unsigned Mode = 0600;  // the rescued file's permissions
 };
@@ -854,7 +856,7 @@ void InstallRecovery(EditorState& s);
 // that takes longer is passed over.
 Text SaveRecoveryFile(EditorState& s);
 // Keeps the names a crash would write to, for the file now being edited.
-// Called at start-up and whenever the name changes.
+// Called at the first key and whenever the name changes.
 void PrepareCrashRescue(EditorState& s);
 // Async-signal-safe: the page as a block file in the first kept place that
 // takes a new file, written straight from the page's own array. The line

@@ -7,9 +7,9 @@
 
 namespace {
 
-const Text kNameLabel = "FileName: ";
-const Text kCreateFailed = "Error creating file.  Any key...                ";
-const Text kDiskError = "DISK ERROR!  File not saved.  Any key to continue . . .    ";
+constexpr std::string_view kNameLabel = "FileName: ";
+constexpr std::string_view kCreateFailed = "Error creating file.  Any key...                ";
+constexpr std::string_view kDiskError = "DISK ERROR!  File not saved.  Any key to continue . . .    ";
 
 constexpr int kFieldLength = 40;   // characters of the name field
 
@@ -66,13 +66,13 @@ void PageSaved(EditorState& s) {
 void ShowSaveResult(EditorState& s, WholeFileResult result, int width, int height) {
   if (result == WholeFileResult::CreateFailed) {
     Beep();
-    WaitAfterMessage(s, kCreateFailed, kAttrPrompt);
+    WaitAfterMessage(s, Text(kCreateFailed), kAttrPrompt);
     return;
   }
   BlankBottomLine(s);
   if (result == WholeFileResult::WriteFailed) {
     Beep();
-    WaitAfterMessage(s, kDiskError, kAttrPrompt);
+    WaitAfterMessage(s, Text(kDiskError), kAttrPrompt);
     return;
   }
   WaitAfterMessage(s, s.FileName + " saved. Size = " + IntToText(width) + "W X " + IntToText(height) + "H.  Any key . . .",
@@ -177,7 +177,7 @@ const Menu kFileMenu = {"", kFileItems, "  ", ""};
 void FileMenu(EditorState& s) { OnBottomLine(s, AskFileOperation); }
 
 bool PromptFileName(EditorState& s) {
-  if (!PromptField(s, kNameLabel, s.FileName, kFieldLength, false)) return false;
+  if (!PromptField(s, Text(kNameLabel), s.FileName, kFieldLength, false)) return false;
   // A crash writes the page under the names that this one gives.
   PrepareCrashRescue(s);
   return true;

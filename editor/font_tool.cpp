@@ -16,11 +16,11 @@ constexpr int kEntriesShown = 8;
 constexpr int kPreviewRowsMost = 12;
 constexpr int kTextMost = 60;
 
-const Text kListPrompt = " ENTER takes the font, F9 a file, ESC aborts    ";  // 48 characters
-const Text kPreviewText = "AaBb 123";
-const Text kTextLabel = "Text: ";
-const Text kFileLabel = "Font file: ";
-const Text kNoFontsLabel = "No fonts found.  Font file: ";
+constexpr std::string_view kListPrompt = " ENTER takes the font, F9 a file, ESC aborts    ";  // 48 characters
+constexpr std::string_view kPreviewText = "AaBb 123";
+constexpr std::string_view kTextLabel = "Text: ";
+constexpr std::string_view kFileLabel = "Font file: ";
+constexpr std::string_view kNoFontsLabel = "No fonts found.  Font file: ";
 constexpr std::size_t kPathMost = 4095;
 
 struct FontList {
@@ -79,9 +79,9 @@ void DrawList(const EditorState& s, const FontList& list, const PanelRows& rows)
   for (int r = 0; r < rows.PreviewRows; ++r) PrintAt(blank, rows.PreviewTop + r, 1, kPreviewBlank);
   Picture preview;
   const TheDrawFont& font = list.Library.Fonts[static_cast<std::size_t>(list.Chosen)].Font;
-  LayOutFontText(font, kPreviewText, s.CurrentAttribute, kPanelColumns, TextAlign::Left, preview);
+  LayOutFontText(font, Text(kPreviewText), s.CurrentAttribute, kPanelColumns, TextAlign::Left, preview);
   DrawPicture(preview, rows.PreviewTop, 1, rows.PreviewTop + rows.PreviewRows - 1, kPanelColumns);
-  PrintAt(kListPrompt, rows.Prompt, 1, kListAttribute);
+  PrintAt(Text(kListPrompt), rows.Prompt, 1, kListAttribute);
 }
 
 enum class ListAnswer { Taken, Aborted, OtherFile };
@@ -238,7 +238,7 @@ void AskText(EditorState& s, const TheDrawFont& font) {
       s.CursorColumn = column;
     }
   };
-  const bool entered = EditLine(s, kTextLabel, text, kTextMost, showPreview, click);
+  const bool entered = EditLine(s, Text(kTextLabel), text, kTextMost, showPreview, click);
   hidePreview();
   if (entered && !text.empty()) PlaceText(s, TextPicture(s, font, text));
 }
@@ -249,12 +249,12 @@ void FontTool(EditorState& s) {
   OnBottomLine(s, [](EditorState& st) {
     FontList list;
     list.Library = FindInstalledFonts();
-    bool chosen = !list.Library.Fonts.empty() || AskFontFile(st, list, kNoFontsLabel);
+    bool chosen = !list.Library.Fonts.empty() || AskFontFile(st, list, Text(kNoFontsLabel));
     while (chosen) {
       const ListAnswer answer = ChooseFont(st, list);
       if (answer == ListAnswer::Taken) break;
       chosen = answer == ListAnswer::OtherFile;
-      if (chosen) AskFontFile(st, list, kFileLabel);
+      if (chosen) AskFontFile(st, list, Text(kFileLabel));
     }
     if (chosen) AskText(st, list.Library.Fonts[static_cast<std::size_t>(list.Chosen)].Font);
   });

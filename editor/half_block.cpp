@@ -14,10 +14,14 @@ constexpr std::uint8_t kLowerHalf = 0xDC;  // ▄
 constexpr std::uint8_t kFullBlock = 0xDB;  // █
 
 // The brush's own status line; the position field covers columns 76-80.
-const Text kBrushHint = Text(" " "\xDF\xDC" " F7 - Brush Off   PgDn-PenDn  PgUp-PenUp   Arrows: half a cell") +
-                        Text(10, ' ');
-const Text kBrushPenDownHint =
-    Text(" " "\xDF\xDC" " F7 - Brush Off   PgUp-PenUp  (pen down)   Arrows: half a cell") + Text(10, ' ');
+// Made at the brush's first use, not before main.
+const Text& BrushHint(bool penDown) {
+  static const Text kUp =
+      Text(" " "\xDF\xDC" " F7 - Brush Off   PgDn-PenDn  PgUp-PenUp   Arrows: half a cell") + Text(10, ' ');
+  static const Text kDown =
+      Text(" " "\xDF\xDC" " F7 - Brush Off   PgUp-PenUp  (pen down)   Arrows: half a cell") + Text(10, ' ');
+  return penDown ? kDown : kUp;
+}
 
 Cell PixelCell(std::uint8_t character, int foreground, int background) {
   return MakeCell(character, static_cast<Attribute>(background << 4 | foreground));
@@ -51,7 +55,7 @@ void DrawBrush(EditorState& s, const Brush& b) {
   const Cell shown = SetPixel(cell, HalfOf(b.PixelRow), marker, BackgroundLimit(s));
   PrintOnPage(s, Text(1, static_cast<char>(CellCharacter(shown))), row, b.Column, CellAttribute(shown));
   if (s.StatusShown) {
-    PrintAt(s.PenDown ? kBrushPenDownHint : kBrushHint, StatusRow(s.Geometry), 1, kAttrPrompt);
+    PrintAt(BrushHint(s.PenDown), StatusRow(s.Geometry), 1, kAttrPrompt);
     DrawPositionField(s);
   }
   int screenRow = 0, screenColumn = 0;

@@ -14,8 +14,8 @@ constexpr Attribute kHelpTitle = 0x1F;
 constexpr int kKeysWidth = 14;
 constexpr int kTextWidth = kColumns - kKeysWidth - 1;
 
-const Text kTitle = " ZENTILE keys and mouse";
-const Text kFooter = " Up, Down, PgUp, PgDn, Home, End and the wheel scroll; any other key closes the help.";
+constexpr std::string_view kTitle = " ZENTILE keys and mouse";
+constexpr std::string_view kFooter = " Up, Down, PgUp, PgDn, Home, End and the wheel scroll; any other key closes the help.";
 
 struct KeyNaming {
   KeyCode Key;
@@ -50,7 +50,14 @@ const MenuHelp kMenuHelp[] = {
 };
 
 // What no table holds: the mouse and the notes.
-const HelpLine kMouseAndNotes[] = {
+// Views, not texts: a table of strings would be built before main.
+struct HelpNote {
+  std::string_view Keys;
+  std::string_view What;
+  bool Heading = false;
+};
+
+constexpr HelpNote kMouseAndNotes[] = {
     {"Mouse", "", true},
     {"left press", "moves the cursor there; a left drag walks as the arrows do", false},
     {"right press", "takes the cell's character and colour", false},
@@ -123,7 +130,7 @@ void DrawHelp(const EditorState& s, const std::vector<HelpLine>& lines, int top,
       PrintAt(kBlankLine, row, 1, kHelpText);
     }
   }
-  Text footer = kFooter;
+  Text footer = Text(kFooter);
   footer.resize(kColumns, ' ');
   PrintAt(footer, footerRow, 1, kHelpTitle);
 }
@@ -157,13 +164,13 @@ std::vector<HelpLine> HelpLines(std::span<const NamedCommand> commands, std::spa
     const Text keys = KeysOf(bindings, menu.Command) + menu.Then;
     AddWrapped(lines, keys, Trimmed(MenuPrompt(*menu.Shown)), false);
   }
-  for (const HelpLine& line : kMouseAndNotes) AddWrapped(lines, line.Keys, line.What, line.Heading);
+  for (const HelpNote& line : kMouseAndNotes) AddWrapped(lines, Text(line.Keys), line.What, line.Heading);
   return lines;
 }
 
 void HelpScreen(EditorState& s, std::span<const NamedCommand> commands, std::span<const KeyBinding> bindings) {
   const std::vector<HelpLine> lines = HelpLines(commands, bindings);
-  const Text title = kTitle + "  " + KeysOf(bindings, "help") + ": this help";
+  const Text title = Text(kTitle) + "  " + KeysOf(bindings, "help") + ": this help";
   // Rows 2 to the one above the footer show the lines; more scroll.
   const int shownRows = std::max(1, s.Geometry.LineCount - 2);
   const int lastTop = std::max(0, static_cast<int>(lines.size()) - shownRows);

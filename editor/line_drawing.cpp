@@ -8,14 +8,18 @@ namespace {
 
 // The status texts of DrawStyle 1 to 6, 77 characters each; the position
 // field covers columns 76 to 80.
-const Text kStyleHints[6] = {
-    Text(" " "\xDA\xC4\xBF" " F4 - Draw Off") + Text(59, ' '),  // 1: single lines
-    Text(" " "\xC9\xCD\xBB" " F4 - Draw Off") + Text(59, ' '),  // 2: double lines
-    Text(" " "\xD6\xC4\xB7" " F4 - Draw Off") + Text(59, ' '),  // 3: double vertical, single horizontal
-    Text(" " "\xD5\xCD\xB8" " F4 - Draw Off") + Text(59, ' '),  // 4: single vertical, double horizontal
-    Text(" F4 - Eraser Off") + Text(61, ' '),                    // 5: erase
-    Text(" F4 - Drag Off") + Text(63, ' '),                      // 6: drag
-};
+// Made at the first draw style's use, not before main.
+const Text& StyleHint(int style) {
+  static const Text kStyleHints[6] = {
+      Text(" " "\xDA\xC4\xBF" " F4 - Draw Off") + Text(59, ' '),  // 1: single lines
+      Text(" " "\xC9\xCD\xBB" " F4 - Draw Off") + Text(59, ' '),  // 2: double lines
+      Text(" " "\xD6\xC4\xB7" " F4 - Draw Off") + Text(59, ' '),  // 3: double vertical, single horizontal
+      Text(" " "\xD5\xCD\xB8" " F4 - Draw Off") + Text(59, ' '),  // 4: single vertical, double horizontal
+      Text(" F4 - Eraser Off") + Text(61, ' '),                    // 5: erase
+      Text(" F4 - Drag Off") + Text(63, ' '),                      // 6: drag
+  };
+  return kStyleHints[style - 1];
+}
 
 // The weight of the neighbour at (row, column) on the given side; a place off
 // the view weighs 0 and is not read.
@@ -74,7 +78,7 @@ void DragCell(EditorState& s, Direction direction) {
 template <DrawStyle kStyle>
 void ChooseStyle(EditorState& s) {
   s.DrawStyle = kStyle;
-  s.HintLine = kStyleHints[static_cast<int>(kStyle) - 1];
+  s.HintLine = StyleHint(static_cast<int>(kStyle));
 }
 
 constexpr MenuItem kDrawItems[] = {

@@ -11,7 +11,10 @@
 
 int main(int argc, char** argv) {
   // The state holds the page itself; without room for it there is no editor.
-  std::unique_ptr<EditorState> state(new (std::nothrow) EditorState());
+  // Default-initialised, not value-initialised: every member has its own
+  // first value, and a clear of the whole state first would touch the pages
+  // of the crash rescue's names, which wait for the first key.
+  std::unique_ptr<EditorState> state(new (std::nothrow) EditorState);
   if (!state) return RefuseForMemory();
   SetCommandTail(argc, argv);
 #ifdef ZEN_TEST_HOOKS

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -202,17 +203,22 @@ bool WriteAllNow(int fd, const void* bytes, std::size_t size) {
   return true;
 }
 
-// A file name as the crash rescue keeps it, or empty when it cannot.
+// A file name as the crash rescue keeps it, or empty when it cannot. Only
+// the name and its NUL are written: the rest of the place is never read.
 void KeepName(const Text& path, std::array<char, kCrashNameSize>& into) {
-  into.fill('\0');
+  into[0] = '\0';
   if (path.empty() || path.size() >= into.size() || path.find('\0') != Text::npos) return;
   std::memcpy(into.data(), path.data(), path.size());
+  into[path.size()] = '\0';
 }
 
 }  // namespace
 
 void InstallRecovery(EditorState& s) {
-  PrepareCrashRescue(s);
+  // The crash rescue's places wait for the first key (EditingLoop): until
+  // then the page is what start-up filled it with, nothing to rescue, and
+  // the look-ups stay out of the time to the first frame.
+  s.Crash.Count = 0;
   SetHangupHandler(RecoveryHandler, &s);
   SetCrashHandler(RecoveryCrashHandler, &s);
 }
@@ -281,6 +287,8 @@ void PrepareCrashRescue(EditorState& s) {
       if (rescue.Paths[rescue.Count][0] == '\0') continue;
       const Text line = "zentile: page saved to " + EscapeControls(name) + "\n";
       KeepName(line, rescue.Lines[rescue.Count]);
+      // The handler may read the place as soon as Count takes it in.
+      std::atomic_signal_fence(std::memory_order_release);
       ++rescue.Count;
     }
   } catch (const std::bad_alloc&) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-const Text kDisplayRefused = "ERROR! Color VGA required.";
-const Text kVersionLine = "zentile " ZEN_VERSION;
+constexpr std::string_view kDisplayRefused = "ERROR! Color VGA required.";
+constexpr std::string_view kVersionLine = "zentile " ZEN_VERSION;
 
 const char* const kSyntaxText[] = {
     "SYNTAX: ZENTILE [filename] [option]",
@@ -157,7 +157,7 @@ int RunZentile(EditorState& s) {
     return 0;
   }
   if (info == InfoRequest::Version) {
-    PrintLine(kVersionLine);
+    PrintLine(Text(kVersionLine));
     return 0;
   }
   ClearPage(s);
@@ -170,7 +170,7 @@ int RunZentile(EditorState& s) {
   s.Clipboard.Height = 0;
 
   if (DetectDisplay() != DisplayCode::VgaColour) {
-    PrintLine(kDisplayRefused);
+    PrintLine(Text(kDisplayRefused));
     return 1;
   }
   // The line-drawing tables are constants of the program; nothing to set up.

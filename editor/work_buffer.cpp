@@ -50,9 +50,13 @@ void SetPageCell(EditorState& s, int row, int column, Cell cell) {
   if (s.MirrorColumns || s.MirrorRows) MirrorPageCell(s, row, column, cell);
 }
 
+// Only the cells that are not empty already are written: at start none is,
+// and a page of zeros made to be copied in would cost pages of its own.
 void ClearPage(EditorState& s) {
-  const std::vector<Cell> empty(static_cast<std::size_t>(StorageCells(s.Geometry)), 0);
-  WritePageCells(s, 1, empty.data(), static_cast<int>(empty.size()));
+  constexpr Cell kEmpty = 0;
+  const int cells = std::min(StorageCells(s.Geometry), static_cast<int>(s.Page.size()));
+  for (int index = 0; index < cells; ++index)
+    if (s.Page[static_cast<std::size_t>(index)] != kEmpty) WritePageCells(s, index + 1, &kEmpty, 1);
 }
 
 void RedrawRect(EditorState& s, int row1, int column1, int row2, int column2) {

@@ -122,7 +122,10 @@ TEST(CharacterSetsPty, ShiftFunctionKeysThroughARealTmux) {
   ScratchDir dir;
   ScratchDir server;
   const std::string tmux = "tmux -S " + server.Path() + "/socket -f /dev/null";
-  ASSERT_TRUE(Shell(tmux + " new-session -d -s sets -x 80 -y 25 'env XDG_CONFIG_HOME=" + dir.Path() + " " +
+  // Started in the scratch directory: the kill at the end hangs up an
+  // editor whose page changed, and its rescue lands there.
+  ASSERT_TRUE(Shell(tmux + " new-session -d -s sets -x 80 -y 25 -c " + dir.Path() + " 'env XDG_CONFIG_HOME=" +
+                    dir.Path() + " " +
                     ZENTILE_BIN + "'"));
   const auto pane = [&] { return Shell(tmux + " capture-pane -p -t sets").value_or(""); };
   EXPECT_TRUE(Eventually([&] { return pane().find("1,1") != std::string::npos; })) << pane();
