@@ -3,6 +3,8 @@
 // memory of an 80 x 10,000 canvas after 1,000 undo steps (goal: under
 // 16 MiB).
 #include <benchmark/benchmark.h>
+
+#include "drag_steps.h"
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,30 +46,6 @@ std::string EmptyXbin(int rows) {
   bytes += static_cast<char>(16);
   bytes += '\0';
   return bytes + std::string(2u * 80 * rows, '\0');
-}
-
-// The peak resident set in KiB of the program the session runs in a child,
-// or -1 when the session says it went wrong.
-template <typename Session>
-long PeakKibOf(Session session) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    if (!session()) _exit(1);
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const long peak = usage.ru_maxrss;
-    (void)!write(pipeEnds[1], &peak, sizeof peak);
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  long peak = -1;
-  if (read(pipeEnds[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak)) peak = -1;
-  close(pipeEnds[0]);
-  waitpid(child, nullptr, 0);
-  return peak;
 }
 
 void SendAndWait(PtySession& editor, const std::string& bytes) {

@@ -1,6 +1,8 @@
 // Whole-program figures: peak memory of each program, the CPU the editor
 // uses while it waits for a key (it must be none), and ANSI import speed.
 #include <benchmark/benchmark.h>
+
+#include "drag_steps.h"
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,31 +48,6 @@ PtySession::Options TallTerminal() {
   PtySession::Options options;
   options.Rows = 50;
   return options;
-}
-
-// Runs the session in a child process, so that RUSAGE_CHILDREN there speaks
-// of the one program alone; returns its peak resident set in KiB, or -1 when
-// the session says it went wrong.
-template <typename Session>
-long PeakKibOf(Session session) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    if (!session()) _exit(1);
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const long peak = usage.ru_maxrss;
-    (void)!write(pipeEnds[1], &peak, sizeof peak);
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  long peak = -1;
-  if (read(pipeEnds[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak)) peak = -1;
-  close(pipeEnds[0]);
-  waitpid(child, nullptr, 0);
-  return peak;
 }
 
 void BM_PeakMemoryZentile(benchmark::State& state) {

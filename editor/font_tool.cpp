@@ -49,12 +49,14 @@ PanelRows Layout(const EditorState& s, const FontList& list) {
 // " NAME         type    N rows", as wide as the panel.
 Text EntryText(const FoundFont& found) {
   const TheDrawFont& font = found.Font;
-  Text entry(kPanelColumns, ' ');
-  entry.replace(1, font.Name.size(), font.Name);
-  const Text type = FontTypeName(font.Type);
-  entry.replace(14, type.size(), type);
-  const Text height = IntToText(FontHeight(font)) + " rows";
-  entry.replace(22, height.size(), height);
+  Text entry(1, ' ');
+  entry += font.Name;
+  entry.resize(14, ' ');
+  entry += FontTypeName(font.Type);
+  entry.resize(22, ' ');
+  entry += IntToText(FontHeight(font));
+  entry += " rows";
+  entry.resize(kPanelColumns, ' ');
   return entry;
 }
 
