@@ -46,6 +46,11 @@ for program in zentile zenview; do
     *) echo "$program loads libstdc++ $loads times in a $cxx_library build"; exit 1 ;;
   esac
 done
+# Where the C++ library is built in, the editor loads no library at all.
+if [ "$cxx_library" = static ] && readelf -d "$out/root/usr/bin/zentile" | grep -q NEEDED; then
+  echo "zentile loads libraries: $(readelf -d "$out/root/usr/bin/zentile" | grep NEEDED)"
+  exit 1
+fi
 case "$cxx_library:$depends" in
   static:*libstdc++6*) echo "Depends names libstdc++6, which neither program loads: $depends"; exit 1 ;;
   shared:*libstdc++6*) ;;
