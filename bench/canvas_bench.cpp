@@ -16,6 +16,7 @@
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
 #include "pty/support/xterm_keys.h"
+#include "support/art_bytes.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -38,13 +39,7 @@ std::string TallAnsi(int rows) {
 
 // An uncompressed XBin of 80 x rows empty cells.
 std::string EmptyXbin(int rows) {
-  std::string bytes = "XBIN\x1a";
-  bytes += static_cast<char>(80);
-  bytes += '\0';
-  bytes += static_cast<char>(rows & 0xFF);
-  bytes += static_cast<char>(rows >> 8);
-  bytes += static_cast<char>(16);
-  bytes += '\0';
+  std::string bytes = XbinHeader(80, rows);
   return bytes + std::string(2u * 80 * rows, '\0');
 }
 

@@ -315,6 +315,21 @@ constexpr int kMouseExtraButtons = 0x80;
 // they cannot overflow.
 constexpr int kLargestMouseNumber = 99999;
 
+// The modifiers and the button a button byte names, at its cell; the
+// action is the caller's to tell, as the two report forms tell it apart.
+MouseReport ButtonReport(int button, int row, int column) {
+  MouseReport report;
+  report.Column = column;
+  report.Row = row;
+  report.Shift = (button & kMouseShift) != 0;
+  report.Alt = (button & kMouseAlt) != 0;
+  report.Ctrl = (button & kMouseCtrl) != 0;
+  constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
+                                      MouseButton::None};
+  report.Button = kButtons[button & kMouseButtonBits];
+  return report;
+}
+
 // An SGR mouse report, ESC [ < button ; column ; row and M (press, motion)
 // or m (release). What is not one of ours (motion with no button, which we
 // never ask for, the side wheel, the extra buttons) is swallowed, and so is
@@ -343,16 +358,8 @@ DecodedKey DecodeSgrMouse(const std::uint8_t* bytes, std::size_t count, bool fin
   }
   if (index != 2 || !digits) return sequence;
   const int button = numbers[0];
-  MouseReport report;
-  report.Column = numbers[1];
-  report.Row = numbers[2];
-  report.Shift = (button & kMouseShift) != 0;
-  report.Alt = (button & kMouseAlt) != 0;
-  report.Ctrl = (button & kMouseCtrl) != 0;
+  MouseReport report = ButtonReport(button, numbers[2], numbers[1]);
   const int low = button & kMouseButtonBits;
-  constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
-                                      MouseButton::None};
-  report.Button = kButtons[low];
   if ((button & kMouseExtraButtons) != 0 || button > 0xFF) return sequence;
   if ((button & kMouseWheel) != 0) {
     if (bytes[last] == 'm' || low > 1) return sequence;
@@ -385,16 +392,8 @@ DecodedKey DecodeX10Mouse(const std::uint8_t* bytes, std::size_t count, bool fin
   const int row = bytes[5] - kX10Offset;
   const DecodedKey swallowed = Swallow(kX10ReportLength);
   if (button < 0 || column < 1 || row < 1 || (button & kMouseExtraButtons) != 0) return swallowed;
-  MouseReport report;
-  report.Column = column;
-  report.Row = row;
-  report.Shift = (button & kMouseShift) != 0;
-  report.Alt = (button & kMouseAlt) != 0;
-  report.Ctrl = (button & kMouseCtrl) != 0;
+  MouseReport report = ButtonReport(button, row, column);
   const int low = button & kMouseButtonBits;
-  constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
-                                      MouseButton::None};
-  report.Button = kButtons[low];
   if ((button & kMouseWheel) != 0) {
     if (low > 1) return swallowed;
     report.Action = low == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;

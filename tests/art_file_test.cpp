@@ -7,19 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "support/art_bytes.h"
 #include "support/headless_run.h"
 
 namespace {
 
 // An uncompressed XBin of width x rows cells, each (1 + column % 9) in 07.
 std::string Xbin(int width, int rows) {
-  std::string bytes = "XBIN\x1a";
-  bytes += static_cast<char>(width & 0xFF);
-  bytes += static_cast<char>(width >> 8);
-  bytes += static_cast<char>(rows & 0xFF);
-  bytes += static_cast<char>(rows >> 8);
-  bytes += static_cast<char>(16);
-  bytes += '\0';
+  std::string bytes = XbinHeader(width, rows);
   std::string cells(2u * width * rows, '\x07');
   for (std::size_t i = 0; i < cells.size(); i += 2) cells[i] = static_cast<char>('1' + (i / 2) % width % 9);
   return bytes + cells;

@@ -13,23 +13,15 @@
 #include <vector>
 
 #include "display/display.h"
+#include "support/art_bytes.h"
 #include "support/headless_run.h"
 
 namespace {
 
 constexpr Cell kConsoleBlank = MakeCell(' ', kAttrNormal);
 
-std::string Little(std::uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-  return out;
-}
-
 std::string XbinFile(int width, int height, const std::string& cells, int flags = 0) {
-  std::string file = "XBIN\x1a" + Little(width, 2) + Little(height, 2);
-  file += static_cast<char>(16);
-  file += static_cast<char>(flags);
-  return file + cells;
+  return XbinHeader(width, height, 16, flags) + cells;
 }
 
 std::string BlockFile(const Picture& picture) {

@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "display/display.h"
+#include "support/art_bytes.h"
 #include "support/headless_run.h"
 
 namespace {
 
 constexpr Cell kConsoleBlank = MakeCell(' ', kAttrNormal);
-
-std::string Little(std::uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-  return out;
-}
 
 std::uint32_t ReadLittle(const std::string& bytes, std::size_t at, int count) {
   std::uint32_t value = 0;
@@ -113,14 +108,6 @@ struct Way {
 };
 constexpr Way kWays[] = {
     {"--block", ".BIN", false}, {"--ansi", ".ANS", true}, {"--xbin", ".XB", false}, {"--bin", ".BIN", false}};
-
-// An XBin header written out here.
-std::string XbinHeader(int width, int height, int fontSize, int flags) {
-  std::string header = "XBIN\x1a" + Little(width, 2) + Little(height, 2);
-  header += static_cast<char>(fontSize);
-  header += static_cast<char>(flags);
-  return header;
-}
 
 }  // namespace
 

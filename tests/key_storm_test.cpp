@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/art_bytes.h"
 #include "support/headless_run.h"
 #include "support/storm_seeds.h"
 
@@ -128,13 +129,7 @@ const KeyCode kCanvasKeys[] = {kKeyAltU, kKeyAltD, kKeyAltPgUp, kKeyAltPgDn, kKe
 
 // An uncompressed XBin of width x rows cells, letters in colours.
 std::string CanvasFile(int width, int rows) {
-  std::string bytes = "XBIN\x1a";
-  bytes += static_cast<char>(width & 0xFF);
-  bytes += static_cast<char>(width >> 8);
-  bytes += static_cast<char>(rows & 0xFF);
-  bytes += static_cast<char>(rows >> 8);
-  bytes += static_cast<char>(16);
-  bytes += '\0';
+  std::string bytes = XbinHeader(width, rows);
   for (int i = 0; i < width * rows; ++i) {
     bytes += static_cast<char>('a' + i % 26);
     bytes += static_cast<char>(1 + i % 0x7F);

@@ -11,6 +11,7 @@
 #include "pty/support/editor_session.h"
 #include "pty/support/pty_session.h"
 #include "pty/support/xterm_keys.h"
+#include "support/art_bytes.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -23,13 +24,7 @@ constexpr char kAltU[] = "\x1b" "u";
 // An uncompressed XBin of 80 x 300 empty cells, "R<row>" in yellow on blue
 // at the start of each marked row.
 std::string TallXbin() {
-  std::string bytes = "XBIN\x1a";
-  bytes += static_cast<char>(80);
-  bytes += '\0';
-  bytes += static_cast<char>(kRows & 0xFF);
-  bytes += static_cast<char>(kRows >> 8);
-  bytes += static_cast<char>(16);
-  bytes += '\0';
+  std::string bytes = XbinHeader(80, kRows);
   std::string cells(2u * 80 * kRows, '\0');
   for (const int row : kMarkedRows) {
     const std::string mark = "R" + std::to_string(row);

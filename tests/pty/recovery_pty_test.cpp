@@ -208,25 +208,6 @@ TEST(RecoveryPty, ATerminalClosedUnderItLeavesThePageSaved) {
   EXPECT_TRUE(PageRecovered(dir));
 }
 
-// Runs a shell command; its output, or nullopt when it failed.
-std::optional<std::string> Shell(const std::string& command) {
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  while (std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
-  return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
-}
-
-bool Eventually(const std::function<bool()>& ready, int timeoutMs = 5000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 TEST(RecoveryPty, AKilledTmuxWindowLeavesThePageSaved) {
   if (!Shell("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;

@@ -1,5 +1,9 @@
 #include "pty/support/editor_session.h"
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "pty/support/xterm_keys.h"
 
 namespace {
@@ -74,4 +78,22 @@ bool ModeLeftSet(const std::string& raw, int mode) {
   const std::size_t set = raw.rfind(number + "h");
   const std::size_t reset = raw.rfind(number + "l");
   return set != std::string::npos && (reset == std::string::npos || reset < set);
+}
+
+std::optional<std::string> Shell(const std::string& command) {
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  while (std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+  return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
+}
+
+bool Eventually(const std::function<bool()>& ready, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }

@@ -2,6 +2,8 @@
 // programs in a pseudo-terminal; all but the first are the editor's.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "pty/support/pty_session.h"
@@ -42,3 +44,8 @@ void TypeText(PtySession& editor, const std::string& text);
 // Whether the program left the private mode set: its last set comes after
 // its last reset.
 bool ModeLeftSet(const std::string& raw, int mode);
+
+// Runs a shell command; its output, or nullopt when it failed.
+std::optional<std::string> Shell(const std::string& command);
+// Until ready() holds, looked at every 20 ms; false on timeout.
+bool Eventually(const std::function<bool()>& ready, int timeoutMs = 5000);
